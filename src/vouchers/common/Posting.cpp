@@ -97,6 +97,10 @@ void writeLines(db::Connection& conn, const DocumentKind& kind, const PostedDocu
             existing.insert(row.at(0).toLongLong());
 
     const bool in = kind.stock == StockDirection::In;
+    // Each line carries its document's date, party, kind and year as written in the header just
+    // now: the triggers that keep them would otherwise write every new line a second time, and
+    // move it in each of the indexes that hold them.
+    const DocumentHeader& h = doc.header;
     QSet<qint64> kept;
     int serial = 0;
     for (const StockLine& l : doc.lines) {
@@ -105,7 +109,7 @@ void writeLines(db::Connection& conn, const DocumentKind& kind, const PostedDocu
         db::Params v{tranNo, serial, l.itemCode, l.itemName, l.crtn, l.crtnPcs, l.bonus, l.bonusPcs,
                      in ? qty : QVariant(), in ? QVariant() : qty, l.unit, money(l.rate), money(l.grossAmt),
                      l.discRate, money(l.discAmt), money(l.itemValue), l.schemeQty, l.foc, l.packPcs, l.packing,
-                     doc.header.locationFrom};
+                     h.locationFrom, dateOrNull(h.tranDate), h.partyCode2, h.tranType, h.fyid};
         if (l.flowId != 0 && existing.contains(l.flowId) && !kept.contains(l.flowId)) {
             kept.insert(l.flowId);
             v << l.flowId;
@@ -113,14 +117,16 @@ void writeLines(db::Connection& conn, const DocumentKind& kind, const PostedDocu
                              "UPDATE StockFlow SET TranNo = ?, Serial = ?, ItemCode = ?, ItemName = ?, Crtn = ?, "
                              "CrtnPcs = ?, Bonus = ?, BonusPcs = ?, StockIn = ?, StockOut = ?, Unit = ?, Rate = ?, "
                              "GrossAmt = ?, DiscRate = ?, DiscAmt = ?, ItemValue = ?, SchemeQty = ?, FOC = ?, "
-                             "PackPcs = ?, Packing = ?, LocationID = ? WHERE FlowId = ?"),
+                             "PackPcs = ?, Packing = ?, LocationID = ?, LineDate = ?, LineParty = ?, LineKind = ?, "
+                             "LineYear = ? WHERE FlowId = ?"),
                          v);
         } else {
             conn.execute(QStringLiteral(
                              "INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, Crtn, CrtnPcs, Bonus, "
                              "BonusPcs, StockIn, StockOut, Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, "
-                             "SchemeQty, FOC, PackPcs, Packing, LocationID) VALUES (") +
-                             placeholders(21) + QStringLiteral(")"),
+                             "SchemeQty, FOC, PackPcs, Packing, LocationID, LineDate, LineParty, LineKind, LineYear) "
+                             "VALUES (") +
+                             placeholders(25) + QStringLiteral(")"),
                          v);
         }
     }

@@ -28,10 +28,12 @@
 #include "vouchers/cashbank/PendingDocuments.h"
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/LinesModel.h"
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/OpenDocuments.h"
 #include "vouchers/common/PanelRules.h"
+#include "vouchers/common/Posting.h"
 #include "vouchers/common/RecordCycle.h"
 #include "vouchers/sales/DeliveryChallans.h"
 #include "vouchers/sales/OrderRules.h"
@@ -184,6 +186,28 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
     row("skewed book: a party with 100,000 open invoices, F4 to the list shown", bench::median(shown), plain, 300);
 }
 
+// The sale invoice window, the one open or else opened from the Sales menu, made active; nullptr
+// (said) when it did not open.
+vouchers::SaleInvoicesSimple* activeSaleInvoice(shell::Parent& parent)
+{
+    const auto open = [&] {
+        return qobject_cast<vouchers::SaleInvoicesSimple*>(
+            parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
+    };
+    if (!open()) {
+        parent.menuClick(QStringLiteral("SalMod"), 55);
+        QApplication::processEvents();
+    }
+    auto* form = open();
+    if (!form) {
+        failed(QStringLiteral("The sale invoice window did not open."));
+        return nullptr;
+    }
+    form->activateWindow();
+    QApplication::setActiveWindow(form->window());
+    return form;
+}
+
 // A sale invoice for the walk-in customer, an item it never bought typed into a line's code: from
 // the code's last key until the stock panel beside the line has read the item and its history
 // with the customer (none).
@@ -191,16 +215,9 @@ void itemPanel(shell::Parent& parent, const fixtures::SkewedBook& book)
 {
     vouchers::registerSalesWindows(parent);
     parent.show();
-    parent.menuClick(QStringLiteral("SalMod"), 55);
-    QApplication::processEvents();
-    auto* form = qobject_cast<vouchers::SaleInvoicesSimple*>(
-        parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
-    if (!form) {
-        failed(QStringLiteral("The sale invoice window did not open."));
+    auto* form = activeSaleInvoice(parent);
+    if (!form)
         return;
-    }
-    form->activateWindow();
-    QApplication::setActiveWindow(form->window());
     const std::vector<ui::DeferredTimer*> work{&form->StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer,
                                                &parent.CostTimer};
     settled([] {}, work);
@@ -583,6 +600,190 @@ void firstPendingList(shell::Parent& parent, ui::ScriptedService& service, const
     row("skewed book: a party with 100,000 open invoices, first F4 of the window", bench::median(firsts), plain, 300);
 }
 
+// The saves of the walk-in customer's documents below: five documents typed in (not timed), each
+// saved by Ctrl+S and timed from the key until the program is idle again, its deferred work left
+// to its own countdowns; the first save counts as any other (the row holds the slower of it and
+// the median). Beside it the posting alone of the same document under the next serial, after
+// the window's save (so that the window's first save is the program's first).
+struct SaveTimes {
+    std::vector<double> windows;
+    std::vector<double> postings;
+};
+
+void saveRow(const char* what, const SaveTimes& s)
+{
+    std::printf("(%s, the five saves, ms:", what);
+    for (double w : s.windows)
+        std::printf(" %.1f", w);
+    std::printf("; the postings alone:");
+    for (double p : s.postings)
+        std::printf(" %.1f", p);
+    std::printf(")\n");
+    row(what, std::max(s.windows.front(), bench::median(s.windows)), bench::median(s.postings), 50);
+}
+
+// A cell of a grid typed as a user types it: reached by Enter from the cell before, the text
+// typed key by key (the first key opens the cell's editor, which takes the rest; `over` first
+// opens it by F2 and selects what it holds), then Enter.
+bool typeCell(QTableView* grid, int row, int column, const QString& text, bool over = false)
+{
+    if (!bench::enterTo(grid, row, column))
+        return false;
+    if (over) {
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    }
+    typeKeys(text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    return true;
+}
+
+// A 50-line sale invoice of the walk-in customer saved from its window: on each line the item's
+// code, Enter on to Qty (Crtns) for one carton and on to Rate for 12.00; the best-selling item
+// (on four in five stock lines of the book) first, then 49 others the customer buys.
+void walkInInvoiceSaves(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    constexpr int Lines = 50;
+    // The code boxes find their accounts in the shared list, read now as the main window reads it.
+    parent.AccTimer.arm();
+    parent.AccTimer.fireNow();
+    auto* form = activeSaleInvoice(parent);
+    if (!form)
+        return;
+    const std::vector<ui::DeferredTimer*> work{&form->StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer,
+                                               &parent.CostTimer};
+    const vouchers::SessionValues session{parent.FYID, parent.FYStart, parent.FYEnd, parent.KLVXUser,
+                                          parent.CurrencySymbol};
+    SaveTimes s;
+    std::vector<vouchers::InvoiceEntry> entries;
+    for (int run = 0; run < Runs; ++run) {
+        settled([] {}, work);
+        typeOver(form->PartyCodeTxt, QString::number(book.walkIn));
+        settled([] {}, work);
+        form->Grid->setFocus();
+        const QModelIndex first = form->Lines->index(0, vouchers::ItemCodeCol);
+        QTest::mouseClick(form->Grid->viewport(), Qt::LeftButton, {}, form->Grid->visualRect(first).center());
+        for (int i = 0; i < Lines; ++i) {
+            const QString code = i == 0 ? book.bestSeller : QStringLiteral("S%1").arg(i * 19 + 2, 4, 10, QLatin1Char('0'));
+            if (!typeCell(form->Grid, i, vouchers::ItemCodeCol, code) || !typeCell(form->Grid, i, vouchers::CrtnCol, QStringLiteral("1"))
+                || !typeCell(form->Grid, i, vouchers::RateCol, QStringLiteral("12"))
+                || form->Lines->data(form->Lines->index(i, vouchers::ItemCodeCol), Qt::EditRole).toString() != code) {
+                failed(QStringLiteral("The invoice's line %1 (%2) did not reach the grid%3")
+                           .arg(i + 1)
+                           .arg(code, service.messages().empty() ? QString() : QStringLiteral(": ") + service.messages().back().text));
+                return;
+            }
+        }
+        form->Desc->setFocus();
+        // The user's pause before Ctrl+S: what the typing armed runs on its own.
+        settled([] {}, work);
+        entries.push_back(form->gatherEntry());
+        const qint64 before =
+            parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32")).toLongLong();
+        const auto told = service.messages().size();
+        s.windows.push_back(settled([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work));
+        if (service.messages().size() != told
+            || parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32")).toLongLong()
+                != before + 1
+            || !form->Lines->data(form->Lines->index(0, vouchers::ItemCodeCol), Qt::EditRole).toString().isEmpty()) {
+            failed(QStringLiteral("The walk-in customer's invoice was not saved%1")
+                       .arg(service.messages().size() != told ? QStringLiteral(": ") + service.messages().back().text : QString()));
+            return;
+        }
+    }
+    // The same invoices posted alone, after the window's saves (so that the window's first save
+    // is the program's first), each under the year's next serial.
+    for (vouchers::InvoiceEntry& entry : entries) {
+        parent.KLVXconn.waitForWalCopy();
+        entry.docNo = QString::number(vouchers::nextDocNo(parent.KLVXconn, form->kind(), parent.FYID));
+        QElapsedTimer t;
+        t.start();
+        vouchers::postDocument(parent.KLVXconn, form->kind(),
+                               vouchers::invoicePosting(form->kind(), session, entry, text::Clock::now()), 0,
+                               vouchers::duplicateSerialText(form->kind()));
+        s.postings.push_back(ms(t));
+    }
+    saveRow("skewed book: saving a 50-line invoice of the walk-in customer from its window", s);
+}
+
+// A 50-row customer receipt of the walk-in customer saved from its window: the bank and the
+// customer typed, then on each row an open invoice's number and, Enter on to the total, 10.00;
+// each receipt settles the next 50 of its oldest open invoices.
+void walkInReceiptSaves(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    constexpr int Rows = 50;
+    parent.AccTimer.arm();
+    parent.AccTimer.fireNow();
+    vouchers::CashBankForm form(parent, vouchers::customerReceipts());
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    const vouchers::SessionValues session{parent.FYID, parent.FYStart, parent.FYEnd, parent.KLVXUser,
+                                          parent.CurrencySymbol};
+    std::vector<std::pair<qint64, QDate>> open;
+    for (const vouchers::AgingBalance& invoice :
+         vouchers::openDocuments(parent.KLVXconn, vouchers::AgingLedger::Receivables, book.fyid, book.walkIn))
+        if (open.size() < std::size_t(2 * Runs * Rows))
+            open.emplace_back(invoice.docNo, invoice.tranDate);
+    SaveTimes s;
+    std::vector<vouchers::RecPayEntry> entries;
+    for (int run = 0; run < Runs; ++run) {
+        settled([] {}, work);
+        typeOver(form.BankCode, QStringLiteral("10001001"));
+        settled([] {}, work);
+        typeOver(form.PartyCode, QString::number(book.walkIn));
+        settled([] {}, work);
+        form.Grid->setFocus();
+        QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {},
+                          form.Grid->visualRect(form.settlement()->index(0, vouchers::AgingDocNoCol)).center());
+        for (int i = 0; i < Rows; ++i) {
+            const QString docNo = QString::number(open.at(std::size_t(2 * run * Rows + i)).first);
+            if (!typeCell(form.Grid, i, vouchers::AgingDocNoCol, docNo, true)
+                || !typeCell(form.Grid, i, vouchers::AgingTotalCol, QStringLiteral("10"), true)
+                || form.settlement()->row(i).payment != text::Money::units(10)) {
+                failed(QStringLiteral("The receipt's row %1 (invoice %2) was not typed%3")
+                           .arg(i + 1)
+                           .arg(docNo, service.messages().empty() ? QString() : QStringLiteral(": ") + service.messages().back().text));
+                return;
+            }
+        }
+        form.Desc->setFocus();
+        settled([] {}, work);
+        // The same receipt naming the next 50 invoices, posted alone below.
+        vouchers::RecPayEntry entry = form.gatherEntry();
+        for (int i = 0; i < Rows; ++i) {
+            const auto& [docNo, date] = open.at(std::size_t((2 * run + 1) * Rows + i));
+            entry.rows[std::size_t(i)].docNo = QString::number(docNo);
+            entry.rows[std::size_t(i)].tranDate = date;
+        }
+        entries.push_back(entry);
+        const qint64 before =
+            parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")).toLongLong();
+        const auto told = service.messages().size();
+        s.windows.push_back(settled([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work));
+        if (service.messages().size() != told
+            || parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")).toLongLong()
+                != before + 1) {
+            failed(QStringLiteral("The walk-in customer's receipt was not saved%1")
+                       .arg(service.messages().size() != told ? QStringLiteral(": ") + service.messages().back().text : QString()));
+            return;
+        }
+    }
+    for (vouchers::RecPayEntry& entry : entries) {
+        parent.KLVXconn.waitForWalCopy();
+        entry.docNo = QString::number(vouchers::nextDocNo(parent.KLVXconn, *form.kind().kind, parent.FYID));
+        QElapsedTimer t;
+        t.start();
+        vouchers::postDocument(parent.KLVXconn, *form.kind().kind,
+                               vouchers::recPayPosting(form.kind(), session, entry, text::Clock::now()), 0,
+                               vouchers::duplicateSerialText(*form.kind().kind));
+        s.postings.push_back(ms(t));
+    }
+    saveRow("skewed book: saving a 50-row receipt of the walk-in customer from its window", s);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -655,6 +856,8 @@ int main(int argc, char** argv)
     partyKey(parent, book);
     firstPendingList(parent, service, book);
     convertWalkInChallan(parent, service, book);
+    walkInInvoiceSaves(parent, service, book);
+    walkInReceiptSaves(parent, service, book);
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return failures == 0 ? 0 : 1;
 }
