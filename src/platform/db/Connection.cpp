@@ -376,16 +376,6 @@ void Connection::open(const QString& path, OpenMode mode)
     // SQLite starts (the first file opened); later it is refused and changes nothing.
     static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     Q_UNUSED(uncounted);
-    // Every statement of a transaction that has triggers or foreign keys keeps the pages it
-    // changes in a statement journal, so that a failure undoes that statement alone. SQLite
-    // writes the journal to a temporary file once it passes 64 KiB: a save's few hundred pages,
-    // each journalled again by every line's statement, then cost a write and a read call each.
-    // Held in memory up to a size no document's save reaches; a larger one (a year's rebuild)
-    // still goes to a file. Set, as the above, before SQLite starts.
-    constexpr int StatementJournalBytes = 16 * 1024 * 1024;
-    static const bool journalInMemory =
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, StatementJournalBytes) == SQLITE_OK;
-    Q_UNUSED(journalInMemory);
     close();
     // A connection is used by one thread at a time (the window's, or the one reading aside on
     // its own connection; ReadStop's interrupt needs no lock): SQLite's lock around every call,

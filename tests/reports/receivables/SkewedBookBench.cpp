@@ -855,9 +855,10 @@ int main(int argc, char** argv)
     agingWindow(parent, book);
     partyKey(parent, book);
     firstPendingList(parent, service, book);
-    convertWalkInChallan(parent, service, book);
     walkInInvoiceSaves(parent, service, book);
     walkInReceiptSaves(parent, service, book);
+    // Last: it leaves the sale invoice window showing the invoice it made.
+    convertWalkInChallan(parent, service, book);
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return failures == 0 ? 0 : 1;
 }
