@@ -414,7 +414,7 @@ bool AccountLookup::eventFilter(QObject* watched, QEvent* event)
         codeFocusIn(i, static_cast<QFocusEvent*>(event)->reason());
         break;
     case QEvent::FocusOut:
-        codeFocusOut(i);
+        codeFocusOut(i, static_cast<QFocusEvent*>(event)->reason());
         break;
     case QEvent::KeyPress:
         return codeKeyDown(i, static_cast<QKeyEvent*>(event)->key());
@@ -440,10 +440,13 @@ void AccountLookup::codeFocusIn(int index, Qt::FocusReason reason)
     }
 }
 
-void AccountLookup::codeFocusOut(int index)
+void AccountLookup::codeFocusOut(int index, Qt::FocusReason reason)
 {
     const AccountBox& b = m_boxes.at(index);
-    if (!keepsCodeOnLeave(findAccount(m_accounts, b.code->text())))
+    // A menu opened over the box (Alt+S) has not left it: Escape gives the keyboard back to the
+    // code as typed so far.
+    const bool menuOver = reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason;
+    if (!menuOver && !keepsCodeOnLeave(findAccount(m_accounts, b.code->text())))
         b.code->clear();
     m_list.active = false;
     m_list.hideTimer.arm();

@@ -198,7 +198,7 @@ protected:
 private:
     int boxOf(QObject* watched) const;
     void codeFocusIn(int index, Qt::FocusReason reason);
-    void codeFocusOut(int index);
+    void codeFocusOut(int index, Qt::FocusReason reason);
     bool codeKeyDown(int index, int key);
     void codeKeyUp(int index);
     bool listKeyDown(int key);

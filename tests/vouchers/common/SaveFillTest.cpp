@@ -811,4 +811,37 @@ TEST_F(SaveFill, EscapeOutOfAMenuGivesTheKeyboardBackForTypingAndCtrlS)
     }
 }
 
+TEST_F(SaveFill, AMenuOpenedOverAPartlyTypedCodeLeavesItAsTyped)
+{
+    const std::unique_ptr<QObject> keys(ui::installWindowKeys(*qApp));
+    auto* sales = parent->findChild<QMenu*>(QStringLiteral("SalMod"));
+    ASSERT_TRUE(sales);
+    QWidget* f = open("SaleInvoicesSimple");
+    ASSERT_TRUE(f);
+    QLineEdit* code = box(f, "PartyCodeTxt");
+    ASSERT_TRUE(code);
+    code->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code->hasFocus(); }));
+    const QString whole = QString::number(customer);
+    QTest::keyClicks(code, whole.left(5));
+
+    QTest::keyClick(code, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == sales; }));
+    QTest::keyClick(sales, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget() && code->hasFocus(); }));
+    EXPECT_EQ(code->text(), whole.left(5));
+    // The rest of the code typed where the keyboard is finds the customer.
+    QTest::keyClicks(QApplication::focusWidget(), whole.mid(5));
+    EXPECT_EQ(code->text(), whole);
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_EQ(code->text(), whole);
+    // A code no account has is still emptied when the box is really left.
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("99"));
+    QTest::keyClick(code, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->text().isEmpty(); })) << code->text().toStdString();
+    close(f);
+}
+
 } // namespace
