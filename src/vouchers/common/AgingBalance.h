@@ -48,8 +48,8 @@ struct AgingQuery {
     qint64 leaving = 0;              // a saved settler whose own rows are not counted; 0 none
     // Only the open documents of this serial or (payables) this vendor invoice number, read by
     // the index of a party's invoices (one party and openOnly); neither set: every one.
-    std::optional<qint64> docNo;
-    std::optional<QString> vendorInvNo;
+    std::optional<qint64> docNo = std::nullopt;
+    std::optional<QString> vendorInvNo = std::nullopt;
 };
 
 // The documents of the year with their sums, by date, then vendor invoice number (payables)
