@@ -15,17 +15,20 @@ QString openedPath(const Connection& book)
 
 } // namespace
 
-ReadSnapshot::ReadSnapshot(const Connection& book)
+ReadSnapshot::ReadSnapshot(const Connection& book, Pages pages)
     : m_conn(openedPath(book), Connection::OpenMode::ReadOnly), m_blocksSaves(!book.walGranted())
 {
     // A report read through the snapshot may reach across a year's lines (the cache is the
     // connection's own; nothing is written).
     m_conn.executeScript(QLatin1String(LargePageCache));
-    // Its pages read from the file's mapping, not copied into fresh memory: a snapshot is made
-    // anew at each Display, and the first of a program run would otherwise grow the program by
-    // every page a count or a total reads (an aging of the year's open invoices, thousands).
+    // A window's snapshot reads its pages from the file's mapping, not copied into fresh
+    // memory: one is made anew at each Display, and the first of a program run would otherwise
+    // grow the program by every page its counts and totals read (an aging of the year's open
+    // invoices, thousands). A print's reads every row of its period while it lays its pages out,
+    // and every mapped page read stays resident until it is let go: it keeps the bounded cache.
     // SQLite moves no page of the book under a held read, so the mapping stays valid.
-    m_conn.executeScript(QStringLiteral("PRAGMA mmap_size=2147418112"));
+    if (pages == Pages::Mapped)
+        m_conn.executeScript(QStringLiteral("PRAGMA mmap_size=2147418112"));
     // A deferred transaction takes its snapshot at its first read, so read at once: the
     // moment is now, not whenever the first page is asked for.
     m_conn.executeScript(QStringLiteral("BEGIN"));

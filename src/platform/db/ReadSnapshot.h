@@ -15,9 +15,12 @@ namespace db {
 
 class ReadSnapshot {
 public:
+    // How its pages are read: through its own bounded cache (a print reading every row), or
+    // from the file's mapping (a window's Display, its counts and totals read once).
+    enum class Pages { Cached, Mapped };
     // Opens the file of `book` read-only and begins reading it as it stands now (what `book`
     // has committed). Throws db::Error when the file cannot be opened or read.
-    explicit ReadSnapshot(const Connection& book);
+    explicit ReadSnapshot(const Connection& book, Pages pages = Pages::Cached);
     // Ends the read transaction and closes the connection.
     ~ReadSnapshot();
     ReadSnapshot(const ReadSnapshot&) = delete;

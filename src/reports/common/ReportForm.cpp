@@ -241,7 +241,7 @@ void ReportGrid::unbind()
 db::Connection& ReportGrid::takeSnapshot(const db::Connection& book)
 {
     unbind();
-    m_snapshot = std::make_unique<db::ReadSnapshot>(book);
+    m_snapshot = std::make_unique<db::ReadSnapshot>(book, db::ReadSnapshot::Pages::Mapped);
     return m_snapshot->conn();
 }
 
