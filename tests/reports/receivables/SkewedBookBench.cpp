@@ -128,6 +128,17 @@ std::vector<ui::DeferredTimer*> showReceipt(shell::Parent& parent, vouchers::Cas
     return work;
 }
 
+// A receipt into the cash account from the walk-in customer, typed as a user types them, each
+// box's work waited out.
+void receiveFromWalkIn(vouchers::CashBankForm& form, const fixtures::SkewedBook& book,
+                       const std::vector<ui::DeferredTimer*>& work)
+{
+    typeOver(form.BankCode, QStringLiteral("10001001"));
+    settled([] {}, work);
+    typeOver(form.PartyCode, QString::number(book.walkIn));
+    settled([] {}, work);
+}
+
 // Plain SQL over the aging rows: the walk-in customer's invoices of the year with their sums over
 // the rows of live documents, those still open, oldest first.
 double plainPending(db::Connection& conn, const fixtures::SkewedBook& book)
@@ -149,10 +160,7 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
 {
     vouchers::CashBankForm form(parent, vouchers::customerReceipts());
     const std::vector<ui::DeferredTimer*> work = showReceipt(parent, form);
-    typeOver(form.BankCode, QStringLiteral("10001001"));
-    settled([] {}, work);
-    typeOver(form.PartyCode, QString::number(book.walkIn));
-    settled([] {}, work);
+    receiveFromWalkIn(form, book, work);
     std::vector<double> shown;
     int listed = -1;
     QElapsedTimer t;
@@ -572,10 +580,7 @@ void firstPendingList(shell::Parent& parent, ui::ScriptedService& service, const
         form.show();
         QApplication::setActiveWindow(&form);
         settled([] {}, work);
-        typeOver(form.BankCode, QStringLiteral("10001001"));
-        settled([] {}, work);
-        typeOver(form.PartyCode, QString::number(book.walkIn));
-        settled([] {}, work);
+        receiveFromWalkIn(form, book, work);
         form.Grid->setFocus();
         form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
         settled([] {}, work);
@@ -731,10 +736,7 @@ void walkInReceiptSaves(shell::Parent& parent, ui::ScriptedService& service, con
     std::vector<vouchers::RecPayEntry> entries;
     for (int run = 0; run < Runs; ++run) {
         settled([] {}, work);
-        typeOver(form.BankCode, QStringLiteral("10001001"));
-        settled([] {}, work);
-        typeOver(form.PartyCode, QString::number(book.walkIn));
-        settled([] {}, work);
+        receiveFromWalkIn(form, book, work);
         form.Grid->setFocus();
         QTest::mouseClick(form.Grid->viewport(), Qt::LeftButton, {},
                           form.Grid->visualRect(form.settlement()->index(0, vouchers::AgingDocNoCol)).center());
