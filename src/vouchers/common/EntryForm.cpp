@@ -402,25 +402,28 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
 {
     const InvoiceEntry entry = gatherEntry();
     SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
-    // The check and the write in one transaction, where a check is asked for.
-    std::optional<db::Transaction> work;
-    if (insideSave) {
-        work.emplace(m_parent.KLVXconn);
-        insideSave(editTranNo);
-    }
-    qint64 tranNo = 0;
     if (m_spec.post) {
-        tranNo = m_spec.post(*this, entry, editTranNo);
-    } else {
-        PostedDocument doc = invoicePosting(kind(), session, entry, text::Clock::now());
-        doc.restoringBeside = std::exchange(restoringBeside, {});
-        doc.removingBeside = std::exchange(removingBeside, {});
-        tranNo = postDocument(m_parent.KLVXconn, kind(), doc, editTranNo, duplicateSerialText(kind()),
-                              m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
+        // The check and the write in one transaction, where a check is asked for.
+        std::optional<db::Transaction> work;
+        if (insideSave) {
+            work.emplace(m_parent.KLVXconn);
+            insideSave(editTranNo);
+        }
+        const qint64 tranNo = m_spec.post(*this, entry, editTranNo);
+        if (work)
+            work->commit();
+        return tranNo;
     }
-    if (work)
-        work->commit();
-    return tranNo;
+    PostedDocument doc = invoicePosting(kind(), session, entry, text::Clock::now());
+    doc.restoringBeside = std::exchange(restoringBeside, {});
+    doc.removingBeside = std::exchange(removingBeside, {});
+    // The check runs first in the posting's own transaction rather than around it: a posting
+    // nested in a transaction of ours would journal every page it changes once more, for a
+    // savepoint that no failure rolls back alone.
+    if (insideSave)
+        doc.checkFirst = [this, editTranNo] { insideSave(editTranNo); };
+    return postDocument(m_parent.KLVXconn, kind(), doc, editTranNo, duplicateSerialText(kind()),
+                        m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
 }
 
 bool EntryForm::mayRestoreDocument()

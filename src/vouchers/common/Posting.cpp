@@ -659,6 +659,8 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
         throw PostingRefused(QStringLiteral("The ledger entries of this transaction do not balance."));
 
     db::Transaction work(conn);
+    if (doc.checkFirst)
+        doc.checkFirst();
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     refuseUnsettlingSave(conn, kind, doc, editTranNo);
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);

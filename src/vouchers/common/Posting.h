@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -121,6 +122,10 @@ struct PostedDocument {
     // An edit that cancels it: the keys of the live invoices or bills going with it that its user
     // agreed to (removeConvertedQuestion); another found at the save is refused.
     std::vector<qint64> removingBeside;
+    // Run first inside the save's transaction, before anything is written (a window's check of
+    // what it showed, such as a conversion's source cancelled meanwhile): what it throws refuses
+    // the save and writes nothing.
+    std::function<void()> checkFirst;
 };
 
 // A document the service will not write or delete (unbalanced ledger lines, a vanished
