@@ -405,7 +405,7 @@ ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& r
         target.aging.push_back(a);
     }
     target.lines = std::move(lines.lines);
-    out.tranNo = postDocument(conn, *route.target, target);
+    out.tranNo = writeDocument(conn, *route.target, target);
 
     // What was made from what, by their keys; the source's mark names the new document.
     linkConversion(conn, sourceTranNo, out.tranNo);

@@ -417,13 +417,14 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
     PostedDocument doc = invoicePosting(kind(), session, entry, text::Clock::now());
     doc.restoringBeside = std::exchange(restoringBeside, {});
     doc.removingBeside = std::exchange(removingBeside, {});
-    // The check runs first in the posting's own transaction rather than around it: a posting
-    // nested in a transaction of ours would journal every page it changes once more, for a
-    // savepoint that no failure rolls back alone.
+    // The check and the write in one transaction.
+    db::Transaction work(m_parent.KLVXconn);
     if (insideSave)
-        doc.checkFirst = [this, editTranNo] { insideSave(editTranNo); };
-    return postDocument(m_parent.KLVXconn, kind(), doc, editTranNo, duplicateSerialText(kind()),
-                        m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
+        insideSave(editTranNo);
+    const qint64 tranNo = writeDocument(m_parent.KLVXconn, kind(), doc, editTranNo, duplicateSerialText(kind()),
+                                        m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
+    work.commit();
+    return tranNo;
 }
 
 bool EntryForm::mayRestoreDocument()

@@ -651,16 +651,15 @@ LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines)
     return t;
 }
 
-qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
-                    const QString& duplicateSerialMessage, const DocumentHeader* shown)
+qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
+                     const QString& duplicateSerialMessage, const DocumentHeader* shown)
 {
     const LedgerTotals totals = ledgerTotals(doc.ledger);
     if (totals.debit != totals.credit)
         throw PostingRefused(QStringLiteral("The ledger entries of this transaction do not balance."));
 
-    db::Transaction work(conn);
-    if (doc.checkFirst)
-        doc.checkFirst();
+    if (!conn.inTransaction())
+        throw db::Error(QStringLiteral("A document is written only inside a transaction."));
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     refuseUnsettlingSave(conn, kind, doc, editTranNo);
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);
@@ -690,6 +689,14 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
         if (!before->cancelled && header.cancel)
             refuseUnaskedRemoval(conn, tranNo, doc.removingBeside, false);
     }
+    return tranNo;
+}
+
+qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
+                    const QString& duplicateSerialMessage, const DocumentHeader* shown)
+{
+    db::Transaction work(conn);
+    const qint64 tranNo = writeDocument(conn, kind, doc, editTranNo, duplicateSerialMessage, shown);
     work.commit();
     return tranNo;
 }

@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -122,10 +121,6 @@ struct PostedDocument {
     // An edit that cancels it: the keys of the live invoices or bills going with it that its user
     // agreed to (removeConvertedQuestion); another found at the save is refused.
     std::vector<qint64> removingBeside;
-    // Run first inside the save's transaction, before anything is written (a window's check of
-    // what it showed, such as a conversion's source cancelled meanwhile): what it throws refuses
-    // the save and writes nothing.
-    std::function<void()> checkFirst;
 };
 
 // A document the service will not write or delete (unbalanced ledger lines, a vanished
@@ -169,6 +164,13 @@ public:
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
                     qint64 editTranNo = 0, const QString& duplicateSerialMessage = {},
                     const DocumentHeader* shown = nullptr);
+// The same inside a transaction the caller holds and commits, for a caller with checks or
+// writes of its own beside the document's: in a transaction nested in the caller's, every page
+// the document changes would be journalled once more, for a savepoint no failure rolls back
+// alone. Refuses to write outside a transaction (db::Error).
+qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
+                     qint64 editTranNo = 0, const QString& duplicateSerialMessage = {},
+                     const DocumentHeader* shown = nullptr);
 
 // A voucher whose lines are its ledger lines as the user entered them (the general journal,
 // petty receipts and payments): each line keeps its SubTransactions row from save to save.

@@ -27,7 +27,7 @@ qint64 postTransfer(db::Connection& conn, const DocumentKind& kind, const Posted
     db::Transaction work(conn);
     // The posting service keeps the stock-out lines it was given and drops every other row of
     // the document, the old twins with them.
-    const qint64 tranNo = postDocument(conn, kind, doc, editTranNo, duplicateSerialMessage);
+    const qint64 tranNo = writeDocument(conn, kind, doc, editTranNo, duplicateSerialMessage);
     writeTransferTwins(conn, tranNo, doc.header.locationTo);
     work.commit();
     return tranNo;

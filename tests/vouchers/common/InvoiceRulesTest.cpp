@@ -834,6 +834,35 @@ TEST_F(InvoiceRulesTest, UnbalancedOrFailingSaveWritesNothing)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions"), before[0]);
 }
 
+// A document written inside its caller's transaction (a window's check beside it, a conversion's
+// link) is that transaction's: undone with it, kept with its commit; outside one it is refused,
+// since its rows would each be committed alone.
+TEST_F(InvoiceRulesTest, ADocumentWrittenInItsCallersTransactionGoesWithIt)
+{
+    const PostedDocument doc = invoicePosting(saleInvoiceKind(), session, workedInvoice(), now);
+    const auto rows = [&] {
+        return count("SELECT (SELECT COUNT(*) FROM Transactions) + (SELECT COUNT(*) FROM StockFlow) + "
+                     "(SELECT COUNT(*) FROM SubTransactions) + (SELECT COUNT(*) FROM AgingDr)");
+    };
+    const qint64 before = rows();
+    EXPECT_THROW(writeDocument(db.conn(), saleInvoiceKind(), doc), db::Error);
+    EXPECT_EQ(rows(), before);
+    {
+        db::Transaction work(db.conn());
+        writeDocument(db.conn(), saleInvoiceKind(), doc);
+        EXPECT_EQ(db.conn().transactionLevel(), 1);
+        // The header, its one stock line, six ledger lines and its aging row.
+        EXPECT_EQ(rows(), before + 9);
+    }
+    EXPECT_EQ(rows(), before);
+    db::Transaction work(db.conn());
+    const qint64 tranNo = writeDocument(db.conn(), saleInvoiceKind(), doc);
+    work.commit();
+    EXPECT_EQ(rows(), before + 9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM StockFlow WHERE TranNo = ?", {tranNo}), 1);
+    EXPECT_FALSE(db.conn().inTransaction());
+}
+
 } // namespace
 
 namespace {
