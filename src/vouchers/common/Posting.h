@@ -167,7 +167,9 @@ qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const Posted
 // The same inside a transaction the caller holds and commits, for a caller with checks or
 // writes of its own beside the document's: in a transaction nested in the caller's, every page
 // the document changes would be journalled once more, for a savepoint no failure rolls back
-// alone. Refuses to write outside a transaction (db::Error).
+// alone. What it throws may leave part of the document written: the caller's transaction is
+// then rolled back whole (its guard going out of scope does). Refuses to write outside a
+// transaction (db::Error).
 qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
                      qint64 editTranNo = 0, const QString& duplicateSerialMessage = {},
                      const DocumentHeader* shown = nullptr);
