@@ -9,27 +9,19 @@ namespace reports {
 
 namespace {
 
-// The criteria as they narrow one side's grouped lines: the party always (an order without
-// one is left out), then the order and the item when chosen. `number` is that side's
-// reference expression.
-QString havingClause(const TrackingFilter& filter, const QString& number, db::Params& params)
+// The supplying documents h of the year counted by `invMove`, live, of the side's kinds, with
+// the live orders o of the year they name (vouchers::namedDocumentsSql); `named` narrows the
+// orders further.
+vouchers::SqlPart suppliesNaming(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
+                                 vouchers::SqlPart named)
 {
-    QString sql;
-    if (filter.party) {
-        sql = QStringLiteral(" HAVING Transactions.PartyCode2 = ?");
-        params.push_back(QVariant::fromValue<qlonglong>(*filter.party));
-    } else {
-        sql = QStringLiteral(" HAVING Transactions.PartyCode2 > 0");
-    }
-    if (filter.order) {
-        sql += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(number);
-        params.push_back(*filter.order);
-    }
-    if (filter.item) {
-        sql += QStringLiteral(" AND StockFlow.ItemCode = ? COLLATE NOCASE");
-        params.push_back(*filter.item);
-    }
-    return sql;
+    named.sql.prepend(QStringLiteral("o.fyid = ? AND o.Cancel = 0 AND "));
+    named.params.prepend(fyId);
+    return vouchers::namedDocumentsSql(side.reference,
+                                       {QStringLiteral("h.fyid = ? AND h.Cancel = 0 AND h.TranType IN (%1)%2")
+                                            .arg(appdb::kindList(side.supplyKinds), invMove.sql(QStringLiteral("h"))),
+                                        {fyId}},
+                                       named);
 }
 
 } // namespace
@@ -39,7 +31,7 @@ ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const 
 {
     ReportQuery q;
     const QString number = side.numberColumn;
-    const QString supply = QStringLiteral("Transactions.") + side.supplyNumber;
+    const QString orderNumber = side.orderNumber.arg(QStringLiteral("Transactions"));
     q.sql = QStringLiteral(
                 "SELECT SODetail.%1, SODetail.TranDate, SODetail.Serial, SODetail.ItemCode, SODetail.ItemName, "
                 "SODetail.PartyCode2, SODetail.Text1, IFNULL(SODetail.OrderQty, 0) AS QtyOrder, "
@@ -51,18 +43,45 @@ ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const 
                 "WHERE Transactions.FYID = ? AND Transactions.Cancel = 0 AND Transactions.TranType = %4 "
                 "GROUP BY %2 COLLATE NOCASE, StockFlow.Serial, StockFlow.ItemCode, StockFlow.ItemName, "
                 "Transactions.TranDate, Transactions.PartyCode2, Transactions.Text1")
-                .arg(number, side.orderNumber, side.quantity, QString::number(side.orderKind));
+                .arg(number, orderNumber, side.quantity, QString::number(side.orderKind));
     q.params.push_back(fyId);
-    q.sql += havingClause(filter, side.orderNumber, q.params);
+    // The criteria: the party always (an order without one is left out), then the order and the
+    // item when chosen.
+    vouchers::SqlPart orders;
+    if (filter.party) {
+        q.sql += QStringLiteral(" HAVING Transactions.PartyCode2 = ?");
+        q.params.push_back(QVariant::fromValue<qlonglong>(*filter.party));
+        orders.sql = QStringLiteral("o.PartyCode2 = ?");
+        orders.params.push_back(QVariant::fromValue<qlonglong>(*filter.party));
+    } else {
+        q.sql += QStringLiteral(" HAVING Transactions.PartyCode2 > 0");
+        orders.sql = QStringLiteral("o.PartyCode2 > 0");
+    }
+    if (filter.order) {
+        q.sql += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(orderNumber);
+        q.params.push_back(*filter.order);
+        orders.sql += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(side.orderNumber.arg(QStringLiteral("o")));
+        orders.params.push_back(*filter.order);
+    }
+    QString item;
+    if (filter.item) {
+        q.sql += QStringLiteral(" AND StockFlow.ItemCode = ? COLLATE NOCASE");
+        q.params.push_back(*filter.item);
+        item = QStringLiteral(" WHERE StockFlow.ItemCode = ? COLLATE NOCASE");
+    }
+    // Each supplying document once for the orders of one reference and party that it names.
+    const vouchers::SqlPart named = suppliesNaming(side, fyId, invMove, orders);
     q.sql += QStringLiteral(
-                 ") AS SODetail LEFT JOIN (SELECT %1 AS SupplyNo, Transactions.PartyCode2 AS PartyCode2, "
-                 "StockFlow.ItemCode AS ItemCode, SUM(StockFlow.%2) AS OutQty "
-                 "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
-                 "WHERE Transactions.Cancel = 0 AND Transactions.FYID = ?%3 AND Transactions.TranType IN (%4) "
-                 "GROUP BY %1 COLLATE NOCASE, Transactions.PartyCode2, StockFlow.ItemCode")
-                 .arg(supply, side.quantity, invMove.sql(QStringLiteral("Transactions")), appdb::kindList(side.supplyKinds));
-    q.params.push_back(fyId);
-    q.sql += havingClause(filter, supply, q.params);
+                 ") AS SODetail LEFT JOIN (SELECT Supplies.SupplyNo AS SupplyNo, Supplies.PartyCode2 AS PartyCode2, "
+                 "StockFlow.ItemCode AS ItemCode, SUM(StockFlow.%1) AS OutQty FROM (SELECT DISTINCT "
+                 "Named.HolderTranNo AS TranNo, %2 COLLATE NOCASE AS SupplyNo, Transactions.PartyCode2 AS PartyCode2 "
+                 "FROM (%3) AS Named INNER JOIN Transactions ON Transactions.TranNo = Named.NamedTranNo) AS Supplies "
+                 "INNER JOIN StockFlow ON StockFlow.TranNo = Supplies.TranNo%4 "
+                 "GROUP BY Supplies.SupplyNo, Supplies.PartyCode2, StockFlow.ItemCode")
+                 .arg(side.quantity, orderNumber, named.sql, item);
+    q.params += named.params;
+    if (filter.item)
+        q.params.push_back(*filter.item);
     q.sql += QStringLiteral(
                  ") AS SOExec ON SODetail.ItemCode = SOExec.ItemCode COLLATE NOCASE "
                  "AND SODetail.%1 = SOExec.SupplyNo COLLATE NOCASE AND SODetail.PartyCode2 = SOExec.PartyCode2 "
@@ -75,6 +94,10 @@ ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const a
                                 const TrackedLine& line)
 {
     ReportQuery q;
+    const vouchers::SqlPart named = suppliesNaming(
+        side, fyId, invMove,
+        {QStringLiteral("o.PartyCode2 = ? AND %1 = ? COLLATE NOCASE").arg(side.orderNumber.arg(QStringLiteral("o"))),
+         {QVariant::fromValue<qlonglong>(line.party), line.number}});
     q.sql = QStringLiteral(
                 "SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, %1 AS TranRefShort, "
                 "Transactions.TranType, Transactions.%2, Transactions.PartyCode2, Transactions.FYID, "
@@ -82,13 +105,12 @@ ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const a
                 "StockFlow.Rate, StockFlow.GrossAmt, StockFlow.DiscRate, StockFlow.DiscAmt, StockFlow.ItemValue "
                 "FROM TranType INNER JOIN (Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo) "
                 "ON TranType.TranType = Transactions.TranType "
-                "WHERE Transactions.%2 = ? COLLATE NOCASE AND Transactions.PartyCode2 = ? AND Transactions.FYID = ? "
-                "AND Transactions.Cancel = 0%3 AND Transactions.TranType IN (%4) "
+                "WHERE Transactions.TranNo IN (SELECT Named.HolderTranNo FROM (%3) AS Named) "
                 "AND StockFlow.ItemCode = ? COLLATE NOCASE "
                 "ORDER BY Transactions.TranDate, Transactions.TranNo, StockFlow.Serial")
-                .arg(TranRefShort(), side.supplyNumber, invMove.sql(QStringLiteral("Transactions")),
-                     appdb::kindList(side.supplyKinds));
-    q.params = {line.number, QVariant::fromValue<qlonglong>(line.party), fyId, line.itemCode};
+                .arg(TranRefShort(), side.reference.column, named.sql);
+    q.params = named.params;
+    q.params.push_back(line.itemCode);
     return q;
 }
 
@@ -98,7 +120,7 @@ std::vector<OrderEntry> orderListEntries(db::Connection& conn, const OrderTracki
     std::vector<OrderEntry> entries;
     conn.forEachRow(QStringLiteral("SELECT %1, TranDate, text1 FROM Transactions WHERE TranType = ? AND fyid = ? "
                                    "ORDER BY TranNo")
-                        .arg(side.orderNumber),
+                        .arg(side.orderNumber.arg(QStringLiteral("Transactions"))),
                     {side.orderKind, fyId}, [&entries, &dateFormat](const std::vector<QVariant>& r) {
                         const QString value = db::value::toText(r[0]);
                         const QDate date = QDate::fromString(db::value::toText(r[1]).left(10), Qt::ISODate);

@@ -2,12 +2,16 @@
 // The order-tracking statements, without windows: each order line of the year against what
 // has been supplied (challans, invoices) or received (bills) for it, and the supplying lines
 // behind one order line. The sale and the purchase side are parameter sets of one family; a
-// supplying line belongs to an order line when it carries the same order reference, the same
-// party and the same item (references and item codes compared without regard to case).
+// supplying line belongs to an order line when its document names the order by the rule every
+// question and look-up follows (vouchers::namedDocumentsSql: what it was made from, else the
+// order its reference names, of its party) and carries the same item; an order line stands for
+// the live orders of its reference and party (references and item codes compared without regard
+// to case).
 
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "reports/common/ReportRules.h"
+#include "vouchers/common/NamingRules.h"
 
 #include <QString>
 
@@ -27,12 +31,12 @@ struct OrderTrackingSide {
     int partyMainType = 0; // the main type the party lookup offers
     // The orders.
     int orderKind = 0;
-    QString orderNumber;   // SQL: the order's reference as text
+    QString orderNumber;   // SQL: the order's reference as text, of the alias %1
     QString numberColumn;  // the summary's name for it
     QString quantity;      // the StockFlow column of the quantities, ordered and supplied
     // The supplying documents.
     std::vector<int> supplyKinds;
-    QString supplyNumber;  // the Transactions column that carries the order's reference
+    vouchers::TypedReference reference; // the field of theirs that names an order
     // Kinds whose detail lines open their document (the others open nothing).
     std::vector<int> drillKinds;
     // The printed layout.
@@ -51,8 +55,9 @@ struct TrackingFilter {
 // The summary: one row per order line of the year's live orders (numberColumn, TranDate,
 // Serial, ItemCode, ItemName, PartyCode2, Text1, QtyOrder, QtyOut, Bal), ordered by party
 // name, order reference and line. Supplies count only from live documents of the year of the
-// supplying kinds that `invMove` (the stock-movement filter) counts, so the
-// supplied quantity is the sum of what the detail lists. Orders without a party are left out.
+// supplying kinds that `invMove` (the stock-movement filter) counts, each once for the live
+// orders of one reference and party it names, so the supplied quantity is the sum of what the
+// detail lists. Orders without a party are left out.
 ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
                                  const TrackingFilter& filter);
 
@@ -63,8 +68,9 @@ struct TrackedLine {
     QString itemCode;
 };
 
-// The supplying lines of one order line: TranNo, DocNo, TranDate, TranRefShort, TranType,
-// supplyNumber, PartyCode2, FYID, Cancel, ItemCode, StockIn, StockOut, Unit, Rate,
+// The supplying lines of one order line (the documents that name a live order of its
+// reference and party): TranNo, DocNo, TranDate, TranRefShort, TranType, the reference
+// column, PartyCode2, FYID, Cancel, ItemCode, StockIn, StockOut, Unit, Rate,
 // GrossAmt, DiscRate, DiscAmt, ItemValue, by date.
 ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
                                 const TrackedLine& line);

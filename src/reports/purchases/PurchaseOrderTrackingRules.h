@@ -1,7 +1,7 @@
 #pragma once
 // The purchase side of order tracking: purchase orders (92) against the purchase bills (22)
-// that carry the order's number as text in D2, and the two kinds no form writes (20, 21).
-// The order's number is compared as text: a bill naming "015" is not for order 15.
+// that name the order (made from it, or its serial in D2, blanks and leading zeros aside, as
+// the bill's look-up reads it), and the two kinds no form writes (20, 21).
 
 #include "reports/common/OrderTrackingRules.h"
 

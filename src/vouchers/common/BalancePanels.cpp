@@ -101,15 +101,35 @@ private:
             m_last = now;
             m_filled.reset();
             m_said.clear();
+            m_shownAsSaved = true;
             return;
         }
         if (now == m_last)
             return;
         OrderFound found;
+        shell::Parent& parent = m_form.parentWindow();
+        const qint64 holder = m_form.shownDocument() ? m_form.shownDocument()->tranNo : 0;
+        if (m_shownAsSaved) {
+            // A saved document's date that is the date of the order it names as saved was the
+            // look-up's fill: it gives way as a fill does, to an empty box, when the party or
+            // the number changes. A date typed there stays.
+            m_shownAsSaved = false;
+            if (m_last && holder > 0) {
+                try {
+                    const OrderFound saved = m_lookup(parent.KLVXconn, m_last->second, parent.FYID, m_last->first, holder);
+                    if (saved.date && *saved.date == m_orderDate->text()) {
+                        m_filled = saved.date;
+                        m_before.clear();
+                    }
+                } catch (const db::Error& e) {
+                    qCWarning(documentKitLog).noquote()
+                        << "The order" << m_last->second << "could not be looked up:" << e.message();
+                }
+            }
+        }
         if (now) {
-            shell::Parent& parent = m_form.parentWindow();
             try {
-                found = m_lookup(parent.KLVXconn, now->second, parent.FYID, now->first);
+                found = m_lookup(parent.KLVXconn, now->second, parent.FYID, now->first, holder);
             } catch (const db::Error& e) {
                 // The look-up ends quietly on screen, and runs again when the box is left next.
                 qCWarning(documentKitLog).noquote()
@@ -156,6 +176,7 @@ private:
     QString m_orderName;
     std::optional<std::pair<qint64, QString>> m_last; // the party and number at the last run
     std::optional<QString> m_filled; // the date this look-up put into the box
+    bool m_shownAsSaved = false;     // the boxes hold what a document shown put there, unchanged
     QString m_before;                // what the box held before it
     QString m_said;
 };

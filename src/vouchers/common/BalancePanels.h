@@ -33,9 +33,10 @@ class EntryForm;
 void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, QLineEdit* balanceBox,
                         text::Money& balanceValue);
 
-// The order an order-number box names, by the kind's own rule: the document party `party`'s
-// own order only (0: no party known).
-using OrderDateLookup = OrderFound (*)(db::Connection& conn, const QString& orderNo, int fyId, qint64 party);
+// The order an order-number box names, by the kind's own rule (namedOrder): what the document
+// `holder` (its key; 0 while not saved) of party `party` (0: no party known) names.
+using OrderDateLookup = OrderFound (*)(db::Connection& conn, const QString& orderNo, int fyId, qint64 party,
+                                       qint64 holder);
 
 // The order-number box `orderNo` of `form` names an order of the document's party: the look-up
 // runs when the box is left and when the party changes, once both are known, and only when the
@@ -43,7 +44,8 @@ using OrderDateLookup = OrderFound (*)(db::Connection& conn, const QString& orde
 // the screen shows; a document cleared or loaded counts as looked up). The party's own order's
 // date goes into `orderDate`. Without one the typed number stays and nothing is filled: a date
 // this look-up filled for an earlier party or number, still shown as it was filled, gives way
-// to what the box held before; where another party holds an order of that number, the line
+// to what the box held before (a saved document's date that is its order's as saved gives way
+// to an empty box; one typed otherwise stays); where another party holds an order of that number, the line
 // under the grid says that this party has none (`orderName`: "sale order"). A save never writes
 // such a fill unseen (the kit's FillWatch stops it).
 void watchOrderDate(EntryForm& form, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,

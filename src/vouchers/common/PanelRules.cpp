@@ -7,6 +7,7 @@
 #include "platform/text/Format.h"
 #include "shell/StockBalance.h"
 #include "vouchers/common/LookupRules.h"
+#include "vouchers/common/NamingRules.h"
 
 namespace vouchers {
 
@@ -118,30 +119,42 @@ QString historyPartyText(bool hasParty, const QString& partyName)
     return hasParty ? partyName : QStringLiteral("All Parties");
 }
 
-OrderFound partysOrder(db::Connection& conn, const QString& numberMatch, const QVariant& number, int orderKind,
-                       int fyId, qint64 party)
+OrderFound namedOrder(db::Connection& conn, const TypedReference& ref, const QString& typed, qint64 holder, int fyId,
+                      qint64 party)
 {
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT TranDate, partycode2 IS ? FROM Transactions WHERE ") + numberMatch +
-            QStringLiteral(" AND TranType = ? AND fyid = ? AND Cancel = 0 ORDER BY partycode2 IS NOT ?, TranNo LIMIT 1"),
-        {party, number, orderKind, fyId, party});
     OrderFound found;
-    if (rs.rows.empty())
+    if (typed.isEmpty())
         return found;
-    const auto& r = rs.rows.front();
-    if (party != 0 && val::toInteger(r.at(1)) != 0)
-        found.date = text::formatDate(val::toDate(r.at(0)), u"dd-MM-yyyy");
-    else
-        found.othersOnly = true;
+    const QString numberMatch =
+        ref.bySerial ? QStringLiteral("o.DocNo = ?") : QStringLiteral("o.%1 = ? COLLATE NOCASE").arg(ref.column);
+    const QVariant number = ref.bySerial ? QVariant(typed.trimmed().toLongLong()) : QVariant(typed);
+    if (party > 0) {
+        const SqlPart pairs =
+            namedDocumentsSql(ref, {}, {QStringLiteral("o.fyid = ? AND o.Cancel = 0 AND ") + numberMatch, {fyId, number}},
+                              holderRow(ref, holder, party, fyId, typed));
+        const db::ResultSet rs = conn.select(QStringLiteral("SELECT o.TranDate FROM (%1) p JOIN Transactions o ON "
+                                                            "o.TranNo = p.NamedTranNo ORDER BY o.TranNo LIMIT 1")
+                                                 .arg(pairs.sql),
+                                             pairs.params);
+        if (!rs.rows.empty()) {
+            found.date = text::formatDate(val::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");
+            return found;
+        }
+    }
+    // It names none: whether another party holds one and this party none is said.
+    const QString exists = QStringLiteral("EXISTS (SELECT 1 FROM Transactions o WHERE %1 AND o.TranType = ? AND "
+                                          "o.fyid = ? AND o.Cancel = 0 AND o.partycode2 %2 ?)")
+                               .arg(numberMatch);
+    const db::ResultSet rs = conn.select(QStringLiteral("SELECT ") + exists.arg(QStringLiteral("IS NOT")) +
+                                             QStringLiteral(", ") + exists.arg(QStringLiteral("IS")),
+                                         {number, ref.namedKind, fyId, party, number, ref.namedKind, fyId, party});
+    found.othersOnly = val::toInteger(rs.rows.front().at(0)) != 0 && (party <= 0 || val::toInteger(rs.rows.front().at(1)) == 0);
     return found;
 }
 
-OrderFound saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party)
+OrderFound saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party, qint64 holder)
 {
-    if (orderNo.isEmpty())
-        return {};
-    return partysOrder(conn, QStringLiteral("D1 = ? COLLATE NOCASE"), orderNo,
-                       appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order), fyId, party);
+    return namedOrder(conn, saleOrderReference(), orderNo, holder, fyId, party);
 }
 
 } // namespace vouchers

@@ -5,6 +5,7 @@
 #include "db/DocumentKinds.h"
 #include "platform/text/Money.h"
 #include "vouchers/common/LookupRules.h"
+#include "vouchers/common/NamingRules.h"
 
 #include <QDate>
 #include <QString>
@@ -82,16 +83,19 @@ struct OrderFound {
     // It has none, but another party holds a live order of that number this year.
     bool othersOnly = false;
 };
-// The document party `party`'s live order of kind `orderKind` in the year whose `numberMatch`
-// (a condition on the order's number with one parameter, "DocNo = ?") holds for `number`, the
-// first made of several. Another party's order of that number is never the party's: it is only
-// said (othersOnly). A party of 0 (none chosen) holds none.
-OrderFound partysOrder(db::Connection& conn, const QString& numberMatch, const QVariant& number, int orderKind,
-                       int fyId, qint64 party);
+// The live order of the year that a document's reference field names (`ref`: a bill's Purchase
+// Order No., an invoice's or challan's P.O. No.) as `typed`, by the rule of namedDocumentsSql:
+// the document `holder` (its key; 0 while not saved), of party `party` as its window now shows,
+// names the order it was made from whatever the party, else its party's own order of that
+// number, unless a delete recorded its reference as naming a deleted order of that serial.
+// Another party's order of that number is never the document's: it is only said (othersOnly,
+// where the party holds none). A party of 0 (none chosen) holds none.
+OrderFound namedOrder(db::Connection& conn, const TypedReference& ref, const QString& typed, qint64 holder, int fyId,
+                      qint64 party);
 
-// The customer's order `orderNo`: the customer `party`'s non-cancelled sale order (kind 93) of
-// the year whose order reference is the typed number, regardless of case (the order the
-// invoice or challan then names); nothing when nothing was typed.
-OrderFound saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party);
+// The customer's order `orderNo`: the sale order (kind 93) of the year whose order reference is
+// the typed number, regardless of case, that the invoice or challan `holder` of customer
+// `party` names (namedOrder); nothing when nothing was typed.
+OrderFound saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party, qint64 holder = 0);
 
 } // namespace vouchers

@@ -78,7 +78,7 @@ FindKind purchaseOrderFind()
     return k;
 }
 
-OrderFound purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party)
+OrderFound purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party, qint64 holder)
 {
     // Only a plain whole number names an order; anything else finds nothing.
     if (orderNo.isEmpty() || orderNo.size() > 18)
@@ -86,7 +86,7 @@ OrderFound purchaseOrderDate(db::Connection& conn, const QString& orderNo, int f
     for (QChar c : orderNo)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return {};
-    return partysOrder(conn, QStringLiteral("DocNo = ?"), orderNo.toLongLong(), PurchaseOrderKind, fyId, party);
+    return namedOrder(conn, purchaseOrderReference(), orderNo, holder, fyId, party);
 }
 
 QString defaultPurchaseOrderTerms(db::Connection& conn)

@@ -22,9 +22,10 @@ FindKind purchaseBillFind();
 // Purchase orders (kind 92), opened in PurchaseOrders after right 54.
 FindKind purchaseOrderFind();
 
-// The vendor `party`'s live purchase order (kind 92) of the year whose serial is `orderNo`;
-// nothing when `orderNo` is not a plain whole number ("1,000", "1.5" and "1e3" find nothing).
-OrderFound purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party);
+// The live purchase order (kind 92) of the year whose serial is `orderNo` that the bill `holder`
+// (0: not saved) of vendor `party` names (namedOrder); nothing when `orderNo` is not a plain
+// whole number ("1,000", "1.5" and "1e3" find nothing).
+OrderFound purchaseOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party, qint64 holder = 0);
 
 inline constexpr int PurchaseOrderKind = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
 inline constexpr char PurchaseOrderWindow[] = "PurchaseOrders";

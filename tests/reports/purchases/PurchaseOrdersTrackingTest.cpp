@@ -1,5 +1,5 @@
-// Purchase orders tracking: each purchase order line against the bills carrying the order's
-// number as text; the order criterion and its refusal; a click on a bill line; the printed
+// Purchase orders tracking: each purchase order line against the bills that name the order (the
+// order's serial in their Purchase Order No., blanks and leading zeros aside, or made from it); the order criterion and its refusal; a click on a bill line; the printed
 // POTrack; the Tab walk.
 
 #include "reports/sales/OrderTrackingFixture.h"
@@ -7,9 +7,13 @@
 #include "fixtures/TabWalk.h"
 #include "reports/purchases/PurchaseOrdersTracking.h"
 #include "reports/purchases/PurchaseReportWindows.h"
+#include "reports/sales/SaleOrdersTracking.h"
+#include "vouchers/common/Posting.h"
 #include "vouchers/common/ConversionRules.h"
 
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -40,6 +44,7 @@ protected:
         write({92, 12, vendor, zed, {}, QDate(2026, 12, 1), 2}, {{tea, 1}});
 
         bill9 = write({22, 1, vendor, zed, QStringLiteral("9"), QDate(2026, 12, 6)}, {{tea, 6}}, "200");
+        // "015" names order 15, as the bill's look-up and the conversion questions read it.
         write({22, 2, vendor, zed, QStringLiteral("015")}, {{tea, 5}});
         write({22, 3, alpha, QStringLiteral("Alpha Traders"), QStringLiteral("10")}, {{rice, 3}});
         write({22, 4, vendor, zed, QStringLiteral("10"), QDate(2026, 12, 1), 2}, {{rice, 2}});
@@ -55,7 +60,7 @@ protected:
     qint64 bill9 = 0;
 };
 
-TEST_F(PurchaseOrdersTrackingTest, OrderLinesMatchBillsByTheOrdersNumberAsText)
+TEST_F(PurchaseOrdersTrackingTest, OrderLinesMatchTheBillsThatNameTheirOrder)
 {
     writeBook();
     struct Case {
@@ -84,7 +89,7 @@ TEST_F(PurchaseOrdersTrackingTest, OrderLinesMatchBillsByTheOrdersNumberAsText)
         // Alpha before Zed; Zed's orders in the text order of their numbers: 10, 15, 9.
         EXPECT_EQ(rows(f->OrderGrid), (QStringList{QStringLiteral("3|01-12-2026|Alpha Traders|RICE|Rice|2.00|0.00|2.00"),
                                                    QStringLiteral("10|02-12-2026|Zed Supplies|RICE|Rice|6.00|6.50|(0.50)"),
-                                                   QStringLiteral("15|03-12-2026|Zed Supplies|TEA|Tea|5.00|0.00|5.00"),
+                                                   QStringLiteral("15|03-12-2026|Zed Supplies|TEA|Tea|5.00|5.00|0.00"),
                                                    QString::fromLatin1(c.tea9a), QString::fromLatin1(c.tea9b)}))
             << c.setting;
         // Nothing received against order 3: an empty lower grid.
@@ -202,6 +207,109 @@ TEST_F(PurchaseOrdersTrackingTest, AnOrderConvertedIntoABillShowsReceivedAndOpen
     EXPECT_EQ(parent->LedgerRef, bill);
 }
 
+// Both trackings count a supplying document for the order it names, as the conversion
+// questions and the order-number look-ups do: the order it was made from (directly or through a
+// challan), whatever its party or its reference's text now; else the order its reference names,
+// of its own party; never the order that took the serial of a deleted one its reference named.
+// The book grows case by case.
+TEST_F(PurchaseOrdersTrackingTest, SuppliesCountForTheOrderTheirDocumentNames)
+{
+    const vouchers::SessionValues session = fixtures::deliveredSession();
+    const auto convert = [&](const vouchers::ConversionRoute& route, qint64 source, int day,
+                             const std::vector<qint64>& againOf = {}) {
+        return vouchers::convertDocument(db.conn(), route, source, session, QDateTime(QDate(2026, 12, day), QTime(9, 0)),
+                                         againOf)
+            .tranNo;
+    };
+    const auto setColumn = [&](qint64 tranNo, const char* column, const QVariant& value) {
+        db.conn().execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo = ?").arg(QLatin1String(column)),
+                          {value, tranNo});
+    };
+    const QString alphaName = QStringLiteral("Alpha Traders");
+    const QString ahmed = QStringLiteral("Ahmed Stores");
+    qint64 po = 0, bill1 = 0, typedBill = 0, bill3 = 0, so = 0, dc = 0, si = 0, typedInvoice = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        const char* window;
+        QStringList summary;
+        QStringList detail; // of the first row
+    };
+    const char* pot = reports::PurchaseOrdersTrackingWindow;
+    const char* sot = reports::SaleOrdersTrackingWindow;
+    const Case cases[] = {
+        {"order 1 converted into bill 1",
+         [&] {
+             po = write({92, 1, alpha, alphaName, {}}, {{tea, 2}});
+             bill1 = convert(vouchers::purchaseOrderToBill(), po, 5);
+         },
+         pot, {"1|01-12-2026|Alpha Traders|TEA|Tea|2.00|2.00|0.00"},
+         {"PB 1|05-12-2026|2.00|Crtns|250.00|500.00|0|0.00|500.00"}},
+        {"order 1 deleted, a new order 1 never billed",
+         [&] {
+             vouchers::deleteDocument(db.conn(), po, {bill1});
+             po = write({92, 1, alpha, alphaName, {}, QDate(2026, 12, 10)}, {{tea, 2}});
+         },
+         pot, {"1|10-12-2026|Alpha Traders|TEA|Tea|2.00|0.00|2.00"}, {}},
+        {"a bill typed with the new order's number, and one of another vendor",
+         [&] {
+             typedBill = write({22, 2, alpha, alphaName, QStringLiteral(" 1"), QDate(2026, 12, 11)}, {{tea, 1}});
+             write({22, 4, vendor, QStringLiteral("Zed Supplies"), QStringLiteral("1"), QDate(2026, 12, 11)}, {{tea, 7}});
+         },
+         pot, {"1|10-12-2026|Alpha Traders|TEA|Tea|2.00|1.00|1.00"},
+         {"PB 2|11-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"}},
+        {"the new order converted",
+         [&] { bill3 = convert(vouchers::purchaseOrderToBill(), po, 12, {typedBill}); },
+         pot, {"1|10-12-2026|Alpha Traders|TEA|Tea|2.00|3.00|(1.00)"},
+         {"PB 2|11-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00",
+          "PB 5|12-12-2026|2.00|Crtns|250.00|500.00|0|0.00|500.00"}},
+        {"both bills given another vendor: the converted one still names its order",
+         [&] {
+             setColumn(typedBill, "partycode2", vendor);
+             setColumn(bill3, "partycode2", vendor);
+         },
+         pot, {"1|10-12-2026|Alpha Traders|TEA|Tea|2.00|2.00|0.00"},
+         {"PB 5|12-12-2026|2.00|Crtns|250.00|500.00|0|0.00|500.00"}},
+        {"a sale order converted into a challan and that into an invoice, their references retyped",
+         [&] {
+             so = write({93, 1, customer, ahmed, QStringLiteral("CO-1")}, {{rice, 5}});
+             dc = convert(vouchers::saleOrderToChallan(), so, 3);
+             si = convert(vouchers::challanToSaleInvoice(), dc, 4);
+             setColumn(dc, "D1", QStringLiteral("X"));
+             setColumn(si, "D1", QStringLiteral("Y"));
+             setColumn(si, "partycode2", other);
+             // Typed: the customer's own, and another customer's.
+             typedInvoice = write({32, 7, customer, ahmed, QStringLiteral("co-1"), QDate(2026, 12, 6)}, {{rice, 1}});
+             write({32, 8, other, QStringLiteral("Bilal Mart"), QStringLiteral("CO-1"), QDate(2026, 12, 6)}, {{rice, 9}});
+         },
+         sot, {"CO-1|01-12-2026|Ahmed Stores|RICE|Rice|5.00|11.00|(6.00)"},
+         {"DC 1|03-12-2026|5.00|Crtns|250.00|1250.00|0|0.00|1250.00",
+          "SI 1|04-12-2026|5.00|Crtns|250.00|1250.00|0|0.00|1250.00",
+          "SI 7|06-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"}},
+        {"the sale order deleted, a new order 1 under another reference",
+         [&] {
+             vouchers::deleteDocument(db.conn(), so, {dc, si, typedInvoice});
+             write({93, 1, customer, ahmed, QStringLiteral("CO-2"), QDate(2026, 12, 10)}, {{rice, 4}});
+         },
+         sot, {"CO-2|10-12-2026|Ahmed Stores|RICE|Rice|4.00|0.00|4.00"}, {}},
+    };
+    parent->InvMove = appdb::CountedKinds::forSetting(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.step();
+        auto* f = openTracking(c.window);
+        ASSERT_NE(f, nullptr);
+        f->ViewBttn->click();
+        EXPECT_EQ(rows(f->OrderGrid), c.summary);
+        EXPECT_EQ(rows(f->DetailGrid), c.detail);
+        // The vendor or customer criterion narrows to the same.
+        choose(f, 0, QString::number(c.window == pot ? alpha : customer));
+        f->ViewBttn->click();
+        EXPECT_EQ(rows(f->OrderGrid), c.summary);
+        f->close();
+    }
+}
+
 TEST_F(PurchaseOrdersTrackingTest, POTrackPrintsTheGridsRowsOnALandscapePage)
 {
     writeBook();
@@ -218,7 +326,7 @@ TEST_F(PurchaseOrdersTrackingTest, POTrackPrintsTheGridsRowsOnALandscapePage)
                                          "Tarvo Traders\n"
                                          "Detail of Purchase Order\n"
                                          "Order No. | Date | Party | Item Code | Item Name | Qty Ordered | Qty Supplied | Balance\n"
-                                         "15 | 03-12-26 | Zed Supplies | TEA | Tea | 5 | 0 | 5\n"
+                                         "15 | 03-12-26 | Zed Supplies | TEA | Tea | 5 | 5 | 0\n"
                                          "9 | 01-12-26 | Zed Supplies | TEA | Tea | 10 | 7 | 3\n"
                                          "9 | 01-12-26 | Zed Supplies | TEA | Tea | 4 | 7 | (3)\n"
                                          "Printed By: Admin | Page  1  of  1 | Date 12-12-2026"))

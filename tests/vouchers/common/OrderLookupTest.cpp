@@ -12,6 +12,8 @@
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
+#include "fixtures/DeliveredSession.h"
+#include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/LinesModel.h"
 #include "vouchers/common/Posting.h"
@@ -262,6 +264,123 @@ TEST_F(OrderLookup, ASavedDocumentShownKeepsItsDate)
     EXPECT_EQ(f->D1Dt->text(), "by phone");
     EXPECT_FALSE(f->documentChanged());
     close(f);
+}
+
+// A saved document opened again and given another party: a date that is its order's as saved
+// (what the look-up filled) gives way; a date typed otherwise stays; a document made from an
+// order keeps naming it, whatever its party; a bill whose reference a delete recorded as naming
+// the deleted order 1 is never given the new order 1's date, and Ctrl+S saves what was shown.
+TEST_F(OrderLookup, ASavedDocumentNamesByTheRuleWhenItsPartyChanges)
+{
+    // Saved through the window, the date filled by the look-up or typed over it.
+    int bills = 0;
+    const auto saved = [&](const char* window, qint64 party, const char* number, const char* typedDate) {
+        vouchers::EntryForm* f = open(window);
+        const bool bill = f->kind().side == vouchers::TradeSide::Purchase;
+        QLineEdit* numberBox = bill ? f->D2 : f->D1;
+        EXPECT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::ItemCodeCol), QStringLiteral("SOAP01")));
+        EXPECT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol), QStringLiteral("1")));
+        if (bill)
+            fixtures::typeOver(f->D1, QStringLiteral("VI-%1").arg(++bills));
+        fixtures::typeOver(f->PartyCodeTxt, QString::number(party));
+        fixtures::typeOver(numberBox, QString::fromLatin1(number));
+        f->Desc->setFocus(Qt::TabFocusReason);
+        if (*typedDate)
+            fixtures::typeOver(bill ? f->D2Dt : f->D1Dt, QString::fromLatin1(typedDate));
+        f->Desc->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        const qint64 tranNo = f->LastSavedTranNo;
+        EXPECT_GT(tranNo, 0) << svc.lastMessage().text.toStdString();
+        close(f);
+        return tranNo;
+    };
+    const qint64 aliFilled = saved("SaleInvoicesSimple", ali, "CO-1", "");
+    const qint64 aliTyped = saved("SaleInvoicesSimple", ali, "CO-1", "28-11-2026");
+    fixtures::Document po;
+    po.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
+    po.docNo = 2;
+    po.date = QDate(2026, 12, 3);
+    po.partyCode2 = alpha;
+    db.addDocument(po);
+    const qint64 alphaFilled = saved("PurchaseBillsSimple", alpha, "2", "");
+    // Alpha's order 1 deleted, the bill that named it kept; a new order 1 of Alpha's, billed by
+    // conversion.
+    const qint64 forgotten = saved("PurchaseBillsSimple", alpha, "1", "");
+    const qint64 oldOrder = db.conn()
+                                .scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = 92 AND DocNo = 1"))
+                                .toLongLong();
+    vouchers::deleteDocument(db.conn(), oldOrder, {forgotten});
+    po.docNo = 1;
+    po.date = QDate(2026, 12, 10);
+    po.partyCode2 = alpha;
+    const qint64 newOrder = db.addDocument(po);
+    db.addStockIn(newOrder, QStringLiteral("SOAP01"), 1, *Money::parse(u"400"));
+    const qint64 converted =
+        vouchers::convertDocument(db.conn(), vouchers::purchaseOrderToBill(), newOrder, fixtures::deliveredSession(),
+                                  QDateTime(QDate(2026, 12, 11), QTime(9, 0)))
+            .tranNo;
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET D1 = 'VI-9' WHERE TranNo = ?"), {converted});
+
+    struct Case {
+        const char* name;
+        const char* window;
+        qint64 tranNo;
+        const char* dateColumn;
+        const char* shownFirst; // the date box as the document is shown
+        qint64 changeTo;        // the party given
+        qint64 thenBack;        // and given back (0: not)
+        const char* shown;      // the date box then
+        const char* said;       // the line under the grid then
+    };
+    const char* noSaleOrder = "Bilal Stores has no sale order CO-1 this year, so its date is not filled in.";
+    const char* noPurchaseOrder = "Beta Wholesale has no purchase order 2 this year, so its date is not filled in.";
+    const Case cases[] = {
+        {"invoice, its order's date, given another customer", "SaleInvoicesSimple", aliFilled, "D1Date", "01-12-2026",
+         bilal, 0, "", noSaleOrder},
+        {"invoice, a typed date, given another customer", "SaleInvoicesSimple", aliTyped, "D1Date", "28-11-2026", bilal,
+         0, "28-11-2026", noSaleOrder},
+        {"bill, its order's date, given another vendor", "PurchaseBillsSimple", alphaFilled, "D2Date", "03-12-2026",
+         beta, 0, "", noPurchaseOrder},
+        {"bill naming the deleted order 1, vendor changed and changed back", "PurchaseBillsSimple", forgotten,
+         "D2Date", "02-12-2026", beta, alpha, "02-12-2026", ""},
+        {"bill made from the new order 1, given another vendor", "PurchaseBillsSimple", converted, "D2Date",
+         "10-12-2026", beta, 0, "10-12-2026", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vouchers::EntryForm* f = open(c.window);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->showSaved(c.tranNo));
+        QLineEdit* date = f->kind().side == vouchers::TradeSide::Purchase ? f->D2Dt : f->D1Dt;
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.shownFirst));
+        fixtures::typeOver(f->PartyCodeTxt, QString::number(c.changeTo));
+        f->Desc->setFocus(Qt::TabFocusReason);
+        if (c.thenBack) {
+            EXPECT_EQ(date->text(), QString::fromLatin1(c.shownFirst));
+            fixtures::typeOver(f->PartyCodeTxt, QString::number(c.thenBack));
+            f->Desc->setFocus(Qt::TabFocusReason);
+        }
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(lineSays(f), QString::fromLatin1(c.said));
+        svc.clearRecords();
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        const db::ResultSet row =
+            db.conn().select(QStringLiteral("SELECT %1, partycode2 FROM Transactions WHERE TranNo = ?")
+                                 .arg(QString::fromLatin1(c.dateColumn)),
+                             {c.tranNo});
+        ASSERT_EQ(row.rows.size(), 1u);
+        EXPECT_EQ(row.rows[0][0].toString(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(row.rows[0][1].toLongLong(), c.thenBack ? c.thenBack : c.changeTo);
+        close(f);
+    }
+    // The bill saved with its text as it was still names the deleted order, not the new one.
+    EXPECT_EQ(db.conn()
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM ForgottenReferences WHERE HolderTranNo = ? AND "
+                                         "NumberColumn = 'D2' AND DocNo = 1"),
+                          {forgotten})
+                  .toLongLong(),
+              1);
 }
 
 } // namespace
