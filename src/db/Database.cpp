@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -27,6 +29,28 @@ void removeDatabaseFiles(const QString& path)
 {
     for (const QString& suffix : SideFileSuffixes)
         QFile::remove(path + suffix);
+}
+
+// The back-up utility's restore and repair write the book through a rollback journal and, holding
+// it alone, zero the journal's header at their commit rather than remove it, until they let go
+// of the book: one killed in between leaves the journal beside the book. By SQLite's own rule a
+// journal whose first byte is zero (or that is empty) is not hot: nothing in it is ever rolled
+// back. Called once `conn` has opened the book with the WAL: SQLite has rolled back any hot
+// journal at that first read, and while this connection holds the book in WAL mode no other can
+// write it through a journal, so one left with such a header is stale and goes. A journal with a
+// header stays: it is never this program's to judge.
+void removeStaleJournal(const db::Connection& conn)
+{
+    if (!conn.walGranted())
+        return;
+    QFile journal(conn.path() + QStringLiteral("-journal"));
+    if (!journal.open(QIODevice::ReadOnly))
+        return;
+    char first = 0;
+    const bool stale = journal.read(&first, 1) <= 0 || first == 0;
+    journal.close();
+    if (stale)
+        journal.remove();
 }
 
 } // namespace
@@ -430,7 +454,7 @@ void checkProgramDatabase(const QString& path)
         if (file.read(SqliteHeader.size()) != SqliteHeader)
             throw OpenRefused(NotOurDatabaseMessage);
     }
-    try {
+    const auto look = [&path] {
         db::Connection look(path, db::Connection::OpenMode::ReadOnly);
         // Tables every database of this program has had from the start.
         const qint64 found = look.scalar(QStringLiteral(
@@ -442,6 +466,19 @@ void checkProgramDatabase(const QString& path)
         // Before anything is written: this version would bring the book down to itself.
         if (writtenByNewerVersion(look))
             throw OpenRefused(NewerVersionMessage);
+    };
+    try {
+        try {
+            look();
+        } catch (const db::Error& e) {
+            if (e.sqliteCode() != SQLITE_READONLY_ROLLBACK)
+                throw;
+            // A restore or repair was killed before its commit: its journal puts the book back as
+            // it was, which SQLite does at the first read of a connection that may write. Only
+            // then is there a book to look at.
+            db::Connection(path, db::Connection::OpenMode::OpenExisting).close();
+            look();
+        }
     } catch (const db::Error& e) {
         if (e.isBusy())
             throw OpenRefused(DatabaseInUseMessage);
@@ -482,6 +519,8 @@ void openOrCreate(db::Connection& conn, const QString& path)
             throw OpenRefused(DatabaseInUseMessage);
         throw;
     }
+    // What a restore or repair killed after its commit left beside the book.
+    removeStaleJournal(conn);
     // A book made before the kept totals, or restored from such a back-up, or whose kept
     // tables and triggers are not this version's, gets them now.
     ensureKeptTotals(conn);

@@ -122,7 +122,9 @@ inline constexpr const char* NewerVersionMessage =
 // for an empty file, a file that is not SQLite or an SQLite file without this program's
 // tables, OpenRefused(NewerVersionMessage) for a book written by a newer version of the
 // program, and OpenRefused(DatabaseInUseMessage) when another program holds it locked. Other
-// failures (a damaged file) throw db::Error.
+// failures (a damaged file) throw db::Error. An SQLite file with a hot journal beside it (a
+// writer killed before its commit: a restore or repair of the back-up utility) is first put back
+// as it was by SQLite, on a connection that may write, and then looked at.
 void checkProgramDatabase(const QString& path);
 // True when a newer version of the program wrote the book at `path`. Read from the file's
 // header, where SQLite keeps the version, unless a log beside the file holds writes not yet in
@@ -134,7 +136,8 @@ bool writtenByNewerVersion(const QString& path);
 // when the file is missing. An existing file is checked first (checkProgramDatabase) and
 // then opened as it is; a file that is refused is left byte for byte as it was. The book is
 // brought up to this version (ensureKeptTotals) and given the fixed statistics
-// (keepFixedStatistics); nothing of it is analysed.
+// (keepFixedStatistics); nothing of it is analysed. A rollback journal left beside a book that
+// runs with the WAL, its header zeroed (a restore or repair killed after its commit), is removed.
 void openOrCreate(db::Connection& conn, const QString& path);
 
 } // namespace appdb

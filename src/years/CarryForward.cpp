@@ -9,6 +9,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
 #include "platform/text/Money.h"
+#include "vouchers/common/LineArithmetic.h"
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/Settlements.h"
 #include "years/OpeningInvoices.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <cmath>
 #include <vector>
 
 namespace years {
@@ -46,12 +48,30 @@ namespace {
 
 // What the carry writes on a line, spelt from the line's own columns (on SubTransactions `s` or
 // StockFlow `f`), as CarriedLines keeps it: the account and amounts, or the item, its location,
-// pieces and value. A line saved again unchanged spells the same; one typed over does not.
+// every quantity it holds (cartons, pieces, free cartons and pieces, the quantity) and value. A
+// line saved again unchanged spells the same; one typed over in any of them does not.
 QString writtenOn(bool stock)
 {
-    return stock ? QStringLiteral("quote(f.ItemCode) || ' ' || f.LocationID || ' ' || printf('%.4f', f.CrtnPcs) || ' ' "
-                                  "|| f.ItemValue")
+    return stock ? QStringLiteral("quote(f.ItemCode) || ' ' || f.LocationID || ' ' || printf('%.4f %.4f %.4f %.4f %.4f', "
+                                  "f.Crtn, f.CrtnPcs, f.Bonus, f.BonusPcs, f.StockIn) || ' ' || f.ItemValue")
                  : QStringLiteral("s.AccCode || ' ' || quote(s.Debit) || ' ' || quote(s.Credit)");
+}
+
+// A quantity as the opening stock window's grid shows it: the cartons to its four places with
+// the item's unit, and where they are not whole, the pieces as its pieces column shows them, so
+// that 2 pieces of a 500-piece carton read "0.0040 Crtns (2.00 Pcs)", never as no stock.
+QString shownQuantity(double cartons, double pieces, double packPcs, const QString& unit, int cartonsColumn,
+                      int piecesColumn)
+{
+    QString shown = text::formatNumber(cartons, vouchers::lineColumnFormat(cartonsColumn));
+    if (!unit.isEmpty())
+        shown += QLatin1Char(' ') + unit;
+    const QString piecesFormat = vouchers::lineColumnFormat(piecesColumn);
+    const QString loose = text::formatNumber(packPcs > 0 ? std::fabs(std::remainder(pieces, packPcs)) : 0.0,
+                                             piecesFormat);
+    if (loose != text::formatNumber(0.0, piecesFormat))
+        shown += QStringLiteral(" (%1 Pcs)").arg(text::formatNumber(pieces, piecesFormat));
+    return shown;
 }
 
 // SQL of whether the line `s` or `f` stands as the carry wrote it.
@@ -90,8 +110,9 @@ QStringList typedLines(db::Connection& conn, qint64 openingTranNo, bool stock)
 {
     const QString sql =
         stock ? QStringLiteral("SELECT COALESCE(NULLIF(i.ItemName, ''), NULLIF(f.ItemName, ''), f.ItemCode), "
-                               "IFNULL(NULLIF(l.LocationName, ''), 'location ' || f.LocationID), IFNULL(f.StockIn, 0), "
-                               "IFNULL(f.Unit, '') FROM StockFlow f "
+                               "IFNULL(NULLIF(l.LocationName, ''), 'location ' || f.LocationID), IFNULL(f.Unit, ''), "
+                               "IFNULL(f.Crtn, 0), IFNULL(f.CrtnPcs, 0), IFNULL(f.Bonus, 0), IFNULL(f.BonusPcs, 0), "
+                               "IFNULL(f.PackPcs, 0) FROM StockFlow f "
                                "LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
                                "LEFT JOIN StockLocation l ON l.LocationID = f.LocationID "
                                "WHERE f.TranNo = ? AND NOT %1 ORDER BY f.LocationID, f.Serial, f.FlowId")
@@ -103,11 +124,19 @@ QStringList typedLines(db::Connection& conn, qint64 openingTranNo, bool stock)
     QStringList named;
     for (const auto& r : rs.rows) {
         if (stock) {
-            const QString unit = db::value::toText(r[3]).trimmed();
-            named << QStringLiteral("%1 at %2 %3%4")
-                         .arg(db::value::toText(r[0]), db::value::toText(r[1]),
-                              text::formatNumber(db::value::toReal(r[2]), u"#,##0.00"),
-                              unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+            const QString unit = db::value::toText(r[2]).trimmed();
+            const double packPcs = db::value::toReal(r[7]);
+            QString line = QStringLiteral("%1 at %2 %3")
+                               .arg(db::value::toText(r[0]), db::value::toText(r[1]),
+                                    shownQuantity(db::value::toReal(r[3]), db::value::toReal(r[4]), packPcs, unit,
+                                                  vouchers::CrtnCol, vouchers::CrtnPcsCol));
+            // Free goods, where the line holds any, after what is paid for.
+            const double free = db::value::toReal(r[5]);
+            const double freePieces = db::value::toReal(r[6]);
+            if (free != 0 || freePieces != 0)
+                line += QStringLiteral(" and %1 FOC").arg(shownQuantity(free, freePieces, packPcs, unit,
+                                                                        vouchers::BonusCol, vouchers::BonusPcsCol));
+            named << line;
             continue;
         }
         const text::Money balance = db::value::toMoney(r[1]);

@@ -24,7 +24,8 @@ bool holdsOpeningBalances(db::Connection& conn, qint64 openingTranNo, bool stock
 
 // The lines of the opening entry `openingTranNo` an import replaces, the ledger lines or with
 // `stock` the item lines, and how many of them a user typed: every line but those an import
-// wrote that still stand as it wrote them (CarriedLines), saved again with the entry or not.
+// wrote that still stand as it wrote them (CarriedLines: the account and amounts, or the item,
+// location, value and every quantity, free goods included), saved again with the entry or not.
 struct OpeningLines {
     int lines = 0;
     int typed = 0;
@@ -35,7 +36,10 @@ OpeningLines openingLines(db::Connection& conn, qint64 openingTranNo, bool stock
 // each named: a ledger line, in the entry's order, by its account, balance and side ("Discount
 // Earned 250.00 Cr"; a line without an amount, or whose sides cancel, "0.00 Dr"); with
 // `stock`, an item line, by location and then in the entry's order, by its item, location and
-// quantity ("Biscuits at Store Room 2.00 Crtns").
+// quantity as the opening stock window shows it: the cartons to four places with the unit, the
+// pieces too where the cartons are not whole, and the free goods where it holds any ("Biscuits
+// at Store Room 2.0000 Crtns", "Sugar sachet at Main Store 0.0040 Crtns (2.00 Pcs)", "Biscuits
+// at Store Room 4.0000 Crtns and 1.0000 Crtns FOC").
 QStringList typedLines(db::Connection& conn, qint64 openingTranNo, bool stock);
 
 // Whether year `sourceFyid` ends with stock, of `invMove` kinds, of an item outside the category

@@ -16,6 +16,10 @@
 
 #include <functional>
 #include <stdexcept>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <optional>
 
 namespace {
 
@@ -440,6 +444,84 @@ TEST_F(DatabaseFile, ADatabaseLockedByAnotherProgramIsReportedAsInUse)
     // Once the other program lets go, the program opens its book.
     appdb::openOrCreate(conn, path);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM TranType")).toInt(), 21);
+}
+
+// The first byte of the book's rollback journal, as SQLite tells a hot one by it; nullopt when
+// there is no journal.
+std::optional<char> journalStart(const QString& book)
+{
+    QFile journal(book + QStringLiteral("-journal"));
+    if (!journal.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    char first = 0;
+    journal.read(&first, 1);
+    return first;
+}
+
+// A restore or a repair of the back-up utility killed while it writes the book as they write
+// it: holding it alone, out of WAL mode, the copy to put in place written over it through the
+// book's rollback journal. Killed before its commit, the journal is hot (the book's file partly
+// written); after it, the journal's header is zeroed, the journal kept until the book is let go,
+// and the book, written from a copy in WAL mode, runs with the WAL again. The next open of the
+// program rolls back the first and removes the second: the book sound, restored or as it was.
+TEST_F(DatabaseFile, AJournalLeftByAKilledRestoreGoesAtTheNextOpen)
+{
+    const struct {
+        const char* name;
+        bool committed;
+        char journalFirstByte; // the journal the kill leaves
+        int rows;              // the copy's rows in the book opened again
+    } cases[] = {
+        {"killed before its commit", false, '\xd9', 0},
+        {"killed after its commit", true, 0, 400},
+    };
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& file : {path, copy})
+            QFile::remove(file);
+        {
+            db::Connection conn;
+            appdb::openOrCreate(conn, path);
+            conn.execute(QStringLiteral("VACUUM INTO ?"), {copy});
+        }
+        {
+            db::Connection restored(copy);
+            restored.execute(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                "INSERT INTO Employees (EmpName, Remarks) SELECT 'restored ' || i, hex(randomblob(400)) FROM n"));
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sqlite3* book = nullptr;
+            sqlite3* from = nullptr;
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &book, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_open_v2(QFile::encodeName(copy).constData(), &from, SQLITE_OPEN_READONLY, nullptr);
+            // A small cache: the copy's pages reach the book's file before the commit.
+            sqlite3_exec(book, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE; PRAGMA cache_size=4",
+                         nullptr, nullptr, nullptr);
+            sqlite3_backup* backup = sqlite3_backup_init(book, "main", from, "main");
+            sqlite3_backup_step(backup, c.committed ? -1 : 40);
+            if (c.committed)
+                sqlite3_backup_finish(backup);
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_EQ(journalStart(path), c.journalFirstByte);
+
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+        EXPECT_TRUE(conn.walGranted());
+        EXPECT_EQ(journalStart(path), std::nullopt);
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName LIKE 'restored %'")).toInt(),
+                  c.rows);
+        conn.close();
+        EXPECT_EQ(leftovers(), QStringList{QStringLiteral("Uninstall.db")});
+    }
 }
 
 } // namespace

@@ -381,6 +381,73 @@ TEST_F(OpeningBalancesAccTest, PrintSavesFirstAndShowsTheStoredLines)
 // there, as every document window's does: by Ctrl+S or by the Save button, nothing is written,
 // the list closes, the cursor stays on the cell, the line shows the account typed and the line
 // under the grid says so. The next press saves what is shown, and the line under the grid goes.
+// Both opening windows freshly opened, the cursor in their first box, Import Balances clicked,
+// Yes, then Ctrl+S: the import's refill of the grid is no fill of that box, and the save writes
+// (the inventory's lines numbered from 1, the accounts' lines brought forward).
+TEST_F(OpeningBalancesAccTest, CtrlSAfterImportBalancesSavesInBothOpeningWindows)
+{
+    addItems();
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    const qint64 earlier = entryOf(11, 2);
+    db.addDebit(earlier, 10001001, Money::units(300));
+    db.addCredit(earlier, 32001001, Money::units(300));
+    db.addStockIn(earlier, QStringLiteral("A1"), 8, Money::units(45));
+    const struct {
+        const char* window;
+        int menuItem;
+        const char* box; // where the cursor is when Import Balances is clicked
+        QString written; // what the save changes: the carry's value, then the save's
+        QVariant imported;
+        QVariant saved;
+    } rows[] = {
+        {"OpeningBalancesInv", 50, "LocationList", QStringLiteral("SELECT MIN(Serial) FROM StockFlow WHERE TranNo = ?"),
+         0, 1},
+        {"OpeningBalancesAcc", 20, "SearchBox",
+         QStringLiteral("SELECT MIN(\"Desc\") FROM SubTransactions WHERE TranNo = ?"), QString(),
+         QStringLiteral("Balance Brought Forward")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.window);
+        parent->menuClick(QStringLiteral("Maintain"), row.menuItem);
+        QWidget* f = parent->windows().find(QString::fromLatin1(row.window));
+        ASSERT_TRUE(f);
+        parent->show();
+        fixtures::activateWindow(parent.get());
+        auto* box = f->findChild<QWidget*>(QString::fromLatin1(row.box));
+        ASSERT_TRUE(box);
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, fixtures::PatienceMs));
+        auto* import = f->findChild<QPushButton*>(QStringLiteral("ImportBal"));
+        ASSERT_TRUE(import);
+        // The dialog comes up over the window, which is inactive while the import runs.
+        svc.setModalHandler([&](QDialog& d) {
+            auto& dialog = dynamic_cast<years::OpeningFYDialog&>(d);
+            dialog.show();
+            fixtures::activateWindow(&dialog);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, fixtures::PatienceMs));
+            dialog.FinYearList->setCurrentText(QStringLiteral("2025-26"));
+            svc.queueAnswer(ui::Button::Yes);
+            dialog.ImportBttn_Click();
+            EXPECT_TRUE(dialog.OBTimer.fireNow());
+            return dialog.result();
+        });
+        QTest::mouseClick(import, Qt::LeftButton);
+        fixtures::activateWindow(parent.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == parent.get(); }, fixtures::PatienceMs));
+        ASSERT_EQ(db.conn().scalar(row.written, {opening}).toString(), row.imported.toString());
+
+        svc.clearRecords();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().empty()) << svc.lastMessage().text.toStdString();
+        const ui::CellRefusals* refusals = ui::CellRefusals::of(f->findChild<QAbstractItemView*>(QStringLiteral("Grid")));
+        ASSERT_TRUE(refusals);
+        const QLabel* line = refusals->messageLine();
+        EXPECT_FALSE(line && line->isVisible()) << line->text().toStdString();
+        EXPECT_EQ(db.conn().scalar(row.written, {opening}).toString(), row.saved.toString());
+    }
+}
+
 TEST_F(OpeningBalancesAccTest, ASaveStopsWhereTheAccountCodeItCommitsFillsTheLine)
 {
     enum class Press { CtrlS, Save };

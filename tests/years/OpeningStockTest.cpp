@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <tuple>
 
 #include "platform/report/PreviewDialog.h"
 
@@ -485,7 +486,7 @@ TEST_F(OpeningStockTest, ImportBalancesOfAYearWithoutStockAsksThenRemovesTheOpen
     ASSERT_EQ(before.size(), 1);
     const QString question = QStringLiteral(
         "2025-26 ends with no stock: this year's opening stock of 2 lines will be removed, including 1 line typed in "
-        "this year's opening entry (Apple juice at Main Store 2.00 Crtns). Are you sure, you want to import items "
+        "this year's opening entry (Apple juice at Main Store 2.0000 Crtns). Are you sure, you want to import items "
         "balances?");
 
     bool stayedOpen = false;
@@ -633,14 +634,14 @@ TEST_F(OpeningStockTest, CarriedLinesSavedAgainAreNotCountedAsTyped)
              ASSERT_TRUE(type(f, 2, CrtnCol, QStringLiteral("2")));
              QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
          },
-         ", including 1 line typed in this year's opening entry (Apple juice at Main Store 2.00 Crtns)"},
+         ", including 1 line typed in this year's opening entry (Apple juice at Main Store 2.0000 Crtns)"},
         {"a carried line typed over",
          [&] {
              ASSERT_TRUE(type(f, 0, CrtnCol, QStringLiteral("12")));
              QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
          },
-         ", including 2 lines typed in this year's opening entry (Apple juice at Main Store 12.00 Crtns, Apple juice "
-         "at Main Store 2.00 Crtns)"},
+         ", including 2 lines typed in this year's opening entry (Apple juice at Main Store 12.0000 Crtns, Apple juice "
+         "at Main Store 2.0000 Crtns)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -648,6 +649,70 @@ TEST_F(OpeningStockTest, CarriedLinesSavedAgainAreNotCountedAsTyped)
         EXPECT_EQ(asked(), replaced.arg(row.typed));
     }
     EXPECT_EQ(stored().size(), 3);
+}
+
+// A carried line typed over in any quantity it holds, free goods included (whose value does
+// not change), counts as typed; the question names each line's quantity as the window shows it,
+// loose pieces too: 2 pieces of a 500-piece carton are not "0.00", 17 of a 12-piece carton not
+// "1.42". Each row starts from a fresh carry.
+TEST_F(OpeningStockTest, ACarriedLineChangedInAnyQuantityIsTypedAndNamedAsTheWindowShowsIt)
+{
+    for (const auto& [code, name, pieces] : {std::tuple{"S5", "Sugar sachet", 500.0}, {"T12", "Soap", 12.0}}) {
+        fixtures::Item i;
+        i.code = QString::fromLatin1(code);
+        i.name = QString::fromLatin1(name);
+        i.packPcs = pieces;
+        db.addItem(i);
+    }
+    parent->reopenItemList();
+    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                             QDateTime(db.today(), QTime(9, 0)));
+    const qint64 earlier = entryOf(11, 2);
+    db.addStockIn(earlier, QStringLiteral("A1"), 4, Money::units(45));
+    db.addStockIn(earlier, QStringLiteral("S5"), 2.0 / 500, Money::units(1000)); // 2 pieces
+    db.addStockIn(earlier, QStringLiteral("T12"), 17.0 / 12, Money::units(120)); // 17 pieces
+    auto* f = open();
+    const QString replaced = QStringLiteral(
+        "This year's opening stock already holds items balances%1. The stock of every location will be replaced by "
+        "the closing stock of 2025-26 as it stands now. Are you sure, you want to import items balances?");
+    const QString one = QStringLiteral(", including 1 line typed in this year's opening entry (%1)");
+    // The carried lines in the grid: A1 4 cartons, S5 2 pieces, T12 17 pieces.
+    const struct {
+        const char* name;
+        int row;
+        int column;
+        const char* typed; // nothing typed: the lines saved again as carried
+        QString typedPart;
+    } rows[] = {
+        {"saved again as carried", 0, CrtnCol, nullptr, QString()},
+        {"cartons", 0, CrtnCol, "5", one.arg("Apple juice at Main Store 5.0000 Crtns")},
+        {"pieces", 1, CrtnPcsCol, "3", one.arg("Sugar sachet at Main Store 0.0060 Crtns (3.00 Pcs)")},
+        {"free cartons, the value as carried", 0, BonusCol, "1",
+         one.arg("Apple juice at Main Store 4.0000 Crtns and 1.0000 Crtns FOC")},
+        {"free pieces, the value as carried", 2, BonusPcsCol, "5",
+         one.arg("Soap at Main Store 1.4167 Crtns (17.00 Pcs) and 0.4167 Crtns (5.00 Pcs) FOC")},
+        {"a line of 2 pieces of a 500-piece carton typed", 3, CrtnPcsCol, "2",
+         one.arg("Sugar sachet at Main Store 0.0040 Crtns (2.00 Pcs)")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        importBalances(f->ImportBal, QStringLiteral("2025-26"), ui::Button::Yes);
+        ASSERT_EQ(cell(f, 1, CrtnPcsCol), "2");
+        ASSERT_EQ(cell(f, 2, CrtnPcsCol), "17");
+        if (row.typed) {
+            if (row.row == 3) {
+                ASSERT_TRUE(type(f, row.row, ItemCodeCol, QStringLiteral("S5")));
+            }
+            const QString valueBefore = cell(f, row.row, ItemValueCol);
+            ASSERT_TRUE(type(f, row.row, row.column, QString::fromLatin1(row.typed)));
+            if (row.column == BonusCol || row.column == BonusPcsCol) {
+                EXPECT_EQ(cell(f, row.row, ItemValueCol), valueBefore);
+            }
+        }
+        QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+        ASSERT_FALSE(f->Lines->line(0).isBlank()) << "saved";
+        EXPECT_EQ(importBalances(f->ImportBal, QStringLiteral("2025-26"), ui::Button::No), replaced.arg(row.typedPart));
+    }
 }
 
 // Lines typed into the opening stock (none carried), at both locations: both questions name
@@ -666,8 +731,8 @@ TEST_F(OpeningStockTest, ImportBalancesNamesTheTypedStockLinesInBothQuestions)
     // Typed at the store room first: named by location, then in the entry's order.
     const std::vector<Typed> three{
         {QStringLiteral("B2"), 3.5, 2}, {QStringLiteral("A1"), 2, 1}, {QStringLiteral("C3"), -1, 1}};
-    const QString threeNamed = QStringLiteral(
-        "Apple juice at Main Store 2.00 Crtns, Candles at Main Store -1.00 Crtns, Biscuits at Store Room 3.50 Crtns");
+    const QString threeNamed = QStringLiteral("Apple juice at Main Store 2.0000 Crtns, Candles at Main Store -1.0000 "
+                                              "Crtns, Biscuits at Store Room 3.5000 Crtns (3.50 Pcs)");
     std::vector<Typed> eleven;
     for (int i = 1; i <= 11; ++i)
         eleven.push_back({QStringLiteral("A1"), double(i), 1});
@@ -680,11 +745,9 @@ TEST_F(OpeningStockTest, ImportBalancesNamesTheTypedStockLinesInBothQuestions)
     const QString removed = QStringLiteral(
         "2025-26 ends with no stock: this year's opening stock of %1 will be removed, including %1 typed in this "
         "year's opening entry (%2). Are you sure, you want to import items balances?");
-    const QString firstTen = QStringLiteral(
-        "Apple juice at Main Store 1.00 Crtns, Apple juice at Main Store 2.00 Crtns, Apple juice at Main Store 3.00 "
-        "Crtns, Apple juice at Main Store 4.00 Crtns, Apple juice at Main Store 5.00 Crtns, Apple juice at Main "
-        "Store 6.00 Crtns, Apple juice at Main Store 7.00 Crtns, Apple juice at Main Store 8.00 Crtns, Apple juice "
-        "at Main Store 9.00 Crtns, Apple juice at Main Store 10.00 Crtns");
+    QStringList firstTen;
+    for (int i = 1; i <= 10; ++i)
+        firstTen << QStringLiteral("Apple juice at Main Store %1.0000 Crtns").arg(i);
     const struct {
         const char* name;
         bool yearHasStock;
@@ -693,11 +756,14 @@ TEST_F(OpeningStockTest, ImportBalancesNamesTheTypedStockLinesInBothQuestions)
     } rows[] = {
         {"three typed, replaced", true, three, replaced.arg(QStringLiteral("3 lines"), threeNamed)},
         {"three typed, the year without stock", false, three, removed.arg(QStringLiteral("3 lines"), threeNamed)},
-        {"eleven typed, replaced", true, eleven, replaced.arg(QStringLiteral("11 lines"), firstTen + " and 1 more")},
+        {"eleven typed, replaced",
+         true,
+         eleven,
+         replaced.arg(QStringLiteral("11 lines"), firstTen.join(", ") + " and 1 more")},
         {"twelve typed, the year without stock",
          false,
          twelve,
-         removed.arg(QStringLiteral("12 lines"), firstTen + " and 2 more")},
+         removed.arg(QStringLiteral("12 lines"), firstTen.join(", ") + " and 2 more")},
     };
     auto* f = open();
     for (const auto& row : rows) {

@@ -26,8 +26,11 @@ ReadSnapshot::ReadSnapshot(const Connection& book, Pages pages)
     // grow the program by every page its counts and totals read (an aging of the year's open
     // invoices, thousands). A print's reads every row of its period while it lays its pages out,
     // and every mapped page read stays resident until it is let go: it keeps the bounded cache.
-    // SQLite moves no page of the book under a held read, so the mapping stays valid.
-    if (pages == Pages::Mapped)
+    // SQLite moves no page of the book under a held read, so the mapping stays valid. Only a
+    // book that runs with the WAL is mapped: one refused it (a book on a network share, say)
+    // would end the program by a signal where a read of a mapped page fails, instead of an
+    // error said in words.
+    if (pages == Pages::Mapped && !m_blocksSaves)
         m_conn.executeScript(QStringLiteral("PRAGMA mmap_size=2147418112"));
     // A deferred transaction takes its snapshot at its first read, so read at once: the
     // moment is now, not whenever the first page is asked for.

@@ -16,7 +16,8 @@ namespace db {
 class ReadSnapshot {
 public:
     // How its pages are read: through its own bounded cache (a print reading every row), or
-    // from the file's mapping (a window's Display, its counts and totals read once).
+    // from the file's mapping (a window's Display, its counts and totals read once), which only
+    // a book that runs with the WAL is given: without it, the bounded cache.
     enum class Pages { Cached, Mapped };
     // Opens the file of `book` read-only and begins reading it as it stands now (what `book`
     // has committed). Throws db::Error when the file cannot be opened or read.

@@ -136,13 +136,31 @@ bool FillWatch::eventFilter(QObject* watched, QEvent* event)
         // Only a cell being edited fills as the grid is left.
         const QModelIndex cell = m_grid->currentIndex();
         if (from != m_grid && judged(cell))
-            m_left = shown(m_grid, cell);
+            remember(shown(m_grid, cell), static_cast<QAbstractButton*>(to));
         else
             m_left.reset();
     } else {
-        m_left = shown(from, {});
+        remember(shown(from, {}), static_cast<QAbstractButton*>(to));
     }
     return false;
+}
+
+void FillWatch::remember(Shown before, QAbstractButton* button)
+{
+    m_left = std::move(before);
+    // The screen as the box left it is for a save its button starts; once the button's click is
+    // handled, whatever it did (a save, an import that refills the grid, a search), it is over,
+    // or a later save would take that refill for a fill of the box. Connected last, the drop
+    // runs after the form's own handlers of the click.
+    disconnect(m_afterClick);
+    const int id = ++m_leftId;
+    m_afterClick = connect(
+        button, &QAbstractButton::clicked, this,
+        [this, id] {
+            if (m_leftId == id)
+                m_left.reset();
+        },
+        Qt::SingleShotConnection);
 }
 
 void FillWatch::lookupColumn(QAbstractItemView& grid, int column)

@@ -13,7 +13,9 @@
 //
 // The watch needs no list of such boxes: it sees every box of the window left for one of its
 // buttons (an application-wide filter that hears of the leaving before the box's own handlers
-// do), and the save commits the open cell itself. Of a grid's cells it judges those of its
+// do), and the save commits the open cell itself. What a leaving showed is for the save that
+// button's click starts: a button that does not save (Import Balances refilling the grid) ends
+// it, so a later Ctrl+S never takes the button's work for a fill of the box. Of a grid's cells it judges those of its
 // look-up columns (lookupColumn: a code column with its list marks itself); the other cells work
 // their row out from what was typed (a quantity its amount) and save at once, as they did.
 //
@@ -30,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QAbstractItemModel;
 class QAbstractItemView;
 class QWidget;
@@ -70,6 +73,8 @@ private:
         std::vector<QString> cells;
     };
     Shown shown(QWidget* left, const QModelIndex& cell) const;
+    // Keeps `before` for a save that the click of `button`, which took the focus, starts.
+    void remember(Shown before, QAbstractButton* button);
     // Whether committing `cell` of the grid is judged.
     bool judged(const QModelIndex& cell) const;
     bool changedSince(const Shown& before) const;
@@ -83,9 +88,11 @@ private:
 
     QPointer<QWidget> m_form;
     QPointer<QAbstractItemView> m_grid;
-    // The screen as it was when a box of the form was left for one of its buttons; the next
-    // save judges it (a focus going on to a box drops it).
+    // The screen as it was when a box of the form was left for one of its buttons; a save that
+    // button's click starts judges it (a focus going on to a box, or the click done, drops it).
     std::optional<Shown> m_left;
+    int m_leftId = 0; // which leaving m_left is, for the drop after its button's click
+    QMetaObject::Connection m_afterClick;
 };
 
 } // namespace vouchers

@@ -11,6 +11,8 @@
 #include "platform/db/ReadSnapshot.h"
 
 #include <QFileInfo>
+
+#include <sqlite3.h>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -238,6 +240,76 @@ TEST(ReadSnapshot, ABookRefusedWalSaysSoAndAHeldSnapshotWouldKeepItsSavesWaiting
     EXPECT_NO_THROW(save(book));
     EXPECT_EQ(book.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
     EXPECT_FALSE(QFileInfo::exists(book.path() + QStringLiteral("-wal")));
+}
+
+// The system's own file system, which maps files, but without shared memory between
+// connections, as a network share meets SQLite: it grants no WAL there (NoSharedMemory's
+// dot-file locking maps nothing, so a mapping could not be told apart on it). Files opened while
+// it lives go through it.
+class NoSharedMemoryMapped {
+public:
+    NoSharedMemoryMapped() : m_before(sqlite3_vfs_find(nullptr))
+    {
+        static sqlite3_vfs vfs = [] {
+            sqlite3_vfs v = *sqlite3_vfs_find("unix");
+            v.zName = "unix-no-shm";
+            v.xOpen = &open;
+            return v;
+        }();
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    ~NoSharedMemoryMapped() { sqlite3_vfs_register(m_before, 1); }
+
+private:
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        sqlite3_vfs* unix = sqlite3_vfs_find("unix");
+        const int rc = unix->xOpen(unix, name, file, flags, outFlags);
+        // The book's own file alone: its journals have methods of their own.
+        if (rc == SQLITE_OK && file->pMethods && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+            static sqlite3_io_methods methods = [file] {
+                sqlite3_io_methods m = *file->pMethods;
+                m.xShmMap = nullptr; // what SQLite asks before it grants the WAL
+                return m;
+            }();
+            file->pMethods = &methods;
+        }
+        return rc;
+    }
+    sqlite3_vfs* m_before;
+};
+
+// A window's snapshot reads the book from its mapping only where the book runs with the WAL; a
+// book refused it (a network share) is read through the bounded cache, as a print's always is.
+TEST(ReadSnapshot, OnlyAWindowsSnapshotOfABookWithTheWalIsMapped)
+{
+    const struct {
+        const char* name;
+        bool refusedWal;
+        db::ReadSnapshot::Pages pages;
+        qint64 mapped;
+    } cases[] = {
+        {"a window's, with the WAL", false, db::ReadSnapshot::Pages::Mapped, 2147418112},
+        {"a print's, with the WAL", false, db::ReadSnapshot::Pages::Cached, 0},
+        {"a window's, without the WAL", true, db::ReadSnapshot::Pages::Mapped, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        std::optional<NoSharedMemoryMapped> noSharedMemory;
+        if (c.refusedWal)
+            noSharedMemory.emplace();
+        db::Connection book(dir.filePath(QStringLiteral("book.db")), db::Connection::OpenMode::OpenOrCreate);
+        ASSERT_EQ(book.walGranted(), !c.refusedWal);
+        book.execute(QStringLiteral("CREATE TABLE T (x INTEGER)"));
+        book.execute(QStringLiteral("INSERT INTO T (x) VALUES (7)"));
+        db::ReadSnapshot snapshot(book, c.pages);
+        EXPECT_EQ(snapshot.conn().scalar(QStringLiteral("PRAGMA mmap_size")).toLongLong(), c.mapped);
+        EXPECT_EQ(snapshot.conn().scalar(QStringLiteral("SELECT x FROM T")).toInt(), 7);
+        // The file system maps files: asked, it maps this one too.
+        EXPECT_EQ(snapshot.conn().scalar(QStringLiteral("PRAGMA mmap_size=4096")).toLongLong(), 4096);
+    }
 }
 
 } // namespace

@@ -355,6 +355,40 @@ TEST_F(CashBankBook, ANumberHeldByACarriedAndThisYearsDocumentNamesThisYears)
     }
 }
 
+// What a payment's Invoice No. cell takes, typed as the window reads it (only the vendor's bills
+// the text could name, openDocumentsNamed): a bill without a vendor invoice number (converted
+// from an order) by its serial; a bill with one by that number, never by its serial.
+TEST_F(CashBankBook, APaymentsInvoiceNoNamesABillWithoutVendorInvoiceNumberByItsSerial)
+{
+    addBill(22, 1, QString(), QDate(2026, 12, 12), m("5000"));
+    const CashBankKind& k = vendorPayments();
+    const struct {
+        const char* typed;
+        const char* named; // the row: its number, bill serial, date and total; or the refusal
+    } cases[] = {
+        {"1", "1 bill 1 of 2026-12-12 settles 5000.00"},
+        {"001", "1 bill 1 of 2026-12-12 settles 5000.00"},
+        {"B-7", "B-7 bill 7 of 2026-09-01 settles 5000.00"},
+        {"7", "Purchase Bill No. 7 is vendor invoice B-7: type B-7 or press F4."},
+        {"2",
+         "The vendor has no pending invoice No. \"2\". Type the vendor's invoice number, or press F4 to view pending "
+         "invoices."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        QString why;
+        const auto r = updateCell(k, {}, AgingDocNoCol, typed,
+                                  openDocumentsNamed(db.conn(), AgingLedger::Payables, 1, vendor, typed), &why);
+        const QString named = r ? QStringLiteral("%1 bill %2 of %3 settles %4")
+                                      .arg(r->docNo)
+                                      .arg(r->billDocNo)
+                                      .arg(r->tranDate.toString(Qt::ISODate), shown(r->totPayment))
+                                : why;
+        EXPECT_EQ(named, QString::fromLatin1(c.named));
+    }
+}
+
 // A bill converted from an order: serial 1, no vendor invoice number on its payable row.
 TEST_F(CashBankBook, ABillWithoutVendorInvoiceNumberIsTypedByItsSerialAndSettledUnderItsEmptyNumber)
 {
