@@ -93,6 +93,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Polish) {
+            if (auto* bar = qobject_cast<QMenuBar*>(watched))
+                showTitleWithKeyboard(bar);
+            return false;
+        }
         if (event->type() == QEvent::FocusIn) {
             showFocusFrames(watched);
             return false;
@@ -156,6 +161,17 @@ private:
             m_beforeMenu->setFocus(Qt::MenuBarFocusReason);
         m_beforeMenu = nullptr;
         return true;
+    }
+
+    // A tap of Alt gives the menu bar the keyboard with its first title current, as desktop
+    // programs do (Escape or Alt gives it back); the desktop style draws a title lit only while
+    // its menu is open, so the title the keyboard is on is drawn lit here, as under the pointer.
+    static void showTitleWithKeyboard(QMenuBar* bar)
+    {
+        if (!bar->styleSheet().isEmpty())
+            return;
+        bar->setStyleSheet(QStringLiteral("QMenuBar::item:selected { background: palette(highlight); "
+                                          "color: palette(highlighted-text); }"));
     }
 
     // The style draws a button's or check box's focus frame only in a window where the
