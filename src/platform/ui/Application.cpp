@@ -1,7 +1,6 @@
 #include "platform/ui/Application.h"
 
 #include "platform/db/Connection.h"
-#include "platform/ui/FocusReturn.h"
 #include "platform/ui/Log.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TakeKeyboard.h"
@@ -57,9 +56,6 @@ QObject* installWindowActivation(QCoreApplication& app)
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // Before the window keys: their filter, called first, sees a control's focus going to a
-    // menu before this one keeps it from the control.
-    installFocusReturn(*this);
     installWindowKeys(*this);
     installWindowActivation(*this);
     rememberActiveWindows(*this);

@@ -17,7 +17,7 @@
 //
 // A window's own place is its child window in the main window's area, else its top window.
 //
-//   ui::installFocusReturn(app);   // once, by the application object
+//   ui::installFocusReturn(app);   // once, by ui::installWindowKeys
 
 class QCoreApplication;
 class QObject;

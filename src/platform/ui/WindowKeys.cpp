@@ -1,5 +1,7 @@
 #include "platform/ui/WindowKeys.h"
 
+#include "platform/ui/FocusReturn.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
@@ -195,6 +197,9 @@ private:
 QObject* installWindowKeys(QCoreApplication& app)
 {
     auto* keys = new WindowKeys(&app);
+    // First: the window keys' filter, called before it, sees a control's focus going to a menu
+    // before this one keeps it from the control. Taken off with the window keys.
+    installFocusReturn(app)->setParent(keys);
     app.installEventFilter(keys);
     return keys;
 }

@@ -36,7 +36,8 @@ class QWidget;
 
 namespace ui {
 
-// Installs the rules on every window of `app`. The filter returned is a child of `app`;
+// Installs the rules on every window of `app`, with ui::installFocusReturn's (the keyboard back
+// to the control it was taken from for a moment). The filter returned is a child of `app`;
 // deleting it takes the rules off again.
 QObject* installWindowKeys(QCoreApplication& app);
 
