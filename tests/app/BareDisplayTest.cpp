@@ -1,12 +1,17 @@
 // The keyboard on an X display with no window manager (run by bare-x-display.sh, Qt's xcb
 // platform): every window the program shows takes the keyboard itself. The keys are real X
-// key events sent by xdotool to whatever window holds the X input focus; nothing is clicked.
+// key events sent by xdotool to whatever window holds the X input focus; nothing is clicked
+// but a menu's title, where that click is what the test is about.
 #include "accounts/AccountWindows.h"
+#include "fixtures/FormTyping.h"
+#include "fixtures/LoggedIn.h"
 #include "fixtures/Patience.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/Service.h"
+#include "platform/text/Money.h"
+#include "reports/accounts/AccountReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -14,8 +19,10 @@
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/sales/SaleInvoicesSimple.h"
 #include "vouchers/sales/SalesWindows.h"
+#include "vouchers/stock/StockDocuments.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +31,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QHash>
+#include <QImage>
+#include <QWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -34,8 +45,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -640,3 +654,386 @@ TEST_F(BareDisplayTest, ABoxOverAQuestionDoesNotTakeTheKeyboardBack)
     EXPECT_TRUE(meanwhile.isEmpty()) << meanwhile.toStdString();
     EXPECT_TRUE(keptAway) << "the progress box took the keyboard back";
 }
+
+namespace {
+
+// A door that takes the keyboard for a moment, and the control it is taken from.
+enum class Door { None, AltLetter, MenuClick, AltTap, Report, CtrlTab };
+enum class Control { ItemCode, Quantity, HalfDate, SelectedAmount, RemarksMidText };
+
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Keys as a user types them: real X keys on a display, else through the platform's own key
+// handling of the window that holds the keyboard (shortcuts, menus and pop-ups as for real
+// keys). `key` is named as xdotool names it ("alt+s", "ctrl+Tab", "Escape").
+class Keyboard {
+public:
+    static void press(const QString& key)
+    {
+        if (onX()) {
+            xdotool({QStringLiteral("key"), key});
+            return;
+        }
+        Qt::KeyboardModifiers modifiers;
+        const QStringList parts = key.split(u'+');
+        for (const QString& m : parts.mid(0, parts.size() - 1))
+            modifiers |= m == QLatin1String("ctrl") ? Qt::ControlModifier
+                       : m == QLatin1String("alt")  ? Qt::AltModifier
+                                                    : Qt::ShiftModifier;
+        const QString name = parts.last();
+        static const QHash<QString, Qt::Key> named = {
+            {QStringLiteral("Escape"), Qt::Key_Escape}, {QStringLiteral("Return"), Qt::Key_Return},
+            {QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("F4"), Qt::Key_F4},
+            {QStringLiteral("alt"), Qt::Key_Alt},
+        };
+        const Qt::Key k = named.value(name, Qt::Key(name.toUpper().at(0).unicode()));
+        QWindow* window = QGuiApplication::focusWindow();
+        if (!window)
+            return; // no window of the program holds the keyboard: the key goes nowhere
+        if (k == Qt::Key_Alt) {
+            QTest::keyClick(window, Qt::Key_Alt, Qt::AltModifier);
+        } else if (k == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
+            // Ctrl held, Tab pressed (the area marks the next window), Ctrl let go.
+            QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Control, Qt::NoModifier);
+        } else {
+            QTest::keyClick(window, k, modifiers);
+        }
+    }
+    static void type(const QString& text)
+    {
+        if (onX()) {
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+            return;
+        }
+        for (const QChar c : text)
+            if (QWindow* window = QGuiApplication::focusWindow())
+                QTest::keyClick(window, c.toLatin1());
+    }
+    static void click(QWidget* widget, const QPoint& at)
+    {
+        if (!onX()) {
+            QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+            return;
+        }
+        const QPoint global = widget->mapToGlobal(at);
+        xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        // The pointer away from every window again: keys reach no window by its place.
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("1360"), QStringLiteral("760")});
+    }
+};
+
+// What a box shows of its typing: its text, cursor and selection.
+std::string boxState(QLineEdit* box)
+{
+    if (!box)
+        return "no box";
+    return QStringLiteral("\"%1\" cursor %2 selected \"%3\"")
+        .arg(box->text())
+        .arg(box->cursorPosition())
+        .arg(box->selectedText())
+        .toStdString();
+}
+
+// The menu bar draws `title` in the highlight: most of its pixels are of that colour.
+bool titleLit(QMenuBar* bar, QAction* title)
+{
+    const QImage shot = bar->grab(bar->actionGeometry(title)).toImage();
+    const QRgb lit = bar->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    qsizetype count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            count += shot.pixel(x, y) == lit;
+    return count * 2 > qsizetype(shot.width()) * shot.height();
+}
+
+std::string focusName()
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!f)
+        return "nothing";
+    return (f->objectName().isEmpty() ? f->metaObject()->className() : f->objectName().toStdString()) + " in "
+        + f->window()->metaObject()->className();
+}
+
+class DoorsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (onX()) {
+            ASSERT_FALSE(xdotool({QStringLiteral("version")}).isEmpty()) << "xdotool does not run";
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("1360"), QStringLiteral("760")});
+        }
+        m_oldFolder = QDir::currentPath();
+        QDir::setCurrent(db.folder());
+        customer = db.addAccount(12001, QStringLiteral("Ali Traders"));
+        db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, *text::Money::parse(QStringLiteral("400")),
+                   *text::Money::parse(QStringLiteral("480")));
+        db.addItem(QStringLiteral("AJ1"), QStringLiteral("Ajwain Pack"), 1, *text::Money::parse(QStringLiteral("90")),
+                   *text::Money::parse(QStringLiteral("100")));
+        main = fixtures::loggedIn(db.path());
+        main->InvoiceType = 1;
+        main->MDIForm_Load();
+        main->AccTimer.fireNow();
+        main->InvTimer.fireNow();
+        vouchers::registerSalesWindows(*main);
+        vouchers::registerStockWindows(*main);
+        reports::registerAccountReportWindows(*main);
+        main->setGeometry(0, 0, 1366, 740);
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->isActiveWindow() && (!onX() || hasKeyboard(main.get())); },
+                                    WaitMs));
+    }
+    void TearDown() override
+    {
+        svc.setSafeAnswers(true);
+        main.reset();
+        QDir::setCurrent(m_oldFolder);
+    }
+
+    qint64 documents()
+    {
+        return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong();
+    }
+
+    fixtures::TestDatabase db;
+    ui::ScriptedService svc;
+    ui::ScopedService use{svc};
+    std::unique_ptr<shell::Parent> main;
+    qint64 customer = 0;
+
+private:
+    QString m_oldFolder;
+};
+
+// Whatever takes the keyboard for a moment gives it back to the control that had it, as it was
+// left: a grid cell's editor still open with its half-typed code or quantity, a half-typed date,
+// an amount box with its text selected, remarks with the cursor mid-text. The keys typed next
+// go on from there, and Ctrl+S does what it does without the door. Run on a bare X display with
+// real keys (where the platform gives nothing back by itself) and offscreen.
+TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
+{
+    using vouchers::EntryForm;
+    const QString invoiceName = QString::fromLatin1(vouchers::SaleInvoiceWindow);
+    const QString transfersName = QString::fromLatin1(vouchers::InventoryTransfersWindow);
+    auto* transfers = qobject_cast<EntryForm*>(main->windows().open(transfersName));
+    auto* invoice = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
+    ASSERT_TRUE(invoice && transfers);
+    QMdiArea* area = main->mdiArea();
+
+    struct ControlCase {
+        Control control;
+        const char* name;
+        const char* form;
+        // Leaves the control as the user left it and gives the widget with the keyboard and its box.
+        std::function<std::pair<QWidget*, QLineEdit*>(EntryForm*)> prepare;
+        QString next;         // typed after the door
+        const char* nextKey;  // then pressed
+        std::function<QString(EntryForm*)> shown; // what the keys made
+        QString expected;
+    };
+    const auto cell = [](EntryForm* f, int row, int column) {
+        return f->Grid->model()->index(row, column).data().toString();
+    };
+    const auto line1 = [&](EntryForm* f) {
+        fixtures::typeOver(f->PartyCodeTxt, QString::number(customer));
+        EXPECT_TRUE(fixtures::typeGridCell(f->Grid, f->Grid->model()->index(0, vouchers::ItemCodeCol), "SOAP01"));
+        EXPECT_TRUE(fixtures::typeGridCell(f->Grid, f->Grid->model()->index(0, vouchers::CrtnCol), "1"));
+    };
+    const auto openCell = [](EntryForm* f, int row, int column, const QString& typed) {
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->Grid->model()->index(row, column));
+        QTest::keyClick(f->Grid, Qt::Key_F2);
+        QLineEdit* editor = fixtures::openCellEditor(f->Grid);
+        if (editor) {
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+        }
+        return std::pair<QWidget*, QLineEdit*>{editor, editor};
+    };
+    const std::vector<ControlCase> controls = {
+        {Control::ItemCode, "an item code cell typed in part", "invoice",
+         [&](EntryForm* f) {
+             line1(f);
+             return openCell(f, 1, vouchers::ItemCodeCol, QStringLiteral("AJ"));
+         },
+         QStringLiteral("1"), "Return",
+         [&](EntryForm* f) { return cell(f, 1, vouchers::ItemCodeCol) + u'|' + cell(f, 1, vouchers::ItemNameCol); },
+         QStringLiteral("AJ1|Ajwain Pack")},
+        {Control::Quantity, "a quantity cell typed in part", "invoice",
+         [&](EntryForm* f) {
+             line1(f);
+             return openCell(f, 0, vouchers::CrtnCol, QStringLiteral("2"));
+         },
+         QStringLiteral("0"), "Return", [&](EntryForm* f) { return cell(f, 0, vouchers::CrtnCol); },
+         QStringLiteral("20.0000")},
+        {Control::HalfDate, "a date typed in part", "transfers",
+         [&](EntryForm* f) {
+             f->TrDate->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(f->TrDate, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(f->TrDate, QStringLiteral("15-12-202"));
+             return std::pair<QWidget*, QLineEdit*>{f->TrDate, f->TrDate->findChild<QLineEdit*>()};
+         },
+         QStringLiteral("6"), "Tab", [](EntryForm* f) { return f->TrDate->date().toString(Qt::ISODate); },
+         QStringLiteral("2026-12-15")},
+        {Control::SelectedAmount, "an amount box with its text selected", "invoice",
+         [&](EntryForm* f) {
+             line1(f);
+             f->Received->setFocus(Qt::TabFocusReason);
+             return std::pair<QWidget*, QLineEdit*>{f->Received, f->Received};
+         },
+         QStringLiteral("100"), "Tab", [](EntryForm* f) { return f->Received->text(); }, QStringLiteral("100.00")},
+        {Control::RemarksMidText, "remarks with the cursor mid-text", "invoice",
+         [&](EntryForm* f) {
+             line1(f);
+             f->Desc->setText(QStringLiteral("hello world"));
+             f->Desc->setFocus(Qt::OtherFocusReason);
+             f->Desc->setCursorPosition(5);
+             return std::pair<QWidget*, QLineEdit*>{f->Desc, f->Desc};
+         },
+         QStringLiteral(" big"), "Tab", [](EntryForm* f) { return f->Desc->text(); }, QStringLiteral("hello big world")},
+    };
+    const struct {
+        Door door;
+        const char* name;
+    } doors[] = {
+        {Door::None, "no door"},
+        {Door::AltLetter, "Alt+S then Escape"},
+        {Door::MenuClick, "a click on the Sales title then Escape"},
+        {Door::AltTap, "a tap of Alt"},
+        {Door::Report, "a report window opened and closed by Ctrl+F4"},
+        {Door::CtrlTab, "Ctrl+Tab away and back"},
+    };
+    auto* sales = main->findChild<QMenu*>(QStringLiteral("SalMod"));
+    ASSERT_TRUE(sales);
+    QMenuBar* bar = main->menuBar();
+
+    // Escape until the menu open has closed: on a display the menu takes the keyboard a little
+    // after Qt counts it open, and an Escape typed before reaches the window behind it.
+    const auto escapeMenu = [&] {
+        for (int tries = 0; tries < 5 && QApplication::activePopupWidget(); ++tries) {
+            Keyboard::press(QStringLiteral("Escape"));
+            if (QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, WaitMs / 5))
+                break;
+        }
+        return !QApplication::activePopupWidget();
+    };
+    const auto goThrough = [&](Door door, EntryForm* form) -> std::string {
+        switch (door) {
+        case Door::None:
+            return {};
+        case Door::AltLetter:
+            Keyboard::press(QStringLiteral("alt+s"));
+            if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == sales; }, WaitMs))
+                return "Alt+S opened no menu";
+            return escapeMenu() ? std::string() : "Escape left the menu open";
+        case Door::MenuClick:
+            Keyboard::click(bar, bar->actionGeometry(sales->menuAction()).center());
+            if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == sales; }, WaitMs))
+                return "the click opened no menu";
+            if (!escapeMenu())
+                return "Escape left the menu open";
+            // The offscreen platform leaves no window active once a pop-up a click opened has
+            // closed; a display gives the keyboard back to the window under it.
+            if (!onX())
+                main->activateWindow();
+            return {};
+        case Door::AltTap:
+            // The menu bar's first title lit, the keyboard with it; Escape gives it back.
+            Keyboard::press(QStringLiteral("alt"));
+            if (!QTest::qWaitFor([&] { return bar->hasFocus() && bar->activeAction() == bar->actions().value(0); },
+                                 WaitMs))
+                return "a tap of Alt gave the menu bar no title";
+            if (!titleLit(bar, bar->actions().value(0)))
+                return "the title the keyboard is on is not drawn lit";
+            Keyboard::press(QStringLiteral("Escape"));
+            return QTest::qWaitFor([&] { return !bar->hasFocus(); }, WaitMs) ? std::string()
+                                                                               : "Escape left the menu bar lit";
+        case Door::Report: {
+            QWidget* report = main->windows().open(QStringLiteral("AccBalances"));
+            if (!report || !QTest::qWaitFor([&] { return report->isAncestorOf(QApplication::focusWidget()); }, WaitMs))
+                return "the report window did not take the keyboard";
+            Keyboard::press(QStringLiteral("ctrl+F4"));
+            return QTest::qWaitFor([&] { return !main->windows().find(QStringLiteral("AccBalances")); }, WaitMs)
+                ? std::string()
+                : "Ctrl+F4 left the report open";
+        }
+        case Door::CtrlTab:
+            Keyboard::press(QStringLiteral("ctrl+Tab"));
+            if (!QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() != form; },
+                                 WaitMs))
+                return "Ctrl+Tab did not go to the other window";
+            Keyboard::press(QStringLiteral("ctrl+Tab"));
+            return QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() == form; },
+                                   WaitMs)
+                ? std::string()
+                : "Ctrl+Tab did not come back";
+        }
+        return {};
+    };
+
+    for (const ControlCase& c : controls) {
+        std::string byKeysAlone; // what Ctrl+S did with no door
+        for (const auto& d : doors) {
+            SCOPED_TRACE(std::string(c.name) + ", " + d.name);
+            auto* form = qobject_cast<EntryForm*>(
+                main->windows().open(QString::fromLatin1(c.form) == QLatin1String("invoice") ? invoiceName : transfersName));
+            ASSERT_TRUE(form);
+            form->NewRecord();
+            // What the window does as it is shown and cleared (a queued focus) is done first.
+            QCoreApplication::processEvents();
+            svc.clearRecords();
+            const auto [control, box] = c.prepare(form);
+            ASSERT_TRUE(control && box);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus() && (!onX() || hasKeyboard(main.get())); }, WaitMs));
+            const std::string before = boxState(box);
+            const QPointer<QWidget> held = control;
+
+            const std::string fault = goThrough(d.door, form);
+            if (!fault.empty()) {
+                ADD_FAILURE() << fault;
+                escapeMenu();
+                if (bar->hasFocus())
+                    Keyboard::press(QStringLiteral("Escape"));
+                continue;
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return held && held->hasFocus() && (!onX() || hasKeyboard(main.get())); },
+                                        WaitMs))
+                << "the keyboard is with " << focusName();
+            if (!held) {
+                ADD_FAILURE() << "the control is gone (a cell's editor closed)";
+                if (bar->hasFocus())
+                    Keyboard::press(QStringLiteral("Escape"));
+                continue;
+            }
+            EXPECT_EQ(boxState(box), before);
+
+            Keyboard::type(c.next);
+            Keyboard::press(QString::fromLatin1(c.nextKey));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return c.shown(form) == c.expected; }, WaitMs))
+                << "the keys made \"" << c.shown(form).toStdString() << "\"; the keyboard is with " << focusName()
+                << ", the box " << (held ? boxState(box) : "gone");
+
+            const qint64 docs = documents();
+            Keyboard::press(QStringLiteral("ctrl+s"));
+            QStringList said;
+            QTest::qWaitFor([&] { return documents() != docs || !svc.messages().isEmpty(); }, WaitMs);
+            for (const auto& m : svc.messages())
+                said << m.text;
+            const std::string outcome = QStringLiteral("%1 saved; %2").arg(documents() - docs).arg(said.join(u'|')).toStdString();
+            if (d.door == Door::None)
+                byKeysAlone = outcome;
+            else
+                EXPECT_EQ(outcome, byKeysAlone);
+            svc.setSafeAnswers(true);
+        }
+    }
+}
+
+} // namespace

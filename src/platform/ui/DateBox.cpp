@@ -48,6 +48,14 @@ bool printableKey(const QKeyEvent& key)
     return !(key.modifiers() & chord) && !key.text().isEmpty() && key.text().at(0).isPrint();
 }
 
+bool keyForAMoment(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers chord = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (chord == Qt::AltModifier)
+        return key.key() != Qt::Key_F4; // Alt+F4 closes the window
+    return chord == Qt::ControlModifier && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab);
+}
+
 } // namespace
 
 TypedDate readTypedDate(const QString& typed)
@@ -223,6 +231,10 @@ bool DateBox::event(QEvent* event)
             event->accept();
             return true;
         }
+        // A menu's key (Alt+S) or a switch to another window (Ctrl+Tab) takes the keyboard for
+        // a moment only: the date is still being typed when it comes back.
+        if (keyForAMoment(*key))
+            return QDateEdit::event(event);
         // A shortcut (Ctrl+S) acts on the date typed; a refused one stops it, so that nothing
         // is saved or printed with the previous date while the reason shows.
         if (!takeTyped()) {

@@ -10,7 +10,9 @@
 //   12-12-2026; a day or month of one digit needs its separator ("1-7-26"); a two-digit year
 //   is 20yy. The typed date is taken on Enter, Up, Down, a shortcut (Ctrl+S), and when the
 //   box loses the focus (Tab, Shift+Tab, a click elsewhere). A modifier key alone (the Shift
-//   of a capital "J", the Ctrl of Ctrl+S) is part of the next key and ends nothing.
+//   of a capital "J", the Ctrl of Ctrl+S) is part of the next key and ends nothing; a menu's
+//   key (Alt+S) or Ctrl+Tab to another window only takes the keyboard for a moment and ends
+//   nothing either (ui::installFocusReturn gives it back to the date being typed).
 // - A text that is no date, a date that does not exist ("31-02-2026") or one outside the
 //   box's range is refused: the box keeps its previous date and says why in a tooltip at
 //   the box (never a message box). A shortcut pressed on a refused text does nothing but

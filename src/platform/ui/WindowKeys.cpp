@@ -1,5 +1,7 @@
 #include "platform/ui/WindowKeys.h"
 
+#include "platform/ui/FocusReturn.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
@@ -93,6 +95,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Polish) {
+            if (auto* bar = qobject_cast<QMenuBar*>(watched))
+                showTitleWithKeyboard(bar);
+            return false;
+        }
         if (event->type() == QEvent::FocusIn) {
             showFocusFrames(watched);
             return false;
@@ -158,6 +165,17 @@ private:
         return true;
     }
 
+    // A tap of Alt gives the menu bar the keyboard with its first title current, as desktop
+    // programs do (Escape or Alt gives it back); the desktop style draws a title lit only while
+    // its menu is open, so the title the keyboard is on is drawn lit here, as under the pointer.
+    static void showTitleWithKeyboard(QMenuBar* bar)
+    {
+        if (!bar->styleSheet().isEmpty())
+            return;
+        bar->setStyleSheet(QStringLiteral("QMenuBar::item:selected { background: palette(highlight); "
+                                          "color: palette(highlighted-text); }"));
+    }
+
     // The style draws a button's or check box's focus frame only in a window where the
     // keyboard has moved the focus; the program moves it itself (a window opening in its first
     // control, the focus coming back after a message), so every window shows it from the start.
@@ -179,6 +197,9 @@ private:
 QObject* installWindowKeys(QCoreApplication& app)
 {
     auto* keys = new WindowKeys(&app);
+    // First: the window keys' filter, called before it, sees a control's focus going to a menu
+    // before this one keeps it from the control. Taken off with the window keys.
+    installFocusReturn(app)->setParent(keys);
     app.installEventFilter(keys);
     return keys;
 }

@@ -14,7 +14,9 @@
 //
 // Esc in a menu of the menu bar (opened by Alt+key or a click) closes it and gives the keyboard
 // back to the control that had it, so that Ctrl+S and typing work at once; Qt alone leaves the
-// menu bar holding the keyboard until a second Esc.
+// menu bar holding the keyboard until a second Esc. A tap of Alt alone gives the menu bar the
+// keyboard with its first title lit (arrows move along the titles, Down or Enter opens one);
+// Esc or Alt again gives the keyboard back.
 //
 // The focus is shown where it is, and only there: an item view without the focus draws its
 // selected cells in the window's quiet shade (Midlight) instead of the highlight (the item
@@ -34,7 +36,8 @@ class QWidget;
 
 namespace ui {
 
-// Installs the rules on every window of `app`. The filter returned is a child of `app`;
+// Installs the rules on every window of `app`, with ui::installFocusReturn's (the keyboard back
+// to the control it was taken from for a moment). The filter returned is a child of `app`;
 // deleting it takes the rules off again.
 QObject* installWindowKeys(QCoreApplication& app);
 

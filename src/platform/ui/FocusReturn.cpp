@@ -1,0 +1,234 @@
+#include "platform/ui/FocusReturn.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// The part of the program a control works in: its child window in the main window's area,
+// else its top window.
+QWidget* placeOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p))
+            return p;
+    return nullptr;
+}
+
+// A control of a window of the program (not a menu, a pop-up list or the menu bar itself).
+bool formControl(QWidget* w)
+{
+    if (w->isWindow() || qobject_cast<QMenuBar*>(w) || qobject_cast<QMdiSubWindow*>(w))
+        return false;
+    const Qt::WindowType type = w->window()->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::SubWindow;
+}
+
+// A menu of the menu bar, or any other menu, opened over the control: a pop-up list of the
+// control's own (a list box's drop-down) is its own affair.
+bool menuOpen()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+}
+
+// The text box a control types into: itself, or the box inside a date or number box or an
+// editable list box.
+QLineEdit* typingBoxOf(QWidget* control)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        return box;
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return list->lineEdit();
+    if (qobject_cast<QAbstractSpinBox*>(control))
+        return control->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
+// The control left for a moment and its box's text, cursor and selection as it was left.
+struct Kept {
+    QPointer<QWidget> place;
+    QPointer<QWidget> control;
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+};
+
+class FocusReturn : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::FocusOut && type != QEvent::FocusIn) || !watched->isWidgetType() || watched == m_passing)
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return type == QEvent::FocusOut ? leaving(w, reason) : entering(w, reason);
+    }
+
+private:
+    // The focus has left `w`: for a moment only when it went out of the control's place (to
+    // the menu bar, a menu, another window, another child window, another program).
+    bool leaving(QWidget* w, Qt::FocusReason reason)
+    {
+        if (w == m_redirected)
+            return true;
+        if (!formControl(w) || !w->isVisible())
+            return false;
+        QWidget* now = QApplication::focusWidget();
+        QWidget* place = placeOf(w);
+        bool away = false;
+        if (now == w)
+            away = reason == Qt::PopupFocusReason && menuOpen();
+        else if (now && now->window()->windowType() == Qt::Popup && !qobject_cast<QMenu*>(now->window()))
+            away = false; // the control's own drop-down (a list box's, a date box's calendar)
+        else
+            away = !now || qobject_cast<QMenuBar*>(now) || placeOf(now) != place;
+        if (!away)
+            return false;
+        keep(place, w);
+        quietly(w, QEvent::FocusOut);
+        return true;
+    }
+
+    // The focus has come to `w`: back to the control left for a moment, or on from it to
+    // another control of its place, which leaves it for good. Coming back into the place from
+    // elsewhere, the focus goes to the control left for a moment, wherever the window would put
+    // it (the next control after a child window closed over it, one it had before): only a click
+    // or the window's own choice as it is activated again (a box the program gave the focus
+    // meanwhile) goes elsewhere.
+    bool entering(QWidget* w, Qt::FocusReason reason)
+    {
+        const QPointer<QWidget> cameFrom = m_lastIn;
+        m_lastIn = w;
+        if (w == m_redirected)
+            return true;
+        QWidget* place = placeOf(w);
+        const auto it = std::find_if(m_kept.begin(), m_kept.end(), [place](const Kept& k) { return k.place == place; });
+        if (it == m_kept.end())
+            return false;
+        if (!it->control) {
+            m_kept.erase(it);
+            return false;
+        }
+        if (it->control == w) {
+            const Kept kept = *it;
+            m_kept.erase(it);
+            quietly(w, QEvent::FocusIn);
+            // A click places the cursor itself.
+            if (reason != Qt::MouseFocusReason)
+                restore(kept);
+            return true;
+        }
+        QWidget* control = it->control;
+        const bool fromElsewhere = !cameFrom || placeOf(cameFrom) != place;
+        const bool chosen = reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason
+            || reason == Qt::ShortcutFocusReason;
+        if (fromElsewhere && !chosen && control->isVisible() && control->isEnabled()
+            && control->window() == w->window()) {
+            // `w` is never told it had the focus, nor that it lost it.
+            const QPointer<QWidget> passing = m_redirected;
+            m_redirected = w;
+            control->setFocus(Qt::OtherFocusReason);
+            m_redirected = passing;
+            return true;
+        }
+        m_kept.erase(it);
+        // Left for another control: told now, as it would have been as the focus moved.
+        if (control->isVisible()) {
+            QPointer<QWidget> to = w;
+            QFocusEvent out(QEvent::FocusOut, reason);
+            const QPointer<QWidget> passing = m_passing;
+            m_passing = control;
+            QCoreApplication::sendEvent(control, &out);
+            m_passing = passing;
+            // Its leaving took the focus elsewhere (a refused entry kept in its box): `w`
+            // never had it.
+            if (!to || QApplication::focusWidget() != to)
+                return true;
+        }
+        return false;
+    }
+
+    void keep(QWidget* place, QWidget* control)
+    {
+        forgetGone();
+        m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(), [place](const Kept& k) { return k.place == place; }),
+                     m_kept.end());
+        Kept k;
+        k.place = place;
+        k.control = control;
+        if (QLineEdit* box = typingBoxOf(control)) {
+            k.text = box->text();
+            k.cursor = box->cursorPosition();
+            k.selectionStart = box->selectionStart();
+            k.selectionLength = static_cast<int>(box->selectedText().size());
+        }
+        m_kept.push_back(k);
+    }
+
+    void forgetGone()
+    {
+        m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(), [](const Kept& k) { return !k.place || !k.control; }),
+                     m_kept.end());
+    }
+
+    // The control's own handling of the focus alone, past every filter and every handler that
+    // would judge it as left or entered: its text box stops or starts showing its cursor and
+    // keeps its selection (the reason is a pop-up's). A box's own "editing finished" is not
+    // said: it has not finished. A control without a text box is told nothing.
+    static void quietly(QWidget* w, QEvent::Type type)
+    {
+        QLineEdit* box = typingBoxOf(w);
+        if (!box)
+            return;
+        QFocusEvent event(type, Qt::PopupFocusReason);
+        const QSignalBlocker quiet(box);
+        static_cast<QObject*>(box)->event(&event);
+    }
+
+    static void restore(const Kept& kept)
+    {
+        QLineEdit* box = typingBoxOf(kept.control);
+        if (!box || box->text() != kept.text)
+            return;
+        if (kept.selectionStart < 0 || kept.selectionLength == 0)
+            box->setCursorPosition(kept.cursor);
+        else if (kept.cursor == kept.selectionStart)
+            box->setSelection(kept.selectionStart + kept.selectionLength, -kept.selectionLength);
+        else
+            box->setSelection(kept.selectionStart, kept.selectionLength);
+    }
+
+    std::vector<Kept> m_kept;
+    QPointer<QWidget> m_passing;    // the control told of its leaving by this filter itself
+    QPointer<QWidget> m_redirected; // the control the window gave the focus to, passed over
+    QPointer<QWidget> m_lastIn;     // the control that had the focus last
+};
+
+} // namespace
+
+QObject* installFocusReturn(QCoreApplication& app)
+{
+    auto* filter = new FocusReturn(&app);
+    app.installEventFilter(filter);
+    return filter;
+}
+
+} // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+// The keyboard comes back to the control the user left it in, as it was left.
+//
+// Whatever takes the keyboard for a moment does not leave the control that has it: a menu
+// opened by Alt+key or by a click on its title, the menu bar taken by a tap of Alt, a message,
+// a dialog, a print preview or a list window over the window, another child window (Ctrl+Tab,
+// a report opened over a document), another program. The control is not told it has lost the
+// focus, so nothing is judged as left: a grid cell's editor stays open with its typed text and
+// is not committed, a half-typed date is not read, a code is not looked up, a box keeps its
+// selection. When the keyboard comes back to it, it has its text, cursor and selection as they
+// were, and the keys typed next go on from there.
+//
+// Leaving the control for another control of its own window (Tab, Enter, a click, the program
+// moving the focus on) is leaving it: then it is told, before that control is told it has the
+// focus, as if it had been left at that moment (an open cell editor committed and closed, the
+// date read, the code looked up and refused when no entry has it).
+//
+// A window's own place is its child window in the main window's area, else its top window.
+//
+//   ui::installFocusReturn(app);   // once, by ui::installWindowKeys
+
+class QCoreApplication;
+class QObject;
+
+namespace ui {
+
+// Installs the rule on every window of `app`. The filter returned is a child of `app`;
+// deleting it takes the rule off again.
+QObject* installFocusReturn(QCoreApplication& app);
+
+} // namespace ui
