@@ -153,8 +153,12 @@ QString keptOpenSql(const AgingQuery& query, const QString& columns, const QStri
     const QString rows = QStringLiteral("FROM %1 l WHERE l.TranNo = %2 AND l.FYID = ?1%3 AND %4")
                              .arg(agingTable(query.ledger), leaving,
                                   query.partyCode ? QStringLiteral(" AND l.PartyCode = ?2") : QString(), live);
+    // Its amounts as expressions, as the other arm's are: arms of one affinity are read as one
+    // statement, a page of them merged in order from the indexes, not every row sorted.
+    const QString none = QStringLiteral(" - 0");
     const QString untouched = QStringLiteral("SELECT %1 FROM %2 k%3%4 AND NOT EXISTS (SELECT 1 %5 AND %6)%7")
-                                  .arg(filled(columns, {inv}), kept, join, open, rows, same, where);
+                                  .arg(filled(columns, {inv, none, none, none, none, none, none, none}), kept, join,
+                                       open, rows, same, where);
     const QString sums = QStringLiteral(
         "(SELECT %1, SUM(TrAmount) AS Tr, SUM(\"Return\") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, "
         "SUM(Discount) AS Disc, SUM(TotPayment) AS Paid FROM %2 WHERE TranNo = %3 AND FYID = ?1%4 AND %5 GROUP BY %1) AS l")
