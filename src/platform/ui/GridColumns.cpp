@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStandardItemModel>
 #include <QTableView>
 
 #include <algorithm>
@@ -948,20 +949,59 @@ void keepColumnsFitted(QTableView* grid, int headerPadding, QStringList widest)
     new KeepFitted(grid, headerPadding, std::move(widest));
 }
 
+namespace {
+
+// Column `c` of `grid` as wide as its caption and `cells`, the widest of its cells measured,
+// as resizeColumnsToContents makes it.
+void fitColumnTo(QTableView* grid, int c, int cells)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    // The grid's line beside the cells.
+    if (grid->showGrid())
+        ++cells;
+    grid->setColumnWidth(c, std::clamp(std::max(cells, header->sectionSizeHint(c)), header->minimumSectionSize(),
+                                       header->maximumSectionSize()));
+}
+
+} // namespace
+
 void fitColumnsToRows(QTableView* grid, const std::vector<std::vector<int>>& rows)
 {
     grid->ensurePolished();
     const QAbstractItemModel* model = grid->model();
-    const QHeaderView* header = grid->horizontalHeader();
     for (int c = 0; c < model->columnCount() && c < int(rows.size()); ++c) {
         int cells = 0;
         for (const int r : rows[std::size_t(c)])
             cells = std::max(cells, grid->sizeHintForIndex(model->index(r, c)).width());
-        // The grid's line beside the cells.
-        if (grid->showGrid())
-            ++cells;
-        grid->setColumnWidth(c, std::clamp(std::max(cells, header->sectionSizeHint(c)), header->minimumSectionSize(),
-                                           header->maximumSectionSize()));
+        fitColumnTo(grid, c, cells);
+    }
+}
+
+void fitColumnsToTexts(QTableView* grid, const std::vector<QStringList>& texts)
+{
+    grid->ensurePolished();
+    const int columns = grid->model()->columnCount();
+    // The texts in cells of a grid of their own (never shown), in the grid's font, style and
+    // delegate, measured as the grid measures its cells.
+    qsizetype most = 0;
+    for (const QStringList& t : texts)
+        most = std::max(most, t.size());
+    QStandardItemModel probe(int(most), columns);
+    for (int c = 0; c < columns && c < int(texts.size()); ++c)
+        for (qsizetype r = 0; r < texts[std::size_t(c)].size(); ++r)
+            probe.setItem(int(r), c, new QStandardItem(texts[std::size_t(c)][r]));
+    QTableView measure;
+    measure.setStyle(grid->style());
+    measure.setFont(grid->font());
+    measure.setWordWrap(grid->wordWrap());
+    measure.setItemDelegate(grid->itemDelegate());
+    measure.setModel(&probe);
+    measure.ensurePolished();
+    for (int c = 0; c < columns && c < int(texts.size()); ++c) {
+        int cells = 0;
+        for (qsizetype r = 0; r < texts[std::size_t(c)].size(); ++r)
+            cells = std::max(cells, measure.sizeHintForIndex(probe.index(int(r), c)).width());
+        fitColumnTo(grid, c, cells);
     }
 }
 

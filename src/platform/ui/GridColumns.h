@@ -61,6 +61,11 @@ void fitColumns(QTableView* grid, int headerPadding = 0, QStringList widest = {}
 // `rows` names for it (those that can be widest), as resizeColumnsToContents makes it, but
 // over rows it never reads: it reads the first thousand only, and clips a wider cell after them.
 void fitColumnsToRows(QTableView* grid, const std::vector<std::vector<int>>& rows);
+// Each column of `grid` as wide as its caption and the widest of `texts` for it (those that
+// can be widest of the texts its cells show), drawn as its cells draw them: what
+// fitColumnsToRows makes of the rows showing them, for a grid that reads its rows as they
+// are shown (a row's place is not known before it is read).
+void fitColumnsToTexts(QTableView* grid, const std::vector<QStringList>& texts);
 // fitColumnsToRows over every row: each column's rows whose text the grid's face draws
 // widest (within two letters of the widest, where pairs drawn closer may part them; at most
 // a screen's worth) are measured whole.

@@ -2,9 +2,12 @@
 #include "vouchers/cashbank/Log.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/PageReader.h"
+#include "platform/db/Value.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridColumns.h"
+#include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
@@ -19,13 +22,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractTableModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <optional>
 
 namespace vouchers {
@@ -34,135 +35,111 @@ namespace {
 
 using text::Money;
 
+// A list of many pages holds a few screens' worth of them at a time.
+constexpr int PageRows = 200;
+
 QString gridAmount(Money m)
 {
     return text::formatNumber(m, u"0.00;(0.00)");
 }
 
-// A document's cells as the list shows them.
-QStringList pendingCells(const AgingBalance& d, const CashBankKind& kind)
+// The list's columns, with the captions of `kind`: the number users know a document by (a bill
+// without a vendor's invoice number by its serial), its date and its sums.
+std::vector<ui::RecordsetColumn> pendingColumns(const CashBankKind& kind)
 {
-    // The number the grid's cell takes (a bill without a vendor's invoice number by its serial).
-    return {documentNumber(d, kind.kind->aging),
-            d.tranDate.toString(QStringLiteral("dd-MM-yyyy")),
-            gridAmount(d.trAmounts),
-            gridAmount(d.returned),
-            gridAmount(d.payment),
-            gridAmount(d.whTax),
-            gridAmount(d.advAdj),
-            gridAmount(d.discount),
-            gridAmount(d.settled),
-            gridAmount(d.balance)};
-}
-
-// The open documents as the list shows them, a row's cells made when it is first shown: a
-// party with tens of thousands open is listed at once, not cell by cell before it shows.
-class PendingModel final : public QAbstractTableModel {
-public:
-    PendingModel(const std::vector<AgingBalance>& docs, const CashBankKind& kind, QObject* owner)
-        : QAbstractTableModel(owner), m_docs(docs), m_kind(kind), m_cells(docs.size())
-    {
-    }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_docs.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(m_kind.pendingCaptions.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= int(m_docs.size()))
-            return {};
-        if (role == Qt::TextAlignmentRole)
-            return index.column() >= 2 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
-        if (role != Qt::DisplayRole)
-            return {};
-        QStringList& cells = m_cells[std::size_t(index.row())];
-        if (cells.isEmpty())
-            cells = pendingCells(m_docs[std::size_t(index.row())], m_kind);
-        return cells.value(index.column());
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return m_kind.pendingCaptions.value(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    const std::vector<AgingBalance>& m_docs;
-    const CashBankKind& m_kind;
-    mutable std::vector<QStringList> m_cells;
-};
-
-// The rows of `docs` whose cell in each column of the list is the widest, where the grid's
-// face draws every digit as wide as the others (else none): a number's width is then that of
-// its count of digits and its sign, so that the largest and smallest figure of a column hold
-// its widest, as the latest and earliest dates do theirs. A document's number, which a
-// vendor's invoice number makes text of any letters, is weighed by its letters' widths, and
-// the heaviest are measured.
-std::optional<std::vector<std::vector<std::size_t>>> widestRows(const std::vector<AgingBalance>& docs,
-                                                                 const CashBankKind& kind, const QFontMetrics& face)
-{
-    const int digit = face.horizontalAdvance(QLatin1Char('0'));
-    for (char c = '1'; c <= '9'; ++c)
-        if (face.horizontalAdvance(QLatin1Char(c)) != digit)
-            return std::nullopt;
-    std::vector<std::vector<std::size_t>> rows(kind.pendingCaptions.size());
-    if (docs.empty())
-        return rows;
-    const auto extremes = [&](std::vector<std::size_t>& out, const auto& value) {
-        const auto [least, most] = std::minmax_element(docs.begin(), docs.end(), [&](const AgingBalance& x, const AgingBalance& y) {
-            return value(x) < value(y);
-        });
-        out = {std::size_t(least - docs.begin()), std::size_t(most - docs.begin())};
-    };
-    // A letter's width, those of ASCII taken once.
-    std::array<int, 128> ascii{};
-    for (char16_t c = 0; c < 128; ++c)
-        ascii[c] = face.horizontalAdvance(QChar(c));
-    std::vector<int> weight(docs.size());
-    for (std::size_t r = 0; r < docs.size(); ++r)
-        for (const QChar c : documentNumber(docs[r], kind.kind->aging))
-            weight[r] += c.unicode() < 128 ? ascii[c.unicode()] : face.horizontalAdvance(c);
-    // Those within two letters of the heaviest, where pairs of letters drawn closer may part
-    // them: at most a screen's worth.
-    constexpr std::size_t Heaviest = 32;
-    std::vector<std::size_t> byWeight(docs.size());
-    std::iota(byWeight.begin(), byWeight.end(), std::size_t(0));
-    const std::size_t kept = std::min(Heaviest, byWeight.size());
-    std::partial_sort(byWeight.begin(), byWeight.begin() + qsizetype(kept), byWeight.end(),
-                      [&](std::size_t x, std::size_t y) { return weight[x] > weight[y]; });
-    const int least = weight[byWeight.front()] - 2 * face.averageCharWidth();
-    for (std::size_t i = 0; i < kept && weight[byWeight[i]] >= least; ++i)
-        rows[0].push_back(byWeight[i]);
-    extremes(rows[1], [](const AgingBalance& d) { return d.tranDate; });
-    const std::array<text::Money AgingBalance::*, 8> amounts{&AgingBalance::trAmounts, &AgingBalance::returned,
-                                                             &AgingBalance::payment,   &AgingBalance::whTax,
-                                                             &AgingBalance::advAdj,    &AgingBalance::discount,
-                                                             &AgingBalance::settled,   &AgingBalance::balance};
-    for (std::size_t a = 0; a < amounts.size() && a + 2 < rows.size(); ++a)
-        extremes(rows[a + 2], [&](const AgingBalance& d) { return d.*amounts[a]; });
-    return rows;
-}
-
-// Each column as wide as its caption and its widest cell, as resizeColumnsToContents makes
-// it, but over every row, of which that reads only the first thousand: only the rows that can
-// be widest are measured, a party with tens of thousands open listed at once.
-void fitPendingColumns(QTableView* grid, const std::vector<AgingBalance>& docs, const CashBankKind& kind)
-{
-    grid->ensurePolished();
-    const std::optional<std::vector<std::vector<std::size_t>>> widest = widestRows(docs, kind, grid->fontMetrics());
-    if (!widest) {
-        ui::fitColumnsToEveryRow(grid);
-        return;
-    }
-    std::vector<std::vector<int>> rows;
-    for (const std::vector<std::size_t>& column : *widest)
-        rows.emplace_back(column.begin(), column.end());
-    ui::fitColumnsToRows(grid, rows);
+    const auto amount = [](const QVariant& v) { return gridAmount(db::value::toMoney(v)); };
+    const auto date = [](const QVariant& v) { return db::value::toDate(v).toString(QStringLiteral("dd-MM-yyyy")); };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const std::array<const char*, 10> fields{"Shown",   "TranDate", "TrAmount", "Returned", "Payment",
+                                             "WHTax",   "AdvAdj",   "Discount", "Settled",  "Balance"};
+    std::vector<ui::RecordsetColumn> columns;
+    for (std::size_t c = 0; c < fields.size(); ++c)
+        columns.push_back({kind.pendingCaptions.value(qsizetype(c)), QString::fromLatin1(fields[c]),
+                           c == 0 ? std::function<QString(const QVariant&)>() : c == 1 ? date : amount,
+                           c < 2 ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : right});
+    return columns;
 }
 
 } // namespace
+
+// What the list shows of every document, which it reads only as it shows them, taken in one
+// pass over the party's open ones (keptBalanceCellsQuery, on the index of its open ones): their
+// count, their sums (a document of two lines counted twice, as it is listed), and the cells that
+// can be the widest of each column. Where the grid's face draws every digit as wide as the
+// others, a number's width is that of its count of digits and its sign, so that the least and
+// greatest figure of a column hold its widest, as the earliest and latest dates do theirs; a
+// vendor's invoice number, text of any letters, is weighed by its letters' widths, and those
+// within two letters of the heaviest (where pairs of letters drawn closer may part them) are
+// measured, at most a screen's worth. One pass rather than sums in SQL beside it: the index of
+// a party with a hundred thousand open would be read twice, and its widths need every row.
+struct PendingDocuments::Summary {
+    static constexpr std::size_t Amounts = 8; // TrAmount to Balance, as the list's columns 2 to 9
+    qint64 count = 0;
+    std::array<Money, Amounts> sums;
+    std::vector<QStringList> widest; // for each column of the list
+
+    Summary(db::Connection& conn, const AgingStatement& cells, bool vendorNumbers, const QFontMetrics& face)
+    {
+        std::array<Money, Amounts> least, most;
+        std::optional<qint64> leastSerial, mostSerial; // of those known by their serial
+        QByteArray firstDate, lastDate;
+        // A letter's width, those of ASCII taken once.
+        std::array<int, 128> ascii{};
+        for (char16_t c = 0; c < 128; ++c)
+            ascii[c] = face.horizontalAdvance(QChar(c));
+        constexpr std::size_t Heaviest = 32;
+        std::vector<std::pair<int, QString>> heaviest; // the heaviest numbers, heaviest first
+        db::RowReader rows(conn, cells.sql, cells.params);
+        while (rows.step()) {
+            const qint64 lines = rows.integer(0);
+            for (std::size_t a = 0; a < Amounts; ++a) {
+                const Money m = rows.money(int(4 + a));
+                sums[a] += m * lines;
+                least[a] = count == 0 ? m : std::min(least[a], m);
+                most[a] = count == 0 ? m : std::max(most[a], m);
+            }
+            count += lines;
+            if (!rows.isNull(3)) {
+                const QByteArrayView date = rows.text(3);
+                if (firstDate.isEmpty() || date < QByteArrayView(firstDate))
+                    firstDate = date.toByteArray();
+                if (lastDate.isEmpty() || date > QByteArrayView(lastDate))
+                    lastDate = date.toByteArray();
+            }
+            if (!vendorNumbers || rows.isNull(2) || rows.text(2).isEmpty()) {
+                // Known by its serial (a bill without a vendor's invoice number too).
+                const qint64 serial = rows.integer(1);
+                leastSerial = std::min(leastSerial.value_or(serial), serial);
+                mostSerial = std::max(mostSerial.value_or(serial), serial);
+                continue;
+            }
+            const QString shown = QString::fromUtf8(rows.text(2));
+            int weight = 0;
+            for (const QChar c : shown)
+                weight += c.unicode() < 128 ? ascii[c.unicode()] : face.horizontalAdvance(c);
+            if (heaviest.size() == Heaviest && weight <= heaviest.back().first)
+                continue;
+            heaviest.emplace(std::upper_bound(heaviest.begin(), heaviest.end(), weight,
+                                              [](int w, const auto& h) { return w > h.first; }),
+                             weight, shown);
+            if (heaviest.size() > Heaviest)
+                heaviest.pop_back();
+        }
+        widest.resize(2 + Amounts);
+        if (count == 0)
+            return;
+        if (leastSerial)
+            widest[0] << QString::number(*leastSerial) << QString::number(*mostSerial);
+        const int reach = heaviest.empty() ? 0 : heaviest.front().first - 2 * face.averageCharWidth();
+        for (const auto& [weight, shown] : heaviest)
+            if (weight >= reach)
+                widest[0] << shown;
+        for (const QByteArray& date : {firstDate, lastDate})
+            widest[1] << db::value::toDate(QString::fromLatin1(date)).toString(QStringLiteral("dd-MM-yyyy"));
+        for (std::size_t a = 0; a < Amounts; ++a)
+            widest[2 + a] << gridAmount(least[a]) << gridAmount(most[a]);
+    }
+};
 
 PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : QDialog(&form), m_form(form)
 {
@@ -180,31 +157,44 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
     partyRow->addWidget(PartyNameLbl, 1);
     outer->addLayout(partyRow);
 
+    InvoicesGrid = new QTableView(this);
+    InvoicesGrid->setObjectName(QStringLiteral("InvoicesGrid"));
+    InvoicesGrid->ensurePolished();
     // The party's code as typed; one that is no account code lists nothing.
     if (classifyCode(form.PartyCode->text()) == CodeText::Code) {
+        // As the typed number finds them: a saved document's own settlements do not close
+        // what it settles.
+        AgingQuery query;
+        query.ledger = kind.kind->aging;
+        query.fyid = parent.FYID;
+        query.partyCode = form.PartyCode->text().toLongLong();
+        query.leaving = form.leavingTranNo();
         try {
-            // As the typed number finds them: a saved document's own settlements do not close
-            // what it settles.
-            m_docs = openDocuments(parent.KLVXconn, kind.kind->aging, parent.FYID, form.PartyCode->text().toLongLong(),
-                                   form.leavingTranNo());
+            auto summary = std::make_unique<Summary>(parent.KLVXconn, keptBalanceCellsQuery(query),
+                                                     query.ledger == AgingLedger::Payables, InvoicesGrid->fontMetrics());
+            db::PagedQuery lines = keptBalancePages(query);
+            lines.count = int(summary->count);
+            auto pages = std::make_shared<db::PageReader>(parent.KLVXconn, std::move(lines));
+            pages->first(PageRows);
+            m_summary = std::move(summary);
+            m_pages = std::move(pages);
         } catch (const db::Error& e) {
             // The dialog lists nothing rather than a part, and says why.
             qCWarning(cashBankLog).noquote() << "The pending documents of the party could not be read:" << e.message();
-            m_docs.clear();
             ui::messageBox(db::failureText(OpenDocumentsUnread, e), QStringLiteral("Cannot Load"), ui::Icon::Information);
         }
     }
 
-    InvoicesGrid = new QTableView(this);
-    InvoicesGrid->setObjectName(QStringLiteral("InvoicesGrid"));
-    InvoicesGrid->setModel(new PendingModel(m_docs, kind, InvoicesGrid));
+    m_model = new ui::RecordsetModel(m_unpaged, pendingColumns(kind), InvoicesGrid);
+    m_model->setPages(m_pages);
+    InvoicesGrid->setModel(m_model);
     InvoicesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     InvoicesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     InvoicesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     InvoicesGrid->verticalHeader()->hide();
-    if (!m_docs.empty())
-        InvoicesGrid->setCurrentIndex(InvoicesGrid->model()->index(0, 0));
-    fitPendingColumns(InvoicesGrid, m_docs, kind);
+    if (m_model->rowCount() > 0)
+        InvoicesGrid->setCurrentIndex(m_model->index(0, 0));
+    fitColumns();
     InvoicesGrid->installEventFilter(this);
     connect(InvoicesGrid, &QTableView::doubleClicked, this, &PendingDocuments::InvoicesGrid_DblClick);
     outer->addWidget(InvoicesGrid, 1);
@@ -237,40 +227,61 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
     ui::tabOrderFromScreen(this);
 }
 
+PendingDocuments::~PendingDocuments() = default;
+
 void PendingDocuments::PendingTotals()
 {
-    Money tr, ret, pay, wh, adv, disc, tot, bal;
-    for (const AgingBalance& d : m_docs) {
-        tr += d.trAmounts;
-        ret += d.returned;
-        pay += d.payment;
-        wh += d.whTax;
-        adv += d.advAdj;
-        disc += d.discount;
-        tot += d.settled;
-        bal += d.balance;
-    }
+    const auto sum = [this](std::size_t i) { return m_summary ? m_summary->sums.at(i) : Money(); };
     const auto show = [](QLineEdit* box, Money m) { box->setText(text::formatNumber(m, u"0.00; (0.00)")); };
-    show(InvTxt, tr);
-    show(RetTxt, ret);
-    show(RecTxt, pay);
-    show(WHTxt, wh);
-    show(AdvTxt, adv);
-    show(DisTxt, disc);
-    show(TotTxt, tot);
-    show(BalTxt, bal);
-    NoLbl->setText(QString::number(m_docs.size()) + QStringLiteral(" Invoices"));
+    show(InvTxt, sum(0));
+    show(RetTxt, sum(1));
+    show(RecTxt, sum(2));
+    show(WHTxt, sum(3));
+    show(AdvTxt, sum(4));
+    show(DisTxt, sum(5));
+    show(TotTxt, sum(6));
+    show(BalTxt, sum(7));
+    NoLbl->setText(QString::number(m_model->rowCount()) + QStringLiteral(" Invoices"));
+}
+
+// Each column as wide as its caption and its widest cell, as resizeColumnsToContents makes it,
+// but over every document, of which the list reads only those it shows: the cells that can be
+// widest (Summary), where the grid's face draws every digit as wide as the others; in another
+// face every row is read.
+void PendingDocuments::fitColumns()
+{
+    const QFontMetrics face = InvoicesGrid->fontMetrics();
+    const int digit = face.horizontalAdvance(QLatin1Char('0'));
+    for (char c = '1'; c <= '9'; ++c)
+        if (face.horizontalAdvance(QLatin1Char(c)) != digit) {
+            ui::fitColumnsToEveryRow(InvoicesGrid);
+            return;
+        }
+    ui::fitColumnsToTexts(InvoicesGrid, m_summary ? m_summary->widest : std::vector<QStringList>());
+}
+
+std::optional<AgingBalance> PendingDocuments::document(int row) const
+{
+    if (!m_pages || row < 0 || row >= m_model->rowCount())
+        return std::nullopt;
+    const int pageRows = std::max(1, m_pages->pageRows());
+    const std::vector<std::vector<QVariant>>* rows = m_model->pageAt(row / pageRows);
+    const std::size_t at = std::size_t(row % pageRows);
+    if (!rows || at >= rows->size())
+        return std::nullopt;
+    return keptBalanceOfRow(m_pages->columns(), (*rows)[at]);
 }
 
 void PendingDocuments::InvoicesGrid_DblClick()
 {
     const int r = InvoicesGrid->currentIndex().isValid() ? InvoicesGrid->currentIndex().row() : -1;
-    if (m_docs.empty() || r < 0 || r >= int(m_docs.size()))
+    const std::optional<AgingBalance> doc = document(r);
+    if (!doc)
         return;
     AgingGrid* grid = m_form.Grid;
     const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
     SettlementModel* model = m_form.settlement();
-    model->setRow(row, fillFromOpenDocument(model->row(row), m_docs[std::size_t(r)], m_form.kind().receipt));
+    model->setRow(row, fillFromOpenDocument(model->row(row), *doc, m_form.kind().receipt));
     m_form.TotalValue2();
     accept();
 }

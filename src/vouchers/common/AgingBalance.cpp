@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace vouchers {
@@ -113,20 +114,87 @@ void addSharedGroupLines(db::Connection& conn, const AgingQuery& query, const Ag
 
 } // namespace
 
-// The open documents from each invoice's (bill's) kept sums (AgingDrSums, AgingCrSums): the
-// columns of agingBalancesQuery, a party's read in the list's order by the index of its open
-// ones. The saved settler being edited is taken out of the sums it counts in, which may open
-// one its own rows closed. Its values are the year (?1), the party (?2) and the number named
-// (?3 the serial, ?4 the vendor's invoice number).
-AgingStatement keptBalancesQuery(const AgingQuery& query)
+namespace {
+
+// The open documents of `query` from each invoice's (bill's) kept sums `k` (AgingDrSums,
+// AgingCrSums), a party's by the index of its open ones; `columns` the result columns over `k`,
+// with %1 the vendor's invoice number and %2 to %8 after TrAmount, Return, Payment, WHTax,
+// AdvAdj, Discount and TotPayment (what the saved settler being edited is taken out by);
+// `join` what each is joined to, `where` a further condition on it. The saved settler being
+// edited is taken out of the sums it counts in, which may open one its own rows closed: those
+// it names come from its rows' sums joined to theirs (UNION ALL), the others from the index.
+// Its values are the year (?1) and the party (?2).
+// `columns` with its %1 to %8 (those it names) given `values`.
+QString filled(QString columns, const std::array<QString, 8>& values)
+{
+    for (std::size_t i = values.size(); i-- > 0;)
+        columns.replace(QLatin1Char('%') + QString::number(i + 1), values[i]);
+    return columns;
+}
+
+QString keptOpenSql(const AgingQuery& query, const QString& columns, const QString& join, const QString& where)
 {
     const bool payables = query.ledger == AgingLedger::Payables;
     const QString kept = payables ? QStringLiteral("AgingCrSums") : QStringLiteral("AgingDrSums");
+    const QString inv = payables ? QStringLiteral("k.VendorInvNo") : QStringLiteral("''");
+    const QString party = query.partyCode ? QStringLiteral(" AND k.PartyCode = ?2") : QString();
+    const QString open = QStringLiteral(" WHERE k.FYID = ?1%1 AND k.Origins > 0 AND k.TrAmount > k.TotPayment").arg(party);
+    if (!query.leaving)
+        return QStringLiteral("SELECT %1 FROM %2 k%3%4%5")
+            .arg(filled(columns, {inv}), kept, join, open, where);
+    // A key of the program's own, never typed text.
+    const QString leaving = QString::number(query.leaving);
+    const QString key = payables ? QStringLiteral("DocNo, TranDate, PartyCode, VendorInvNo")
+                                 : QStringLiteral("DocNo, TranDate, PartyCode");
+    const QString same = QStringLiteral("l.DocNo = k.DocNo AND l.TranDate IS k.TranDate AND l.PartyCode = k.PartyCode")
+        + (payables ? QStringLiteral(" AND l.VendorInvNo IS k.VendorInvNo") : QString());
+    // Its rows count only while it stands.
+    const QString live = QStringLiteral("EXISTS (SELECT 1 FROM Transactions WHERE TranNo = %1 AND Cancel = 0)").arg(leaving);
+    const QString rows = QStringLiteral("FROM %1 l WHERE l.TranNo = %2 AND l.FYID = ?1%3 AND %4")
+                             .arg(agingTable(query.ledger), leaving,
+                                  query.partyCode ? QStringLiteral(" AND l.PartyCode = ?2") : QString(), live);
+    // Its amounts as expressions, as the other arm's are: arms of one affinity are read as one
+    // statement, a page of them merged in order from the indexes, not every row sorted.
+    const QString none = QStringLiteral(" - 0");
+    const QString untouched = QStringLiteral("SELECT %1 FROM %2 k%3%4 AND NOT EXISTS (SELECT 1 %5 AND %6)%7")
+                                  .arg(filled(columns, {inv, none, none, none, none, none, none, none}), kept, join,
+                                       open, rows, same, where);
+    const QString sums = QStringLiteral(
+        "(SELECT %1, SUM(TrAmount) AS Tr, SUM(\"Return\") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, SUM(AdvAdj) AS Adv, "
+        "SUM(Discount) AS Disc, SUM(TotPayment) AS Paid FROM %2 WHERE TranNo = %3 AND FYID = ?1%4 AND %5 GROUP BY %1) AS l")
+                             .arg(key, agingTable(query.ledger), leaving,
+                                  query.partyCode ? QStringLiteral(" AND PartyCode = ?2") : QString(), live);
+    const QString touched =
+        QStringLiteral("SELECT %1 FROM %2 CROSS JOIN %3 k ON %4 AND k.FYID = ?1%5 WHERE k.Origins > 0 "
+                       "AND k.TrAmount - l.Tr > k.TotPayment - l.Paid%6")
+            .arg(filled(columns, {inv, QStringLiteral(" - l.Tr"), QStringLiteral(" - l.Ret"), QStringLiteral(" - l.Pay"),
+                                  QStringLiteral(" - l.WH"), QStringLiteral(" - l.Adv"), QStringLiteral(" - l.Disc"),
+                                  QStringLiteral(" - l.Paid")}),
+                 sums, kept, same, join, where);
+    return untouched + QStringLiteral(" UNION ALL ") + touched;
+}
+
+// As many of `values` as the highest one `sql` names.
+QVariantList valuesNamed(const QString& sql, const QVariantList& values)
+{
+    qsizetype used = 1;
+    for (qsizetype i = 2; i <= values.size(); ++i)
+        if (sql.contains(QStringLiteral("?%1").arg(i)))
+            used = i;
+    return values.mid(0, used);
+}
+
+} // namespace
+
+// The open documents from each invoice's (bill's) kept sums: the columns of agingBalancesQuery,
+// a party's read in the list's order by the index of its open ones. Its values are the year
+// (?1), the party (?2) and the number named (?3 the serial, ?4 the vendor's invoice number).
+AgingStatement keptBalancesQuery(const AgingQuery& query)
+{
+    const bool payables = query.ledger == AgingLedger::Payables;
     const QString columns = QStringLiteral(
         "k.First, k.DocNo, %1, k.TranDate, k.PartyCode, k.TrAmount%2, k.\"Return\"%3, k.Payment%4, k.WHTax%5, "
         "k.AdvAdj%6, k.Discount%7, k.TotPayment%8, k.Origins");
-    const QString inv = payables ? QStringLiteral("k.VendorInvNo") : QStringLiteral("''");
-    const QString party = query.partyCode ? QStringLiteral(" AND k.PartyCode = ?2") : QString();
     // A number typed: its documents only (the column's NOCASE compares a vendor's number).
     QStringList numbers;
     if (query.docNo)
@@ -136,40 +204,103 @@ AgingStatement keptBalancesQuery(const AgingQuery& query)
     const QString named = query.docNo || query.vendorInvNo
         ? QStringLiteral(" AND (%1)").arg(numbers.isEmpty() ? QStringLiteral("0") : numbers.join(QStringLiteral(" OR ")))
         : QString();
-    QString sql = QStringLiteral("SELECT %1 FROM %2 k WHERE k.FYID = ?1%3 AND k.Origins > 0 AND k.TrAmount > k.TotPayment%4")
-                      .arg(columns.arg(inv, QString(), QString(), QString(), QString(), QString(), QString(), QString()),
-                           kept, party, named);
-    if (query.leaving) {
-        // A key of the program's own, never typed text.
-        const QString leaving = QString::number(query.leaving);
-        const QString key = payables ? QStringLiteral("DocNo, TranDate, PartyCode, VendorInvNo")
-                                     : QStringLiteral("DocNo, TranDate, PartyCode");
-        const QString same = QStringLiteral("l.DocNo = k.DocNo AND l.TranDate IS k.TranDate AND l.PartyCode = k.PartyCode")
-            + (payables ? QStringLiteral(" AND l.VendorInvNo IS k.VendorInvNo") : QString());
-        const QString l = QStringLiteral(
-            "WITH l AS (SELECT %1, SUM(TrAmount) AS Tr, SUM(\"Return\") AS Ret, SUM(Payment) AS Pay, SUM(WHTax) AS WH, "
-            "SUM(AdvAdj) AS Adv, SUM(Discount) AS Disc, SUM(TotPayment) AS Paid FROM %2 WHERE TranNo = %3 AND FYID = ?1%4 "
-            "AND EXISTS (SELECT 1 FROM Transactions WHERE TranNo = %3 AND Cancel = 0) GROUP BY %1) ")
-                              .arg(key, agingTable(query.ledger), leaving,
-                                   query.partyCode ? QStringLiteral(" AND PartyCode = ?2") : QString());
-        sql = l + sql + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM l WHERE %1) UNION ALL SELECT %2 FROM l JOIN %3 k ON %1 "
-                                       "AND k.FYID = ?1 WHERE k.Origins > 0 AND k.TrAmount - l.Tr > k.TotPayment - l.Paid%4")
-                                 .arg(same,
-                                      columns.arg(inv, QStringLiteral(" - l.Tr"), QStringLiteral(" - l.Ret"),
-                                                  QStringLiteral(" - l.Pay"), QStringLiteral(" - l.WH"),
-                                                  QStringLiteral(" - l.Adv"), QStringLiteral(" - l.Disc"),
-                                                  QStringLiteral(" - l.Paid")),
-                                      kept, named);
-    }
-    // As many values as the highest one the statement names.
-    const QVariantList values{query.fyid, query.partyCode ? QVariant(*query.partyCode) : QVariant(),
-                              query.docNo ? QVariant(*query.docNo) : QVariant(),
-                              query.vendorInvNo ? QVariant(*query.vendorInvNo) : QVariant()};
-    qsizetype used = 1;
-    for (qsizetype i = 2; i <= values.size(); ++i)
-        if (sql.contains(QStringLiteral("?%1").arg(i)))
-            used = i;
-    return {sql, values.mid(0, used)};
+    const QString sql = keptOpenSql(query, columns, QString(), named);
+    return {sql, valuesNamed(sql, {query.fyid, query.partyCode ? QVariant(*query.partyCode) : QVariant(),
+                                   query.docNo ? QVariant(*query.docNo) : QVariant(),
+                                   query.vendorInvNo ? QVariant(*query.vendorInvNo) : QVariant()})};
+}
+
+namespace {
+
+// documentNumber's text over the kept sums `k`.
+QString shownNumber(AgingLedger ledger)
+{
+    return ledger == AgingLedger::Payables
+        ? QStringLiteral("CASE WHEN IFNULL(k.VendorInvNo, '') <> '' THEN k.VendorInvNo ELSE CAST(k.DocNo AS TEXT) END")
+        : QStringLiteral("CAST(k.DocNo AS TEXT)");
+}
+
+// The kept sums of the open ones with their amounts named, as keptOpenSql takes them.
+QString keptAmounts()
+{
+    return QStringLiteral("k.TrAmount%2 AS TrAmount, k.\"Return\"%3 AS Returned, k.Payment%4 AS Payment, "
+                          "k.WHTax%5 AS WHTax, k.AdvAdj%6 AS AdvAdj, k.Discount%7 AS Discount, k.TotPayment%8 AS Settled, "
+                          "k.TrAmount%2 - (k.TotPayment%8) AS Balance");
+}
+
+
+AgingQuery listed(AgingQuery query)
+{
+    query.openOnly = true;
+    query.docNo.reset();
+    query.vendorInvNo.reset();
+    return query;
+}
+
+QVariantList yearAndParty(const AgingQuery& query)
+{
+    return {query.fyid, query.partyCode ? QVariant(*query.partyCode) : QVariant()};
+}
+
+} // namespace
+
+db::PagedQuery keptBalancePages(const AgingQuery& asked)
+{
+    const AgingQuery query = listed(asked);
+    const bool payables = query.ledger == AgingLedger::Payables;
+    QStringList kinds;
+    for (const int k : originatingKinds(query.ledger))
+        kinds << QString::number(k);
+    // Each of its originating rows of a live document, by the index of the invoices (bills).
+    const QString join =
+        QStringLiteral(" CROSS JOIN %1 a ON a.PartyCode = k.PartyCode AND a.DocNo = k.DocNo AND a.TranDate IS k.TranDate "
+                       "AND a.FYID = k.FYID%2 AND a.TranType IN (%3) CROSS JOIN Transactions t ON t.TranNo = a.TranNo "
+                       "AND t.Cancel = 0")
+            .arg(agingTable(query.ledger), payables ? QStringLiteral(" AND a.VendorInvNo IS k.VendorInvNo") : QString(),
+                 kinds.join(QStringLiteral(", ")));
+    const QString columns = QStringLiteral("a.TranNo AS TranNo, a.TranType AS TranType, k.DocNo AS DocNo, %1 AS VendorInvNo, "
+                                           "k.TranDate AS TranDate, k.PartyCode AS PartyCode, ")
+        + keptAmounts() + QStringLiteral(", ") + shownNumber(query.ledger) + QStringLiteral(" AS Shown, a.Serial AS Serial");
+    db::PagedQuery q;
+    q.sql = keptOpenSql(query, columns, join, QString());
+    q.params = valuesNamed(q.sql, yearAndParty(query));
+    q.keys = {{QStringLiteral("TranDate")}};
+    if (payables)
+        q.keys.push_back({QStringLiteral("VendorInvNo")});
+    q.keys.push_back({QStringLiteral("DocNo")});
+    q.keys.push_back({QStringLiteral("TranNo")});
+    q.keys.push_back({QStringLiteral("Serial")});
+    return q;
+}
+
+AgingBalance keptBalanceOfRow(const db::Columns& columns, const std::vector<QVariant>& row)
+{
+    const auto at = [&](const char* name) -> const QVariant& { return row.at(std::size_t(columns.require(name))); };
+    AgingBalance b;
+    b.tranNo = db::value::toInteger(at("TranNo"));
+    b.tranType = int(db::value::toInteger(at("TranType")));
+    b.docNo = db::value::toInteger(at("DocNo"));
+    b.vendorInvNo = db::value::toText(at("VendorInvNo"));
+    b.tranDate = db::value::toDate(at("TranDate"));
+    b.partyCode = db::value::toInteger(at("PartyCode"));
+    b.trAmounts = db::value::toMoney(at("TrAmount"));
+    b.returned = db::value::toMoney(at("Returned"));
+    b.payment = db::value::toMoney(at("Payment"));
+    b.whTax = db::value::toMoney(at("WHTax"));
+    b.advAdj = db::value::toMoney(at("AdvAdj"));
+    b.discount = db::value::toMoney(at("Discount"));
+    b.settled = db::value::toMoney(at("Settled"));
+    b.balance = b.trAmounts - b.settled;
+    return b;
+}
+
+AgingStatement keptBalanceCellsQuery(const AgingQuery& asked)
+{
+    const AgingQuery query = listed(asked);
+    const QString sql = keptOpenSql(
+        query, QStringLiteral("k.Origins AS Origins, k.DocNo AS DocNo, %1 AS VendorInvNo, k.TranDate AS TranDate, ") + keptAmounts(),
+        QString(), QString());
+    return {sql, valuesNamed(sql, yearAndParty(query))};
 }
 
 AgingStatement agingBalancesQuery(const AgingQuery& query)

@@ -6,6 +6,7 @@
 // not cancelled. One line per originating row (an opening or carried row, kind 11, or the
 // invoice or bill itself) carries its whole group's sums.
 
+#include "platform/db/PageReader.h"
 #include "platform/text/Money.h"
 #include "vouchers/common/DocumentKind.h"
 
@@ -72,5 +73,21 @@ AgingStatement agingBalancesQuery(const AgingQuery& query);
 // The statement agingBalances runs for the open ones (openOnly), over the kept sums: a party's
 // by the index of its open ones, a number's by the index of its invoices (bills).
 AgingStatement keptBalancesQuery(const AgingQuery& query);
+
+// The open documents of `query` (one party, openOnly, no number named) as a list shows them, a
+// page at a time as it scrolls (db::PageReader), in agingBalances' order and with its lines:
+// one for each originating row, its group's sums beside it, read from the kept sums. Columns:
+// TranNo, TranType, DocNo, VendorInvNo, TranDate, PartyCode, TrAmount, Returned, Payment,
+// WHTax, AdvAdj, Discount, Settled, Balance, Shown (documentNumber's text) and Serial. Their
+// number (PagedQuery::count) is the sum of keptBalanceCellsQuery's Origins.
+db::PagedQuery keptBalancePages(const AgingQuery& query);
+// A line of keptBalancePages as agingBalances gives it.
+AgingBalance keptBalanceOfRow(const db::Columns& columns, const std::vector<QVariant>& row);
+
+// The documents of keptBalancePages, once each, in no order, from the kept sums alone: Origins
+// (the lines each is listed on), DocNo, VendorInvNo, TranDate, TrAmount, Returned, Payment,
+// WHTax, AdvAdj, Discount, Settled and Balance; what a list counts, sums and measures its
+// columns by.
+AgingStatement keptBalanceCellsQuery(const AgingQuery& query);
 
 } // namespace vouchers

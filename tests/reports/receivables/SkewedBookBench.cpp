@@ -3,7 +3,9 @@
 // is on four in five stock lines), each timed through the real window from the key the user
 // presses until the program is idle again, its deferred work left to its own countdowns (the
 // time it worked, not the countdowns it waited), the median of five, beside plain SQL over the
-// lines of what it shows. Run by scripts/bench.sh; not a test.
+// lines of what it shows. A first window or key after the program starts is timed in a fresh
+// process of this bench for each run (BENCH_CHILD), on the book built before, its pages dropped
+// from the system's page cache first. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
 #include "fixtures/SkewedBook.h"
@@ -57,7 +59,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -371,20 +379,25 @@ void agingWindow(shell::Parent& parent, const fixtures::SkewedBook& book)
         w->close();
 }
 
-// Delivery Challans, the walk-in customer's challan shown, Enter on its focused Convert Invoice:
-// from the key until the sale invoice made from it is shown in its window and the program is
-// idle, the conversion's countdown aside. The first press of the run timed on its own (on a new
-// book the challan is not converted yet); the later ones convert the other challan, then it again
-// (Convert Again answered Yes), each asking the related documents before the question and inside
-// the save.
-void convertWalkInChallan(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+// Plain SQL of a conversion: what names a challan of the walk-in customer, the invoices whose
+// D.C. No. names its serial, by the index on the serial named.
+double plainConversion(db::Connection& conn, const fixtures::SkewedBook& book)
+{
+    return plainSql(conn,
+                    QStringLiteral("SELECT t.TranNo, t.TranType, t.DocNo, t.fyid, t.Cancel, t.partycode2 FROM Transactions t "
+                                   "WHERE ") + appdb::namesSerialSql(QStringLiteral("t.D2")) +
+                        QStringLiteral(" AND t.TranType = 32 AND t.fyid = ? AND t.partycode2 = ? ORDER BY t.TranNo"),
+                    {1, book.fyid, book.walkIn});
+}
+
+// The sale invoice window made ready for a first press of Convert Invoice: one left with
+// entries by an earlier row is closed, its entries discarded, so that the press opens the window
+// the invoice is shown in, as after a start.
+void readyForConversion(shell::Parent& parent, ui::ScriptedService& service, const std::vector<ui::DeferredTimer*>& work)
 {
     if (!parent.windows().isRegistered(QString::fromLatin1(vouchers::SaleInvoiceWindow)))
         vouchers::registerSalesWindows(parent);
     parent.show();
-    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
-    // A sale invoice window left with entries by an earlier row is closed, its entries discarded,
-    // so that the first press opens the window the invoice is shown in, as after a start.
     if (auto* open = qobject_cast<vouchers::EntryForm*>(
             parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)))) {
         if (open->entriesChanged())
@@ -392,144 +405,87 @@ void convertWalkInChallan(shell::Parent& parent, ui::ScriptedService& service, c
         open->close();
         settled([] {}, work);
     }
+}
+
+// Delivery Challans showing the walk-in customer's challan `challan`, Enter on its focused
+// Convert Invoice: the time the program works from the key until the sale invoice made from it
+// is shown in its window and the program is idle, the conversion's countdown aside; negative
+// (said) when no invoice was made and shown. Converted before (by an earlier run, or one on a
+// book kept by BENCH_REUSE), Convert Again asks, and is answered Yes.
+double convertPress(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book,
+                    qint64 challan, const std::vector<ui::DeferredTimer*>& work)
+{
     const auto invoices = [&parent, &book] {
         return parent.KLVXconn
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32 AND partycode2 = ? AND fyid = ?"),
                     {book.walkIn, book.fyid})
             .toLongLong();
     };
+    auto* form = qobject_cast<vouchers::DeliveryChallans*>(
+        vouchers::handOverDocument(parent, QString::fromLatin1(vouchers::DeliveryChallanWindow), challan));
+    if (!form) {
+        failed(QStringLiteral("The delivery challan window did not show the walk-in customer's challan."));
+        return -1;
+    }
+    form->activateWindow();
+    QApplication::setActiveWindow(form->window());
+    settled([] {}, work);
+    const bool asks = parent.KLVXconn
+                          .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ConversionLinks WHERE SourceTranNo = ?)"),
+                                  {challan})
+                          .toInt() != 0;
+    if (asks)
+        service.queueAnswer(ui::Button::Yes);
+    service.clearRecords();
+    const qint64 before = invoices();
+    // The conversion's own countdown is a member of the form, not one of its children.
+    std::vector<ui::DeferredTimer*> converting = work;
+    converting.push_back(&form->ConvertTimerInvoice2);
+    const double busy = settled([&] { bench::pressButton(form->ConvertBttn4); }, converting);
+    auto* shown = qobject_cast<vouchers::EntryForm*>(parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
+    const qint64 made =
+        parent.KLVXconn.scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions WHERE TranType = 32")).toLongLong();
+    if (invoices() != before + 1 || !shown || !shown->shownDocument() || shown->shownDocument()->tranNo != made
+        || service.pendingAnswers() != 0 || service.messages().size() != (asks ? 1 : 0)) {
+        failed(QStringLiteral("Convert Invoice of the walk-in challan made %1 invoices and showed %2 (said \"%3\")")
+                   .arg(invoices() - before)
+                   .arg(shown && shown->shownDocument() ? shown->shownDocument()->tranNo : 0)
+                   .arg(service.lastMessage().text));
+        return -1;
+    }
+    return busy;
+}
+
+// Delivery Challans, the walk-in customer's challan shown, Enter on its focused Convert Invoice,
+// timed by convertPress. The first press of the run timed on its own (on a new book the challan
+// is not converted yet); the later ones convert the other challan, then it again (Convert Again
+// answered Yes), each asking the related documents before the question and inside the save.
+void convertWalkInChallan(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    readyForConversion(parent, service, work);
     double first = 0;
     std::vector<double> later;
     for (int run = 0; run <= Runs; ++run) {
-        const qint64 challan = book.walkInChallan + (run == 0 ? 0 : 1);
-        auto* form = qobject_cast<vouchers::DeliveryChallans*>(
-            vouchers::handOverDocument(parent, QString::fromLatin1(vouchers::DeliveryChallanWindow), challan));
-        if (!form) {
-            failed(QStringLiteral("The delivery challan window did not show the walk-in customer's challan."));
+        const double busy = convertPress(parent, service, book, book.walkInChallan + (run == 0 ? 0 : 1), work);
+        if (busy < 0)
             return;
-        }
-        form->activateWindow();
-        QApplication::setActiveWindow(form->window());
-        settled([] {}, work);
-        // Converted before (by an earlier run, or one on a book kept by BENCH_REUSE): Convert Again
-        // asks, and is answered Yes.
-        const bool asks = parent.KLVXconn
-                              .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ConversionLinks WHERE SourceTranNo = ?)"),
-                                      {challan})
-                              .toInt() != 0;
-        if (asks)
-            service.queueAnswer(ui::Button::Yes);
-        service.clearRecords();
-        const qint64 before = invoices();
-        // The conversion's own countdown is a member of the form, not one of its children.
-        std::vector<ui::DeferredTimer*> converting = work;
-        converting.push_back(&form->ConvertTimerInvoice2);
-        const double busy = settled([&] { bench::pressButton(form->ConvertBttn4); }, converting);
-        auto* shown = qobject_cast<vouchers::EntryForm*>(
-            parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
-        const qint64 made = parent.KLVXconn
-                                .scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions WHERE TranType = 32"))
-                                .toLongLong();
-        if (invoices() != before + 1 || !shown || !shown->shownDocument() || shown->shownDocument()->tranNo != made ||
-            service.pendingAnswers() != 0 || service.messages().size() != (asks ? 1 : 0)) {
-            failed(QStringLiteral("Convert Invoice of the walk-in challan made %1 invoices and showed %2 (said \"%3\")")
-                       .arg(invoices() - before)
-                       .arg(shown && shown->shownDocument() ? shown->shownDocument()->tranNo : 0)
-                       .arg(service.lastMessage().text));
-            return;
-        }
         if (run == 0)
             first = busy;
         else
             later.push_back(busy);
     }
-    // Plain SQL: what names a challan of the walk-in customer, the invoices whose D.C. No. names
-    // its serial, by the index on the serial named; and the same by the party alone, as it was.
-    const QString columns = QStringLiteral("SELECT t.TranNo, t.TranType, t.DocNo, t.fyid, t.Cancel, t.partycode2 "
-                                           "FROM Transactions t ");
-    const double plain = plainSql(parent.KLVXconn,
-                                  columns + QStringLiteral("WHERE ") + appdb::namesSerialSql(QStringLiteral("t.D2")) +
-                                      QStringLiteral(" AND t.TranType = 32 AND t.fyid = ? AND t.partycode2 = ? "
-                                                     "ORDER BY t.TranNo"),
-                                  {1, book.fyid, book.walkIn});
+    const double plain = plainConversion(parent.KLVXconn, book);
     const double byParty = plainSql(parent.KLVXconn,
-                                    columns + QStringLiteral("INDEXED BY Transactions_Party2 WHERE t.partycode2 = ? AND "
-                                                             "t.TranType = 32 AND t.fyid = ? AND trim(t.D2) = '1' "
-                                                             "ORDER BY t.TranNo"),
+                                    QStringLiteral("SELECT t.TranNo, t.TranType, t.DocNo, t.fyid, t.Cancel, t.partycode2 "
+                                                   "FROM Transactions t INDEXED BY Transactions_Party2 WHERE t.partycode2 = ? AND "
+                                                   "t.TranType = 32 AND t.fyid = ? AND trim(t.D2) = '1' ORDER BY t.TranNo"),
                                     {book.walkIn, book.fyid});
     std::printf("(Convert Invoice: the first press %.2f ms, later presses %.2f ms; the statement by the party alone "
                 "%.2f ms)\n",
                 first, bench::median(later), byParty);
     row("skewed book: Convert Invoice of a walk-in delivery challan, key to the invoice shown, the countdown aside",
         std::max(first, bench::median(later)), plain, 300);
-}
-
-// A fresh program's first window (run in a child process of this bench, BENCH_CHILD=first-aging,
-// on the book built before, as a user's book lies on the disk when the program starts): Accounts
-// Receivable Aging by the Sale Report menu's key, from the key until idle. Prints
-// "first-aging <ms> <rows shown>".
-int firstAgingChild(const QString& path, const fixtures::SkewedBook& book)
-{
-    shell::Parent parent(path);
-    {
-        db::Connection conn(path);
-        static_cast<shell::LoginState&>(parent) = shell::readLoginState(conn, 1, book.fyid);
-    }
-    parent.MDIForm_Load();
-    reports::registerReceivableWindows(parent);
-    parent.show();
-    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
-    settled([] {}, work);
-    auto* menu = parent.findChild<QMenu*>(QStringLiteral("SalReports"));
-    if (!menu)
-        return 1;
-    menu->popup(parent.mapToGlobal(QPoint(40, 40)));
-    settled([] {}, work);
-    const double open = settled([&] { QTest::keyClick(menu, Qt::Key_V); }, work);
-    auto* form = qobject_cast<reports::AgingForm*>(parent.windows().find(QString::fromLatin1(reports::AgingDebtorsWindow)));
-    if (!form)
-        return 1;
-    form->grab();
-    std::printf("first-aging %.3f %d\n", open, form->Grid->model()->rowCount());
-    return 0;
-}
-
-// Accounts Receivable Aging, the first window of a fresh program: each run a child process.
-void firstAging(shell::Parent& parent, const fixtures::SkewedBook& book, const QString& path)
-{
-    std::vector<double> opens;
-    const qint64 open = openInvoices(parent.KLVXconn, book.fyid);
-    for (int run = 0; run < Runs; ++run) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("BENCH_CHILD"), QStringLiteral("first-aging"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {path});
-        const bool ran = child.waitForFinished(600000) && child.exitStatus() == QProcess::NormalExit
-            && child.exitCode() == 0;
-        double ms = -1;
-        qint64 rows = -1;
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-            if (line.startsWith("first-aging ")) {
-                const QList<QByteArray> f = line.split(' ');
-                ms = f.value(1).toDouble();
-                rows = f.value(2).toLongLong();
-            }
-        if (!ran || ms < 0 || rows != open) {
-            failed(QStringLiteral("A fresh program's Accounts Receivable Aging showed %1 invoices of the %2 open (%3)")
-                       .arg(rows)
-                       .arg(open)
-                       .arg(QString::fromLocal8Bit(child.readAllStandardError()).left(400)));
-            return;
-        }
-        opens.push_back(ms);
-    }
-    std::printf("(first openings, ms:");
-    for (double o : opens)
-        std::printf(" %.1f", o);
-    std::printf(")\n");
-    row("skewed book: Accounts Receivable Aging, first opening after the program starts", bench::median(opens),
-        plainAging(parent.KLVXconn, book.fyid), 300);
 }
 
 // A customer receipt's Received From, the walk-in customer's code typed: from its last key until
@@ -644,58 +600,89 @@ bool typeCell(QTableView* grid, int row, int column, const QString& text, bool o
     return true;
 }
 
-// A 50-line sale invoice of the walk-in customer saved from its window: on each line the item's
+// A 50-line sale invoice of the walk-in customer typed into its window: on each line the item's
 // code, Enter on to Qty (Crtns) for one carton and on to Rate for 12.00; the best-selling item
-// (on four in five stock lines of the book) first, then 49 others the customer buys.
-void walkInInvoiceSaves(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+// (on four in five stock lines of the book) first, then 49 others the customer buys. Then the
+// user's pause before Ctrl+S, in which what the typing armed runs on its own. False (said) when
+// a line did not reach the grid.
+bool typeWalkInInvoice(vouchers::SaleInvoicesSimple* form, ui::ScriptedService& service, const fixtures::SkewedBook& book,
+                       const std::vector<ui::DeferredTimer*>& work)
 {
     constexpr int Lines = 50;
+    settled([] {}, work);
+    typeOver(form->PartyCodeTxt, QString::number(book.walkIn));
+    settled([] {}, work);
+    form->Grid->setFocus();
+    const QModelIndex first = form->Lines->index(0, vouchers::ItemCodeCol);
+    QTest::mouseClick(form->Grid->viewport(), Qt::LeftButton, {}, form->Grid->visualRect(first).center());
+    for (int i = 0; i < Lines; ++i) {
+        const QString code = i == 0 ? book.bestSeller : QStringLiteral("S%1").arg(i * 19 + 2, 4, 10, QLatin1Char('0'));
+        if (!typeCell(form->Grid, i, vouchers::ItemCodeCol, code) || !typeCell(form->Grid, i, vouchers::CrtnCol, QStringLiteral("1"))
+            || !typeCell(form->Grid, i, vouchers::RateCol, QStringLiteral("12"))
+            || form->Lines->data(form->Lines->index(i, vouchers::ItemCodeCol), Qt::EditRole).toString() != code) {
+            failed(QStringLiteral("The invoice's line %1 (%2) did not reach the grid%3")
+                       .arg(i + 1)
+                       .arg(code, service.messages().empty() ? QString() : QStringLiteral(": ") + service.messages().back().text));
+            return false;
+        }
+    }
+    form->Desc->setFocus();
+    settled([] {}, work);
+    return true;
+}
+
+// Ctrl+S on the invoice typed: the time the program works from the key until it is idle again;
+// negative (said) when the invoice was not saved.
+double saveWalkInInvoice(shell::Parent& parent, ui::ScriptedService& service, vouchers::SaleInvoicesSimple* form,
+                         const std::vector<ui::DeferredTimer*>& work)
+{
+    const qint64 before =
+        parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32")).toLongLong();
+    const auto told = service.messages().size();
+    const double busy = settled([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work);
+    if (service.messages().size() != told
+        || parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32")).toLongLong()
+            != before + 1
+        || !form->Lines->data(form->Lines->index(0, vouchers::ItemCodeCol), Qt::EditRole).toString().isEmpty()) {
+        failed(QStringLiteral("The walk-in customer's invoice was not saved%1")
+                   .arg(service.messages().size() != told ? QStringLiteral(": ") + service.messages().back().text : QString()));
+        return -1;
+    }
+    return busy;
+}
+
+// The sale invoice window ready for the walk-in customer's invoices, with the deferred work
+// its saves wait out; nullptr (said) when it did not open.
+vouchers::SaleInvoicesSimple* walkInInvoiceWindow(shell::Parent& parent, std::vector<ui::DeferredTimer*>& work)
+{
     // The code boxes find their accounts in the shared list, read now as the main window reads it.
     parent.AccTimer.arm();
     parent.AccTimer.fireNow();
     auto* form = activeSaleInvoice(parent);
+    if (form)
+        work = {&form->StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    return form;
+}
+
+// A 50-line sale invoice of the walk-in customer saved from its window, five times.
+void walkInInvoiceSaves(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    std::vector<ui::DeferredTimer*> work;
+    auto* form = walkInInvoiceWindow(parent, work);
     if (!form)
         return;
-    const std::vector<ui::DeferredTimer*> work{&form->StockBox->ReadTimer, &parent.AccTimer, &parent.InvTimer,
-                                               &parent.CostTimer};
     const vouchers::SessionValues session{parent.FYID, parent.FYStart, parent.FYEnd, parent.KLVXUser,
                                           parent.CurrencySymbol};
     SaveTimes s;
     std::vector<vouchers::InvoiceEntry> entries;
     for (int run = 0; run < Runs; ++run) {
-        settled([] {}, work);
-        typeOver(form->PartyCodeTxt, QString::number(book.walkIn));
-        settled([] {}, work);
-        form->Grid->setFocus();
-        const QModelIndex first = form->Lines->index(0, vouchers::ItemCodeCol);
-        QTest::mouseClick(form->Grid->viewport(), Qt::LeftButton, {}, form->Grid->visualRect(first).center());
-        for (int i = 0; i < Lines; ++i) {
-            const QString code = i == 0 ? book.bestSeller : QStringLiteral("S%1").arg(i * 19 + 2, 4, 10, QLatin1Char('0'));
-            if (!typeCell(form->Grid, i, vouchers::ItemCodeCol, code) || !typeCell(form->Grid, i, vouchers::CrtnCol, QStringLiteral("1"))
-                || !typeCell(form->Grid, i, vouchers::RateCol, QStringLiteral("12"))
-                || form->Lines->data(form->Lines->index(i, vouchers::ItemCodeCol), Qt::EditRole).toString() != code) {
-                failed(QStringLiteral("The invoice's line %1 (%2) did not reach the grid%3")
-                           .arg(i + 1)
-                           .arg(code, service.messages().empty() ? QString() : QStringLiteral(": ") + service.messages().back().text));
-                return;
-            }
-        }
-        form->Desc->setFocus();
-        // The user's pause before Ctrl+S: what the typing armed runs on its own.
-        settled([] {}, work);
-        entries.push_back(form->gatherEntry());
-        const qint64 before =
-            parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32")).toLongLong();
-        const auto told = service.messages().size();
-        s.windows.push_back(settled([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work));
-        if (service.messages().size() != told
-            || parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32")).toLongLong()
-                != before + 1
-            || !form->Lines->data(form->Lines->index(0, vouchers::ItemCodeCol), Qt::EditRole).toString().isEmpty()) {
-            failed(QStringLiteral("The walk-in customer's invoice was not saved%1")
-                       .arg(service.messages().size() != told ? QStringLiteral(": ") + service.messages().back().text : QString()));
+        if (!typeWalkInInvoice(form, service, book, work))
             return;
-        }
+        entries.push_back(form->gatherEntry());
+        const double busy = saveWalkInInvoice(parent, service, form, work);
+        if (busy < 0)
+            return;
+        s.windows.push_back(busy);
     }
     // The same invoices posted alone, after the window's saves (so that the window's first save
     // is the program's first), each under the year's next serial.
@@ -786,6 +773,286 @@ void walkInReceiptSaves(shell::Parent& parent, ui::ScriptedService& service, con
     saveRow("skewed book: saving a 50-row receipt of the walk-in customer from its window", s);
 }
 
+// The book's pages dropped from the system's page cache (its file and its -wal), as a user's
+// book lies on the disk when the program starts after the machine's other work: posix_fadvise
+// asks it of a file's own pages without special rights, once their changes are written. Done by
+// the fresh process before it opens the book: closing a descriptor of the file lets go of every
+// lock the process holds on it, SQLite's too. False where the platform cannot.
+bool dropCachedPages(const QString& path)
+{
+#if defined(__linux__)
+    bool dropped = true;
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        if (fd < 0) {
+            dropped = dropped && file != path;
+            continue;
+        }
+        ::fdatasync(fd);
+        dropped = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0 && dropped;
+        ::close(fd);
+    }
+    return dropped;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+// A field of /proc/self/status in kB (VmRSS, VmHWM); -1 where it is not known.
+qint64 statusKb(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The process's peak memory from now on, measured against its memory now: the peak is set back
+// to it (clear_refs, the process's own) where the system allows, else the peak so far stands.
+struct PeakMemory {
+    qint64 before = statusKb("VmRSS");
+    bool reset = [] {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+    }();
+    qint64 peakBefore = statusKb("VmHWM");
+    // The megabytes the peak rose above the memory before.
+    double grownMb() const
+    {
+        const qint64 peak = statusKb("VmHWM");
+        if (peak < 0 || before < 0)
+            return -1;
+        return double(reset ? peak - before : std::max<qint64>(0, peak - peakBefore)) / 1024.0;
+    }
+};
+
+// A fresh program (run in a child process of this bench, BENCH_CHILD naming what it times, on
+// the book built before): logged in, its main window loaded and shown, idle.
+std::unique_ptr<shell::Parent> freshProgram(const QString& path, const fixtures::SkewedBook& book)
+{
+    auto parent = std::make_unique<shell::Parent>(path);
+    {
+        db::Connection conn(path);
+        static_cast<shell::LoginState&>(*parent) = shell::readLoginState(conn, 1, book.fyid);
+    }
+    parent->MDIForm_Load();
+    parent->show();
+    settled([] {}, {&parent->AccTimer, &parent->InvTimer, &parent->CostTimer});
+    return parent;
+}
+
+// Accounts Receivable Aging as a fresh program's first window, by the Sale Report menu's key,
+// from the key until idle. Prints "first-aging <ms> <rows shown>".
+int firstAgingChild(const QString& path, const fixtures::SkewedBook& book)
+{
+    const std::unique_ptr<shell::Parent> parent = freshProgram(path, book);
+    reports::registerReceivableWindows(*parent);
+    const std::vector<ui::DeferredTimer*> work{&parent->AccTimer, &parent->InvTimer, &parent->CostTimer};
+    auto* menu = parent->findChild<QMenu*>(QStringLiteral("SalReports"));
+    if (!menu)
+        return 1;
+    menu->popup(parent->mapToGlobal(QPoint(40, 40)));
+    settled([] {}, work);
+    const double open = settled([&] { QTest::keyClick(menu, Qt::Key_V); }, work);
+    auto* form = qobject_cast<reports::AgingForm*>(parent->windows().find(QString::fromLatin1(reports::AgingDebtorsWindow)));
+    if (!form)
+        return 1;
+    form->grab();
+    std::printf("first-aging %.3f %d\n", open, form->Grid->model()->rowCount());
+    return 0;
+}
+
+// A fresh program's first F4: Customer Receipts, Receipt Account 10001001, Received From the
+// walk-in customer, F4 in the Invoice No. cell, from the key until idle, the list shown and
+// painted. Prints "first-f4 <ms worked> <ms to idle> <rows listed> <MB the peak memory rose>".
+int firstPendingListChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    const std::unique_ptr<shell::Parent> parent = freshProgram(path, book);
+    vouchers::CashBankForm form(*parent, vouchers::customerReceipts());
+    const std::vector<ui::DeferredTimer*> work = showReceipt(*parent, form);
+    receiveFromWalkIn(form, book, work);
+    form.Grid->setFocus();
+    form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
+    settled([] {}, work);
+    int listed = -1;
+    service.setModalHandler([&](QDialog& dialog) {
+        dialog.show();
+        dialog.grab();
+        if (auto* pick = qobject_cast<vouchers::PendingDocuments*>(&dialog))
+            listed = pick->InvoicesGrid->model()->rowCount();
+        return int(QDialog::Rejected);
+    });
+    const PeakMemory memory;
+    const bench::Settled f4 = bench::untilSettled([&] { QTest::keyClick(form.Grid, Qt::Key_F4); }, work);
+    std::printf("first-f4 %.3f %.3f %d %.1f\n", f4.busy, f4.wall, listed, memory.grownMb());
+    return 0;
+}
+
+// A fresh program's first 50-line invoice of the walk-in customer, typed into the sale invoice
+// window and saved by Ctrl+S: from the key until idle; beside it the posting alone of the same
+// invoice under the next serial, after. Prints "first-save <ms> <ms of the posting alone>".
+int firstSaveChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    const std::unique_ptr<shell::Parent> parent = freshProgram(path, book);
+    vouchers::registerSalesWindows(*parent);
+    std::vector<ui::DeferredTimer*> work;
+    auto* form = walkInInvoiceWindow(*parent, work);
+    if (!form || !typeWalkInInvoice(form, service, book, work))
+        return 1;
+    vouchers::InvoiceEntry entry = form->gatherEntry();
+    const double busy = saveWalkInInvoice(*parent, service, form, work);
+    if (busy < 0)
+        return 1;
+    const vouchers::SessionValues session{parent->FYID, parent->FYStart, parent->FYEnd, parent->KLVXUser,
+                                          parent->CurrencySymbol};
+    parent->KLVXconn.waitForWalCopy();
+    entry.docNo = QString::number(vouchers::nextDocNo(parent->KLVXconn, form->kind(), parent->FYID));
+    QElapsedTimer t;
+    t.start();
+    vouchers::postDocument(parent->KLVXconn, form->kind(),
+                           vouchers::invoicePosting(form->kind(), session, entry, text::Clock::now()), 0,
+                           vouchers::duplicateSerialText(form->kind()));
+    std::printf("first-save %.3f %.3f\n", busy, ms(t));
+    return 0;
+}
+
+// A fresh program's first Convert Invoice of the walk-in customer's first challan, timed by
+// convertPress. Prints "first-convert <ms>".
+int firstConvertChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+{
+    const std::unique_ptr<shell::Parent> parent = freshProgram(path, book);
+    const std::vector<ui::DeferredTimer*> work{&parent->AccTimer, &parent->InvTimer, &parent->CostTimer};
+    readyForConversion(*parent, service, work);
+    const qint64 challan =
+        parent->KLVXconn
+            .scalar(QStringLiteral("SELECT MIN(TranNo) FROM Transactions WHERE TranType = 94 AND partycode2 = ?"), {book.walkIn})
+            .toLongLong();
+    const double busy = convertPress(*parent, service, book, challan, work);
+    if (busy < 0)
+        return 1;
+    std::printf("first-convert %.3f\n", busy);
+    return 0;
+}
+
+// Each of the runs of `child` (a BENCH_CHILD above) in a fresh process of this bench on the book
+// at `path`, which drops the book's pages from the page cache first: the figures each printed
+// after its name; none (said) when a run failed.
+std::vector<std::vector<double>> freshRuns(const char* child, const QString& path)
+{
+    std::vector<std::vector<double>> runs;
+    for (int run = 0; run < Runs; ++run) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BENCH_CHILD"), QString::fromLatin1(child));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(), {path});
+        const bool ran = process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+        const QByteArray name = QByteArray(child) + ' ';
+        std::vector<double> figures;
+        const QByteArray out = process.readAllStandardOutput();
+        for (const QByteArray& line : out.split('\n'))
+            if (line.startsWith(name))
+                for (const QByteArray& f : line.mid(name.size()).split(' '))
+                    figures.push_back(f.toDouble());
+        if (run == 0 && out.contains("\npages-kept\n"))
+            std::printf("(the book's pages could not be dropped from the page cache: %s runs on those cached)\n", child);
+        if (!ran || figures.empty()) {
+            failed(QStringLiteral("A fresh program's %1 failed: %2 %3")
+                       .arg(QString::fromLatin1(child), QString::fromLocal8Bit(out).right(400),
+                            QString::fromLocal8Bit(process.readAllStandardError()).right(400)));
+            return {};
+        }
+        runs.push_back(figures);
+    }
+    return runs;
+}
+
+// The median of figure `at` of each run.
+double medianOf(const std::vector<std::vector<double>>& runs, std::size_t at)
+{
+    std::vector<double> v;
+    for (const std::vector<double>& r : runs)
+        v.push_back(r.at(at));
+    return bench::median(v);
+}
+
+void printRuns(const char* what, const std::vector<std::vector<double>>& runs)
+{
+    std::printf("(%s:", what);
+    for (const std::vector<double>& r : runs) {
+        std::printf(" ");
+        for (std::size_t i = 0; i < r.size(); ++i)
+            std::printf("%s%.1f", i ? "/" : "", r[i]);
+    }
+    std::printf(")\n");
+}
+
+// Accounts Receivable Aging, the first window of a fresh program: each run a child process.
+void firstAging(shell::Parent& parent, const fixtures::SkewedBook& book, const QString& path)
+{
+    const qint64 open = openInvoices(parent.KLVXconn, book.fyid);
+    const std::vector<std::vector<double>> runs = freshRuns("first-aging", path);
+    if (runs.empty())
+        return;
+    for (const std::vector<double>& r : runs)
+        if (r.size() < 2 || qint64(r[1]) != open) {
+            failed(QStringLiteral("A fresh program's Accounts Receivable Aging showed %1 invoices of the %2 open")
+                       .arg(r.size() < 2 ? -1 : qint64(r[1]))
+                       .arg(open));
+            return;
+        }
+    printRuns("first openings, ms / rows", runs);
+    row("skewed book: Accounts Receivable Aging, first opening after the program starts", medianOf(runs, 0),
+        plainAging(parent.KLVXconn, book.fyid), 300);
+}
+
+// The first F4 of a fresh program (firstPendingListChild), each run a child process, with the
+// peak memory it took.
+void firstPendingListAfterStart(shell::Parent& parent, const fixtures::SkewedBook& book, const QString& path)
+{
+    const std::vector<std::vector<double>> runs = freshRuns("first-f4", path);
+    if (runs.empty())
+        return;
+    for (const std::vector<double>& r : runs)
+        if (r.size() < 4 || qint64(r[2]) != book.walkInOpen) {
+            failed(QStringLiteral("A fresh program's first F4 listed %1 invoices; the walk-in customer has %2 open")
+                       .arg(r.size() < 4 ? -1 : qint64(r[2]))
+                       .arg(book.walkInOpen));
+            return;
+        }
+    printRuns("first F4 after the start, ms worked / to idle / rows / MB the peak memory rose", runs);
+    row("skewed book: a party with 100,000 open invoices, first F4 after the program starts", medianOf(runs, 0),
+        plainPending(parent.KLVXconn, book), 300);
+    std::printf("(the first F4's peak memory: +%.1f MB, the median of the runs)\n", medianOf(runs, 3));
+}
+
+// The first 50-line walk-in invoice saved by a fresh program (firstSaveChild), each run a child.
+void firstSaveAfterStart(const QString& path)
+{
+    const std::vector<std::vector<double>> runs = freshRuns("first-save", path);
+    if (runs.empty())
+        return;
+    printRuns("first saves after the start, ms / the posting alone", runs);
+    row("skewed book: saving a 50-line invoice of the walk-in customer, first save after the program starts",
+        medianOf(runs, 0), medianOf(runs, 1), 50);
+}
+
+// The first Convert Invoice of a fresh program (firstConvertChild), each run a child.
+void firstConversionAfterStart(shell::Parent& parent, const fixtures::SkewedBook& book, const QString& path)
+{
+    const std::vector<std::vector<double>> runs = freshRuns("first-convert", path);
+    if (runs.empty())
+        return;
+    printRuns("first Convert Invoice after the start, ms", runs);
+    row("skewed book: Convert Invoice of a walk-in delivery challan, first press after the program starts, the countdown aside",
+        medianOf(runs, 0), plainConversion(parent.KLVXconn, book), 300);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -796,9 +1063,19 @@ int main(int argc, char** argv)
     text::Clock::setFixed(QDateTime(today, QTime(12, 0)));
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("skewed.db"));
-    // A child this bench started for a fresh program's first window, on the book built before.
-    if (qgetenv("BENCH_CHILD") == "first-aging")
+    // A child this bench started for a fresh program's first window or key, on the book built
+    // before.
+    const QByteArray child = qgetenv("BENCH_CHILD");
+    if (!child.isEmpty() && !dropCachedPages(path))
+        std::printf("\npages-kept\n");
+    if (child == "first-aging")
         return firstAgingChild(path, fixtures::SkewedBook());
+    if (child == "first-f4")
+        return firstPendingListChild(path, service, fixtures::SkewedBook());
+    if (child == "first-save")
+        return firstSaveChild(path, service, fixtures::SkewedBook());
+    if (child == "first-convert")
+        return firstConvertChild(path, service, fixtures::SkewedBook());
     // BENCH_REUSE=1 with a path keeps a book built by an earlier run.
     const bool reuse = argc > 1 && qgetenv("BENCH_REUSE") == "1" && QFile::exists(path);
     if (!reuse)
@@ -851,6 +1128,7 @@ int main(int argc, char** argv)
     parent.MDIForm_Load();
     std::printf("\n| what | program ms | plain SQL ms | goal ms | |\n|---|---:|---:|---:|---|\n");
     firstAging(parent, book, path);
+    firstPendingListAfterStart(parent, book, path);
     pendingList(parent, service, book);
     itemPanel(parent, book);
     receiptsReport(parent, book);
@@ -859,8 +1137,11 @@ int main(int argc, char** argv)
     firstPendingList(parent, service, book);
     walkInInvoiceSaves(parent, service, book);
     walkInReceiptSaves(parent, service, book);
-    // Last: it leaves the sale invoice window showing the invoice it made.
+    // It leaves the sale invoice window showing the invoice it made.
     convertWalkInChallan(parent, service, book);
+    // Fresh programs that write: after the rows that count the walk-in customer's invoices.
+    firstSaveAfterStart(path);
+    firstConversionAfterStart(parent, book, path);
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return failures == 0 ? 0 : 1;
 }

@@ -311,6 +311,80 @@ TEST_F(CashBankTest, PickListOfThousandsOfOpenInvoicesIsThePlainSumOfTheirRows)
     EXPECT_EQ(sums, expectedSums);
 }
 
+// A list of more pages than it holds is read as it scrolls: wherever the keys take it (Ctrl+End
+// to the last invoice, back up from there, pages down, home again), the row it stands on shows
+// that invoice of the whole list in its order, and Enter puts that one into the cell, as for a
+// list read whole.
+TEST_F(CashBankTest, PickListIsReadAsItScrollsAndARowPickedFarDownFillsTheCell)
+{
+    db::Connection& c = db.conn();
+    {
+        db::Transaction tx(c);
+        c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+                                 "INSERT INTO Transactions (DocNo, TranDate, DueDate, TranType, partycode2, fyid) "
+                                 "SELECT 5000 + i, date('2026-07-01', '+' || (i / 5) || ' days'), '2027-06-30', 32, ?, 1 FROM n"),
+                  {customer});
+        c.execute(QStringLiteral("INSERT INTO AgingDr (TranNo, DocNo, TranDate, PartyCode, TranType, TrAmount, FYID) "
+                                 "SELECT TranNo, DocNo, TranDate, partycode2, 32, DocNo * 10000, 1 "
+                                 "FROM Transactions WHERE TranType = 32 AND DocNo > 5000"));
+        tx.commit();
+    }
+    // The whole list in its order: number and balance.
+    QStringList whole;
+    c.forEachRow(QStringLiteral("SELECT DocNo, SUM(TrAmount) - SUM(TotPayment) FROM AgingDr WHERE PartyCode = ? AND FYID = 1 "
+                                "GROUP BY DocNo, TranDate HAVING SUM(TrAmount) > SUM(TotPayment) ORDER BY TranDate, DocNo"),
+                 {customer}, [&](const std::vector<QVariant>& r) {
+                     whole << r[0].toString() + QLatin1Char('|')
+                             + text::formatNumber(db::value::toMoney(r[1]), u"0.00;(0.00)");
+                     return true;
+                 });
+    ASSERT_EQ(whole.size(), 1301); // the fixture's invoice 12 among them
+    const int last = int(whole.size()) - 1;
+    const struct {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        int row; // -1: past the list's first page (200 rows), wherever the pages down land
+    } cases[] = {
+        {"Ctrl+End", {{Qt::Key_End, Qt::ControlModifier}}, last},
+        {"Ctrl+End, Up", {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Up, {}}, {Qt::Key_Up, {}}}, last - 2},
+        {"pages down", std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>(40, {Qt::Key_PageDown, {}}), -1},
+        {"Ctrl+End, Ctrl+Home", {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}, 0},
+    };
+    CashBankForm* f = openForm();
+    type(f->PartyCode, QString::number(customer));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        int at = -2;
+        QString shown;
+        QString count;
+        onPick = [&](PendingDocuments& pick) {
+            pick.show();
+            QApplication::processEvents();
+            for (const auto& [key, modifiers] : k.keys)
+                QTest::keyClick(pick.InvoicesGrid, key, modifiers);
+            at = pick.InvoicesGrid->currentIndex().row();
+            const QAbstractItemModel* m = pick.InvoicesGrid->model();
+            shown = m->index(at, 0).data().toString() + QLatin1Char('|') + m->index(at, 9).data().toString();
+            count = pick.NoLbl->text();
+            QTest::keyClick(pick.InvoicesGrid, Qt::Key_Return);
+        };
+        // The list shown and closed again: the form active once more, as the user sees it.
+        f->activateWindow();
+        QApplication::setActiveWindow(f->window());
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->settlement()->index(0, AgingWHTaxCol));
+        QTest::keyClick(f->Grid, Qt::Key_F4);
+        if (k.row >= 0)
+            EXPECT_EQ(at, k.row);
+        else
+            EXPECT_GT(at, 200);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(shown, whole.at(at));
+        EXPECT_EQ(count, QStringLiteral("1301 Invoices"));
+        EXPECT_EQ(cell(f, 0, AgingDocNoCol) + QLatin1Char('|') + cell(f, 0, AgingTotalCol), whole.at(at));
+    }
+}
+
 TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
 {
     // 400.00 already received on invoice 12 by a saved receipt.

@@ -41,9 +41,8 @@ TEST_F(ConvertedSettlement, AConvertedDocumentPickedWithF4IsSettledAndClosed)
         ASSERT_TRUE(f);
         QString listed;
         onPick = [&](PendingDocuments& pick) {
-            const auto& docs = pick.documents();
-            for (int r = 0; r < int(docs.size()); ++r)
-                if (docs[std::size_t(r)].tranNo == made) {
+            for (int r = 0; r < pick.InvoicesGrid->model()->rowCount(); ++r)
+                if (pick.document(r).value_or(AgingBalance()).tranNo == made) {
                     listed = pick.InvoicesGrid->model()->index(r, 0).data().toString();
                     pick.InvoicesGrid->setCurrentIndex(pick.InvoicesGrid->model()->index(r, 0));
                 }
@@ -62,8 +61,9 @@ TEST_F(ConvertedSettlement, AConvertedDocumentPickedWithF4IsSettledAndClosed)
         EXPECT_EQ(balanceOf(ledger, made), QString::fromLatin1(c.closed));
         // No longer pending: the next pick-list holds only the document of the fixture.
         onPick = [&](PendingDocuments& pick) {
-            ASSERT_EQ(pick.documents().size(), 1u);
-            EXPECT_NE(pick.documents()[0].tranNo, made);
+            ASSERT_EQ(pick.InvoicesGrid->model()->rowCount(), 1);
+            ASSERT_TRUE(pick.document(0));
+            EXPECT_NE(pick.document(0)->tranNo, made);
             EXPECT_EQ(pick.BalTxt->text(), c.receipt ? QStringLiteral("2400.00") : QStringLiteral("5000.00"));
         };
         type(f->PartyCode, party);

@@ -1,10 +1,10 @@
-#include "reports/common/ReportPages.h"
+#include "platform/db/PageReader.h"
 
 #include "platform/db/Value.h"
 
 #include <algorithm>
 
-namespace reports {
+namespace db {
 
 namespace {
 
@@ -23,7 +23,7 @@ QString orderBy(const std::vector<PageKey>& keys)
 
 // The condition "the row comes after `last`" in the order of `keys`: equal on the keys before
 // one and after on that one, for some key. Nulls sort first, as ORDER BY has them.
-QString afterCondition(const std::vector<PageKey>& keys, const std::vector<QVariant>& last, db::Params& params,
+QString afterCondition(const std::vector<PageKey>& keys, const std::vector<QVariant>& last, Params& params,
                        bool inclusive = false)
 {
     QStringList any;
@@ -38,13 +38,13 @@ QString afterCondition(const std::vector<PageKey>& keys, const std::vector<QVari
     }
     for (size_t i = 0; i < keys.size(); ++i) {
         QStringList all;
-        db::Params termParams;
+        Params termParams;
         for (size_t j = 0; j < i; ++j) {
             all << quoted(keys[j].column) + QStringLiteral(" IS ?");
             termParams << last[j];
         }
         const QString k = quoted(keys[i].column);
-        const bool null = db::value::isNull(last[i]);
+        const bool null = value::isNull(last[i]);
         if (!keys[i].descending) {
             if (null) {
                 all << k + QStringLiteral(" IS NOT NULL");
@@ -66,7 +66,7 @@ QString afterCondition(const std::vector<PageKey>& keys, const std::vector<QVari
         return QStringLiteral("0");
     QString condition = QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     // The same bound on the first key alone, which an index on it can seek to.
-    if (!keys.front().descending && !db::value::isNull(last.front())) {
+    if (!keys.front().descending && !value::isNull(last.front())) {
         condition = quoted(keys.front().column) + QStringLiteral(" >= ? AND ") + condition;
         params.prepend(last.front());
     }
@@ -83,33 +83,36 @@ std::vector<PageKey> reversed(std::vector<PageKey> keys)
 
 } // namespace
 
-ReportQuery wholeQuery(const PagedQuery& query)
+QString wholeSql(const PagedQuery& query)
 {
-    return {QStringLiteral("SELECT * FROM (%1) ORDER BY %2").arg(query.sql, orderBy(query.keys)), query.params};
+    return QStringLiteral("SELECT * FROM (%1) ORDER BY %2").arg(query.sql, orderBy(query.keys));
 }
 
-ReportQuery linesTotalsQuery(const PagedQuery& query, const QStringList& columns)
+QString linesTotalsSql(const PagedQuery& query, const QStringList& columns)
 {
     QStringList sums;
     for (const QString& c : columns)
         sums << QStringLiteral("IFNULL(SUM(%1), 0)").arg(quoted(c));
-    return {QStringLiteral("SELECT %1 FROM (%2)").arg(sums.join(QStringLiteral(", ")), query.sql), query.params};
+    return QStringLiteral("SELECT %1 FROM (%2)").arg(sums.join(QStringLiteral(", ")), query.sql);
 }
 
-PageReader::PageReader(db::Connection& conn, PagedQuery query, PageRowHook hook, PageHookStart hookStart)
+PageReader::PageReader(Connection& conn, PagedQuery query, PageRowHook hook, PageHookStart hookStart)
     : m_conn(conn), m_query(std::move(query)), m_hook(std::move(hook)), m_hookStart(std::move(hookStart))
 {
 }
 
-db::Recordset PageReader::first(int pageRows, int wholeUpTo)
+Recordset PageReader::first(int pageRows, int wholeUpTo)
 {
     m_edges.clear();
     m_starts.clear();
     m_firstPage.reset();
     m_hookAfter = -1;
-    m_count = m_query.countSql.isEmpty()
-                  ? m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_query.sql), m_query.params).toInt()
-                  : m_conn.scalar(m_query.countSql, m_query.countParams).toInt();
+    if (m_query.count >= 0)
+        m_count = m_query.count;
+    else if (m_query.countSql.isEmpty())
+        m_count = m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(m_query.sql), m_query.params).toInt();
+    else
+        m_count = m_conn.scalar(m_query.countSql, m_query.countParams).toInt();
     if (pageRows < 1 || m_count <= wholeUpTo) {
         m_pageRows = std::max(m_count, 1);
         return recordset(all());
@@ -163,19 +166,18 @@ std::vector<std::vector<QVariant>> PageReader::all()
     return rows;
 }
 
-db::Recordset PageReader::recordset(std::vector<std::vector<QVariant>> rows) const
+Recordset PageReader::recordset(std::vector<std::vector<QVariant>> rows) const
 {
-    const ReportQuery whole = wholeQuery(m_query);
-    return db::Recordset::fromRows(m_conn, whole.sql, whole.params, {m_columns.names(), std::move(rows)});
+    return Recordset::fromRows(m_conn, wholeSql(m_query), m_query.params, {m_columns.names(), std::move(rows)});
 }
 
-db::ResultSet PageReader::select(const Keys* from, bool backwards, bool inclusive, int limit)
+ResultSet PageReader::select(const Keys* from, bool backwards, bool inclusive, int limit)
 {
     const std::vector<PageKey> keys = backwards ? reversed(m_query.keys) : m_query.keys;
-    db::Params params = m_query.params;
+    Params params = m_query.params;
     QString sql = QStringLiteral("SELECT * FROM (%1)").arg(m_query.sql);
     if (from) {
-        db::Params after;
+        Params after;
         sql += QStringLiteral(" WHERE ") + afterCondition(keys, *from, after, inclusive);
         params += after;
     }
@@ -184,9 +186,9 @@ db::ResultSet PageReader::select(const Keys* from, bool backwards, bool inclusiv
         sql += QStringLiteral(" LIMIT ?");
         params << limit;
     }
-    db::ResultSet rs = m_conn.select(sql, params);
+    ResultSet rs = m_conn.select(sql, params);
     if (m_keyIndex.empty()) {
-        m_columns = db::Columns(rs.columns);
+        m_columns = Columns(rs.columns);
         for (const PageKey& k : m_query.keys)
             m_keyIndex.push_back(m_columns.require(k.column));
     }
@@ -217,12 +219,12 @@ void PageReader::runHook(int page, std::vector<std::vector<QVariant>>& rows)
                 terms << QStringLiteral("IFNULL(SUM(%1), 0)").arg(e);
             // Past the middle with the whole sums known: the lines from the page on, subtracted.
             const bool fromWhole = m_hookStart.whole.size() == sums.size() && qint64(page) * m_pageRows * 2 >= m_count;
-            db::Params bound;
+            Params bound;
             const QString condition = fromWhole ? afterCondition(m_query.keys, keysOf(rows.front()), bound, true)
                                                 : afterCondition(reversed(m_query.keys), keysOf(rows.front()), bound);
-            db::Params params = m_query.params;
+            Params params = m_query.params;
             params += bound;
-            const db::ResultSet rs = m_conn.select(
+            const ResultSet rs = m_conn.select(
                 QStringLiteral("SELECT %1 FROM (%2) WHERE %3").arg(terms.join(QStringLiteral(", ")), m_query.sql, condition),
                 params);
             if (!rs.rows.empty())
@@ -255,4 +257,4 @@ void PageReader::readStarts()
                       });
 }
 
-} // namespace reports
+} // namespace db
