@@ -1023,7 +1023,8 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
             const qint64 docs = documents();
             Keyboard::press(QStringLiteral("ctrl+s"));
             QStringList said;
-            QTest::qWaitFor([&] { return documents() != docs || !svc.messages().isEmpty(); }, WaitMs);
+            // The outcome is compared below, whichever came first.
+            (void)QTest::qWaitFor([&] { return documents() != docs || !svc.messages().isEmpty(); }, WaitMs);
             for (const auto& m : svc.messages())
                 said << m.text;
             const std::string outcome = QStringLiteral("%1 saved; %2").arg(documents() - docs).arg(said.join(u'|')).toStdString();
