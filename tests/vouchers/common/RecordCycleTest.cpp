@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
@@ -904,6 +905,96 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
                 EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
                 EXPECT_FALSE(alive);
             }
+}
+
+// A document shown starts its grid at its first line, current and in view, whatever line the
+// grid stood at before: after a long document was typed and saved, and by Add, <<, >>, a
+// Find's hand-over, Retrieve Last Saved and Cancel.
+TEST_F(RecordCycleTest, ADocumentShownStartsItsGridAtItsFirstLine)
+{
+    fixtures::activateWindow(parent.get());
+    const auto click = [](const char* button) {
+        return [button](QWidget* form, const std::vector<qint64>&) {
+            form->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        };
+    };
+    const std::pair<const char*, std::function<void(QWidget* form, const std::vector<qint64>& docs)>> routes[] = {
+        {"<< to the one saved", click("PrevBttn")},
+        {"<<", click("PrevBttn")},
+        {">>", click("NextBttn")},
+        {"Add", click("AddBttn")},
+        {"a Find's hand-over", [this](QWidget* form, const std::vector<qint64>& docs) {
+             vouchers::handOverDocument(*parent, form->objectName(), docs.at(0));
+         }},
+        {"Retrieve Last Saved", click("RetBttn")},
+        {"Cancel", click("CancelBttn")},
+    };
+    // The grid stands at its last line, as typing or browsing down a long document leaves it.
+    const auto toLastLine = [](vouchers::LinesGrid* grid) {
+        grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0));
+        grid->scrollToBottom();
+        QApplication::processEvents();
+        ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    };
+    const auto atFirstLine = [](vouchers::LinesGrid* grid) {
+        QApplication::processEvents();
+        EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        const QRect first = grid->visualRect(grid->model()->index(0, grid->currentIndex().column()));
+        EXPECT_EQ(first.top(), 0);
+        EXPECT_TRUE(grid->viewport()->rect().contains(first)) << "line 1 is out of view";
+    };
+    for (const char* window : {"SaleInvoicesSimple", "BankReceipts", "GeneralJournal"}) {
+        SCOPED_TRACE(window);
+        const FormKind& k = *std::find_if(std::begin(Kinds), std::end(Kinds),
+                                          [window](const FormKind& f) { return QLatin1String(f.window) == QLatin1String(window); });
+        const std::vector<qint64> docs = threeDocuments(k);
+        auto* record = open<RecordCycle>(window);
+        ASSERT_NE(record, nullptr);
+        auto* form = dynamic_cast<QWidget*>(record);
+        auto* grid = form->findChild<vouchers::LinesGrid*>();
+        ASSERT_NE(grid, nullptr);
+        const auto typeIn = [form](const char* name, const QString& text) {
+            fixtures::typeOver(form->findChild<QLineEdit*>(QString::fromLatin1(name)), text);
+        };
+        // A long document typed down to its last line, and saved.
+        const bool invoice = k.tranType == 32;
+        if (invoice) {
+            typeIn("PartyCodeTxt", QString::number(customer));
+            QAbstractItemModel* lines = grid->model();
+            for (int row = 0; row < 50; ++row) {
+                ASSERT_TRUE(lines->setData(lines->index(row, vouchers::ItemCodeCol), soap));
+                ASSERT_TRUE(lines->setData(lines->index(row, vouchers::CrtnCol), QStringLiteral("1")));
+            }
+        } else if (k.tranType == 38) {
+            typeIn("BankCode", QString::number(bank));
+            typeIn("PartyCode", QString::number(customer));
+            typeIn("AdvTxt", QStringLiteral("500"));
+        }
+        typeIn("Desc", QStringLiteral("Long"));
+        toLastLine(grid);
+        {
+            SCOPED_TRACE("a save");
+            svc.clearRecords();
+            ASSERT_TRUE(record->saveInMode(0)) << lastMessage().toStdString();
+            atFirstLine(grid);
+        }
+        for (const auto& [name, run] : routes) {
+            SCOPED_TRACE(name);
+            toLastLine(grid);
+            svc.clearRecords();
+            run(form, docs);
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            atFirstLine(grid);
+            // The long invoice shows its first line at the top.
+            if (invoice && QLatin1String(name) == QLatin1String("<< to the one saved")) {
+                EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Desc"))->text(), QStringLiteral("Long"));
+                EXPECT_EQ(grid->model()->index(0, vouchers::ItemCodeCol).data().toString(), soap);
+                EXPECT_EQ(grid->indexAt(QPoint(1, 1)).row(), 0);
+            }
+        }
+        close(window);
+    }
 }
 
 } // namespace
