@@ -30,8 +30,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -736,21 +734,6 @@ TEST_F(RecordCycleTest, TheItemPanelReadsAgainOnThePartyAndAfterCancel)
     EXPECT_EQ(panel->HisParty->text(), QStringLiteral("All Parties"));
 }
 
-// The close box (X) in the title bar of the child window holding `form`, where a click lands.
-QPoint closeBoxOf(QMdiSubWindow* sub)
-{
-    QStyleOptionTitleBar title;
-    title.initFrom(sub);
-    title.subControls = QStyle::SC_All;
-    title.titleBarFlags = sub->windowFlags();
-    title.titleBarState = sub->windowState();
-    title.text = sub->windowTitle();
-    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub);
-    title.rect = QRect(border, border, sub->width() - 2 * border, height - border);
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, sub).center();
-}
-
 // A window closed with a cell's editor open asks about what is typed in it, whichever way it
 // closes (Ctrl+F4, its close box, the program's exit), exactly as about any other change: No
 // keeps the window with the editor open, its text as typed and the keyboard in it; Yes closes
@@ -807,7 +790,7 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
         } else if (route == Route::CloseBox) {
             auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
-            const QPoint box = closeBoxOf(sub);
+            const QPoint box = fixtures::closeBoxOf(sub);
             // Apart from the click before, not a double click on the title bar.
             QTest::qWait(QApplication::doubleClickInterval() + 50);
             // The pointer comes onto the box, as the frame sees a hand move there.
