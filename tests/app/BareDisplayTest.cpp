@@ -1,7 +1,7 @@
 // The keyboard on an X display with no window manager (run by bare-x-display.sh, Qt's xcb
 // platform): every window the program shows takes the keyboard itself. The keys are real X
 // key events sent by xdotool to whatever window holds the X input focus; nothing is clicked
-// but a menu's title, where that click is what the test is about.
+// but a menu's title or a window's close box, where that click is what the test is about.
 #include "accounts/AccountWindows.h"
 #include "fixtures/FormTyping.h"
 #include "fixtures/LoggedIn.h"
@@ -17,6 +17,7 @@
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/LinesModel.h"
 #include "vouchers/sales/SaleInvoicesSimple.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
@@ -346,6 +347,94 @@ TEST_F(BareDisplayTest, AltF4ClosesAWindowWithoutAWindowManager)
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)), invoice);
     EXPECT_EQ(invoice->Desc->text(), QStringLiteral("Sent by van"));
+}
+
+// A saved sale invoice with a rate typed into its open cell editor, closed by Ctrl+F4, by a click
+// on its close box and by Alt+F4 (the program's exit): each time the real question "Discard the
+// changes?" takes the keyboard, Enter answers No (its default), and the editor is still open with
+// its text, the keyboard in it: the next key typed lands there.
+TEST_F(BareDisplayTest, ClosingWithATypedCellAsksAndNoKeepsTheEditor)
+{
+    const qint64 customer = db.addAccount(12001, QStringLiteral("Retail Mart"));
+    const QString soap = db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, *text::Money::parse(u"400"),
+                                    *text::Money::parse(u"480"));
+    EnterOnMessages messages;
+    shell::Parent* main = logIn();
+    ASSERT_NE(main, nullptr) << "the main window never took the keyboard after the login";
+    main->AccTimer.fireNow();
+    main->InvTimer.fireNow();
+    auto* invoice = qobject_cast<vouchers::EntryForm*>(main->windows().open(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
+    ASSERT_NE(invoice, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main) && invoice->PartyCodeTxt->hasFocus(); }, WaitMs));
+    invoice->PartyCodeTxt->setText(QString::number(customer));
+    ASSERT_TRUE(invoice->Lines->setData(invoice->Lines->index(0, vouchers::ItemCodeCol), soap, Qt::EditRole));
+    ASSERT_TRUE(invoice->Lines->setData(invoice->Lines->index(0, vouchers::CrtnCol), QStringLiteral("2"), Qt::EditRole));
+    ASSERT_TRUE(invoice->SaveRecord());
+    ASSERT_EQ(vouchers::handOverDocument(*main, QString::fromLatin1(vouchers::SaleInvoiceWindow), invoice->LastSavedTranNo),
+              invoice);
+    ASSERT_FALSE(invoice->AddMode) << messages.answered.join(u'\n').toStdString();
+    ASSERT_FALSE(invoice->entriesChanged());
+    const QModelIndex rate = invoice->Lines->index(0, vouchers::RateCol);
+    const QString stored = rate.data(Qt::EditRole).toString();
+    QMdiSubWindow* sub = main->windows().subWindow(QString::fromLatin1(vouchers::SaleInvoiceWindow));
+    ASSERT_NE(sub, nullptr);
+    // The pointer away from every window: keys reach no window by its place.
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("1300"), QStringLiteral("740")});
+
+    // A click on line 1's Rate, then 9 typed.
+    const QPoint cell = invoice->Grid->viewport()->mapToGlobal(invoice->Grid->visualRect(rate).center());
+    sendKeys({QStringLiteral("mousemove"), QString::number(cell.x()), QString::number(cell.y()), QStringLiteral("click"),
+              QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main) && invoice->Grid->hasFocus(); }, WaitMs))
+        << "the keyboard is with "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    // The grid's columns may still be settling as it takes the focus: the cell is made sure of.
+    invoice->Grid->setCurrentIndex(rate);
+    typeText(QStringLiteral("9"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fixtures::openCellEditor(invoice->Grid) != nullptr; }, WaitMs))
+        << "the keyboard is with "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing") << " "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "") << ", messages "
+        << messages.answered.join(u'|').toStdString();
+    const QPointer<QLineEdit> editor = fixtures::openCellEditor(invoice->Grid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor && editor->text() == QStringLiteral("9"); }, WaitMs));
+
+    const struct {
+        const char* name;
+        std::function<void()> close;
+    } routes[] = {
+        {"Ctrl+F4", [] { pressKey(QStringLiteral("ctrl+F4")); }},
+        {"the close box", [&] {
+             const QPoint box = sub->mapToGlobal(fixtures::closeBoxOf(sub));
+             sendKeys({QStringLiteral("mousemove"), QString::number(box.x()), QString::number(box.y()),
+                       QStringLiteral("click"), QStringLiteral("1")});
+         }},
+        {"Alt+F4, the program's exit", [] { pressKey(QStringLiteral("alt+F4")); }},
+    };
+    QString typed = QStringLiteral("9");
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        messages.answered.clear();
+        route.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.answered.isEmpty() || !messages.neverFocused.isEmpty(); },
+                                    2 * WaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, WaitMs));
+        EXPECT_EQ(messages.answered, QStringList{"Discard the changes?"});
+        EXPECT_TRUE(messages.neverFocused.isEmpty()) << messages.neverFocused.join(u'\n').toStdString();
+        EXPECT_TRUE(main->isVisible());
+        ASSERT_EQ(main->windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)), invoice);
+        ASSERT_TRUE(editor) << "the editor was closed";
+        EXPECT_EQ(fixtures::openCellEditor(invoice->Grid), editor);
+        EXPECT_EQ(editor->text(), typed);
+        EXPECT_EQ(rate.data(Qt::EditRole).toString(), stored) << "the typed rate was taken as left";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(main) && QApplication::focusWidget() == editor; }, WaitMs))
+            << "the keyboard is with "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        typeText(QStringLiteral("5"));
+        typed += QStringLiteral("5");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor && editor->text() == typed; }, WaitMs))
+            << "typed after the question: \"" << (editor ? editor->text().toStdString() : std::string()) << "\"";
+    }
 }
 
 // Escape out of a menu opened by Alt+key gives the keyboard back to the box that had it, on a

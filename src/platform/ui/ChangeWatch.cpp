@@ -7,12 +7,17 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QHash>
 #include <QLineEdit>
+#include <QMetaProperty>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -51,6 +56,80 @@ std::optional<QString> held(const QWidget* w)
     return std::nullopt;
 }
 
+// A cell editor that a view of the watched model holds open, with the cell it edits.
+struct OpenEditor {
+    QPointer<QAbstractItemView> view;
+    QPointer<QWidget> editor;
+    QPersistentModelIndex cell;
+};
+
+std::vector<OpenEditor> openEditors(const QWidget* form, const QAbstractItemModel* model)
+{
+    std::vector<OpenEditor> out;
+    if (!form || !model)
+        return out;
+    for (QAbstractItemView* view : form->findChildren<QAbstractItemView*>()) {
+        if (view->model() != model || view->window() != form->window())
+            continue;
+        for (QWidget* editor : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            // An editor closed is hidden at once and deleted later.
+            if (editor->isHidden())
+                continue;
+            // The view names each cell's editor; the one typed into is the current cell's, or
+            // the cell it stands over.
+            for (const QModelIndex& cell : {view->currentIndex(), view->indexAt(editor->geometry().center())})
+                if (cell.isValid() && view->indexWidget(cell) == editor) {
+                    out.push_back({view, editor, cell});
+                    break;
+                }
+        }
+    }
+    return out;
+}
+
+// What the user has typed into an open editor, as its cell would take it when left; nullopt
+// while a text editor holds what it opened with.
+std::optional<QString> typedInto(const QWidget* editor)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor); line && !line->isModified())
+        return std::nullopt;
+    const QMetaProperty value = editor->metaObject()->userProperty();
+    if (!value.isValid())
+        return std::nullopt;
+    return value.read(editor).toString();
+}
+
+// While alive, the open editors are not left when their window gives the keyboard to the
+// question over it: the view's delegate would take the typed text into the cell and close the
+// editor, so that No would keep neither.
+class EditorsStayOpen : public QObject {
+public:
+    explicit EditorsStayOpen(const std::vector<OpenEditor>& editors)
+    {
+        for (const OpenEditor& e : editors)
+            if (e.editor) {
+                e.editor->installEventFilter(this);
+                m_editors.append(e.editor);
+            }
+    }
+    ~EditorsStayOpen() override
+    {
+        for (const QPointer<QWidget>& e : std::as_const(m_editors))
+            if (e)
+                e->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::FocusOut &&
+               static_cast<const QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_editors;
+};
+
 } // namespace
 
 void ChangeWatch::watch(QWidget& form, QAbstractItemModel* model)
@@ -88,10 +167,16 @@ QStringList ChangeWatch::present() const
         }
     }
     if (m_model) {
+        QHash<QPair<int, int>, QString> typed;
+        for (const OpenEditor& e : openEditors(m_form, m_model))
+            if (const auto text = typedInto(e.editor))
+                typed.insert({e.cell.row(), e.cell.column()}, *text);
         const int columns = m_model->columnCount();
         for (int r = 0; r < m_model->rowCount(); ++r)
-            for (int c = 0; c < columns; ++c)
-                out << m_model->data(m_model->index(r, c), Qt::EditRole).toString();
+            for (int c = 0; c < columns; ++c) {
+                const auto t = typed.constFind({r, c});
+                out << (t != typed.cend() ? *t : m_model->data(m_model->index(r, c), Qt::EditRole).toString());
+            }
     }
     return out;
 }
@@ -106,10 +191,20 @@ bool ChangeWatch::mayDiscard(const QString& title)
     const QStringList now = present();
     if (now == m_accepted || (m_agreed && now == m_discardAgreed))
         return true;
-    if (!discardChanges(title))
-        return false;
+    const std::vector<OpenEditor> editors = openEditors(m_form, m_model);
+    {
+        const EditorsStayOpen keep(editors);
+        if (!discardChanges(title))
+            return false;
+    }
+    // The typed text goes with the rest: taken into its cell as the editor closes, it would be
+    // a change once more, asked about again at the next step (the exit's own close).
+    for (const OpenEditor& e : editors)
+        if (e.view && e.editor)
+            if (QAbstractItemDelegate* delegate = e.view->itemDelegateForIndex(e.cell))
+                emit delegate->closeEditor(e.editor, QAbstractItemDelegate::RevertModelCache);
     m_agreed = true;
-    m_discardAgreed = now;
+    m_discardAgreed = present();
     return true;
 }
 

@@ -4,14 +4,17 @@
 //
 // The watch keeps what the form's boxes and its grid held when the form said "this is what
 // I show" (accept()); the form's own fills happen before that and do not count. A box or a
-// grid cell that differs now is a change; typing a value back to what it was is none.
+// grid cell that differs now is a change; typing a value back to what it was is none. A cell
+// editor open in the grid counts with what is typed in it, as the cell would hold it once left:
+// closing the window by any route drops that text as surely as any other entry. An editor
+// opened and left untouched is no change.
 //
 //   watch.watch(*this, Grid->model());
 //   ... the form shows a record ...; watch.accept();
 //   if (!watch.mayDiscard(windowTitle())) return; // "Discard the changes?" answered No
 //
-// Read-only and explicitly hidden boxes, and the editors inside item views, are the form's
-// own and never count.
+// Read-only and explicitly hidden boxes, and the item views other than the grid's (a panel's
+// table), are the form's own and never count.
 
 #include <QList>
 #include <QPointer>
@@ -36,7 +39,8 @@ public:
     // Asks "Discard the changes?" (Yes/No, No the default) when something changed. True when
     // nothing changed or the answer is Yes. A Yes holds for these very entries: asked again
     // before anything more is typed (the main window's exit, then the form's close), it does
-    // not ask twice.
+    // not ask twice. The grid's open editor stays open through the question: No leaves it as
+    // it was, its text and the keyboard in it; Yes closes it without taking its text.
     bool mayDiscard(const QString& title);
 
 private:

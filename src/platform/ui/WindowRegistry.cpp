@@ -4,9 +4,11 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QMdiArea>
@@ -76,6 +78,19 @@ bool ChildWindowArea::eventFilter(QObject* watched, QEvent* event)
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() != window())
         return QAbstractScrollArea::eventFilter(watched, event);
+    // A click on a child window's frame (its title bar, its close box) gives the frame the
+    // focus, which passes it straight back into the form (WindowRegistry): a cell editor open
+    // there is not left for that, its typed text neither taken into the cell nor lost as the
+    // window is moved or asked to close.
+    if (type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+        && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        auto* frame = qobject_cast<QMdiSubWindow*>(QApplication::focusWidget());
+        auto* view = w->parentWidget() ? qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()) : nullptr;
+        if (frame && frame->mdiArea() == this && frame->isAncestorOf(w) && view && view->viewport() == w->parentWidget()
+            && view->indexWidget(view->currentIndex()) == w)
+            return true;
+    }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         // Ctrl+Tab marks a window and letting Ctrl go switches to it.
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -91,6 +91,9 @@ private:
 // user was last in: the sub-window's own memory keeps the control it had when it was first
 // left and never forgets it while the window is later entered by a click (or by the program's
 // setFocus), so it would put the focus back there, long after the user moved on.
+//
+// A click on a child window's title bar or close box leaves a cell editor open in it as it was:
+// the frame that takes the focus for a moment hands it back.
 class ChildWindowArea : public QMdiArea {
 public:
     explicit ChildWindowArea(QWidget* parent = nullptr);

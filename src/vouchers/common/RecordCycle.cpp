@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -139,6 +140,7 @@ void RecordCycle::NewRecord()
     CancelOption_Click();
     recordTotals();
     m_parts.grid->setEnabled(true);
+    gridFromFirstLine();
     setRecordButtonsEnabled(true);
     refreshPanels();
     m_watch.accept();
@@ -188,6 +190,7 @@ bool RecordCycle::showSaved(qint64 tranNo)
     CancelOption_Click();
     recordTotals();
     m_parts.grid->setEnabled(true);
+    gridFromFirstLine();
     m_parent.LOpen = false;
     refreshPanels();
     m_watch.accept();
@@ -304,6 +307,20 @@ void RecordCycle::recordSaved(int)
 bool RecordCycle::mayDropDocument()
 {
     return m_watch.mayDiscard(m_form ? m_form->windowTitle() : QString());
+}
+
+void RecordCycle::gridFromFirstLine()
+{
+    LinesGrid* grid = m_parts.grid;
+    const QAbstractItemModel* model = grid->model();
+    const QHeaderView* columns = grid->horizontalHeader();
+    int first = -1;
+    for (int v = 0; v < columns->count() && first < 0; ++v)
+        if (!columns->isSectionHidden(columns->logicalIndex(v)))
+            first = columns->logicalIndex(v);
+    if (model->rowCount() > 0 && first >= 0)
+        grid->setCurrentIndex(model->index(0, first));
+    grid->scrollToTop();
 }
 
 void RecordCycle::focusFirstEntry()

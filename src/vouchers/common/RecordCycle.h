@@ -204,6 +204,10 @@ private:
     // Shows `doc` through Parent.LedgerRef, as a hand-over does.
     void showDocument(const DocumentRef& doc);
     void browse(bool forward);
+    // The grid of the document just shown starts at its first line, current and in view: the
+    // scroll of the lines typed before would show blank rows of a shorter one, and a click on
+    // its top row land far down it.
+    void gridFromFirstLine();
     // After a message about the form's document: the focus into `about` (its text selected),
     // else back into the form where it was, so that typing and Ctrl+S work at once.
     void focusAfterMessage(QWidget* about, QWidget* before);

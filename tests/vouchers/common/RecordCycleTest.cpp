@@ -5,6 +5,7 @@
 
 #include "fixtures/FormTyping.h"
 #include "fixtures/LoggedIn.h"
+#include "fixtures/Screens.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ScriptedService.h"
@@ -14,6 +15,7 @@
 #include "vouchers/common/AccountLineRules.h"
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/LinesModel.h"
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/RecordCycle.h"
 #include "vouchers/sales/SalesWindows.h"
@@ -27,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -729,6 +732,252 @@ TEST_F(RecordCycleTest, TheItemPanelReadsAgainOnThePartyAndAfterCancel)
     fixtures::typeOver(invoice->PartyCodeTxt, QString());
     ASSERT_TRUE(panel->ReadTimer.fireNow());
     EXPECT_EQ(panel->HisParty->text(), QStringLiteral("All Parties"));
+}
+
+// A window closed with a cell's editor open asks about what is typed in it, whichever way it
+// closes (Ctrl+F4, its close box, the program's exit), exactly as about any other change: No
+// keeps the window with the editor open, its text as typed and the keyboard in it; Yes closes
+// (at the exit the back-up question follows: Cancel there keeps the program open, the typed
+// text gone and nothing asked again). An editor opened and left untouched, or typed back to
+// what the cell holds, is no change: the window closes without a word.
+TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
+{
+    // The usual screen: the child windows' close boxes are in view, to be clicked.
+    parent->resize(fixtures::WideScreen);
+    fixtures::activateWindow(parent.get());
+    // Sale invoice 1 with one line, saved through its window.
+    auto* invoice = open<vouchers::EntryForm>("SaleInvoicesSimple");
+    ASSERT_NE(invoice, nullptr);
+    fixtures::typeOver(invoice->PartyCodeTxt, QString::number(customer));
+    ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Lines->index(0, vouchers::ItemCodeCol), soap));
+    ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Lines->index(0, vouchers::CrtnCol), QStringLiteral("2")));
+    ASSERT_TRUE(invoice->SaveRecord()) << lastMessage().toStdString();
+    const qint64 saved = invoice->LastSavedTranNo;
+    close("SaleInvoicesSimple");
+    // The year's opening balances with one debit, saved through their window.
+    QWidget* opening = open("OpeningBalancesAcc");
+    ASSERT_NE(opening, nullptr);
+    auto* openingGrid = opening->findChild<vouchers::LinesGrid*>();
+    ASSERT_TRUE(fixtures::typeGridCell(openingGrid, openingGrid->model()->index(0, vouchers::AccCodeCol),
+                                       QStringLiteral("10001001")));
+    ASSERT_TRUE(fixtures::typeGridCell(openingGrid, openingGrid->model()->index(0, vouchers::AccAmountCol),
+                                       QStringLiteral("1000")));
+    opening->findChild<QPushButton*>(QStringLiteral("SaveBttn"))->click();
+    ASSERT_FALSE(dynamic_cast<ui::DiscardQuestion*>(opening)->entriesChanged()) << lastMessage().toStdString();
+    close("OpeningBalancesAcc");
+
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> show; // the window on its stored entries
+        int column;                      // the cell of line 1 typed into
+        const char* typed;
+    };
+    const Window windows[] = {
+        {"SaleInvoicesSimple",
+         [&] { return vouchers::handOverDocument(*parent, QStringLiteral("SaleInvoicesSimple"), saved); },
+         vouchers::RateCol, "9"},
+        {"OpeningBalancesAcc", [&] { return open("OpeningBalancesAcc"); }, vouchers::AccAmountCol, "777"},
+    };
+    enum class Route { CtrlF4, CloseBox, Exit };
+    const std::pair<Route, const char*> routes[] = {
+        {Route::CtrlF4, "Ctrl+F4"}, {Route::CloseBox, "the close box"}, {Route::Exit, "the program's exit"}};
+    enum class Typing { Typed, Untouched, TypedBack };
+    const std::pair<Typing, const char*> typings[] = {
+        {Typing::Typed, "typed"}, {Typing::Untouched, "opened, untouched"}, {Typing::TypedBack, "typed back"}};
+
+    const auto closeBy = [this](Route route, QWidget* form) {
+        if (route == Route::CtrlF4) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        } else if (route == Route::CloseBox) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+            const QPoint box = fixtures::closeBoxOf(sub);
+            // Apart from the click before, not a double click on the title bar.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            // The pointer comes onto the box, as the frame sees a hand move there.
+            QTest::mouseMove(sub, sub->rect().center());
+            QTest::mouseMove(sub, box);
+            QTest::mouseClick(sub, Qt::LeftButton, {}, box);
+        } else {
+            parent->close();
+        }
+        QApplication::processEvents();
+    };
+
+    for (const Window& w : windows)
+        for (const auto& [route, routeName] : routes)
+            for (const auto& [typing, typingName] : typings) {
+                SCOPED_TRACE(std::string(w.name) + ", " + routeName + ", " + typingName);
+                QWidget* form = w.show();
+                ASSERT_NE(form, nullptr);
+                QApplication::processEvents(); // the window opened, its first box given the focus
+                const QPointer<QWidget> alive(form);
+                auto* grid = form->findChild<vouchers::LinesGrid*>();
+                ASSERT_NE(grid, nullptr);
+                const QModelIndex cell = grid->model()->index(0, w.column);
+                const QString stored = cell.data(Qt::EditRole).toString();
+                ASSERT_FALSE(stored.isEmpty());
+                grid->setFocus();
+                grid->setCurrentIndex(cell);
+                // A typed key opens the cell's editor with it, as a click and typing do; F2 opens
+                // it on what the cell holds.
+                if (typing == Typing::Typed) {
+                    const QString typed = QString::fromLatin1(w.typed);
+                    QTest::keyClicks(grid, typed.left(1));
+                    QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+                } else {
+                    QTest::keyClick(grid, Qt::Key_F2);
+                    if (typing == Typing::TypedBack) {
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+                    }
+                }
+                const QPointer<QLineEdit> editor = fixtures::openCellEditor(grid);
+                ASSERT_NE(editor, nullptr);
+                ASSERT_EQ(editor->text(), typing == Typing::Typed ? QString::fromLatin1(w.typed) : stored);
+                ASSERT_EQ(QApplication::focusWidget(), editor);
+
+                svc.clearRecords();
+                if (typing == Typing::Typed) {
+                    svc.queueAnswer(ui::Button::No);
+                    closeBy(route, form);
+                    ASSERT_EQ(svc.messages().size(), 1) << lastMessage().toStdString();
+                    EXPECT_EQ(svc.lastMessage().text, DiscardText);
+                    EXPECT_EQ(svc.lastMessage().title, form->windowTitle());
+                    EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNoDefaultNo);
+                    ASSERT_TRUE(alive);
+                    EXPECT_TRUE(parent->isVisible());
+                    EXPECT_EQ(fixtures::openCellEditor(grid), editor);
+                    ASSERT_TRUE(editor);
+                    EXPECT_EQ(editor->text(), QString::fromLatin1(w.typed));
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor; }, 5000));
+                    EXPECT_EQ(cell.data(Qt::EditRole).toString(), stored);
+
+                    svc.clearRecords();
+                    svc.queueAnswer(ui::Button::Yes);
+                    if (route == Route::Exit)
+                        svc.queueAnswer(ui::Button::Cancel);
+                    closeBy(route, form);
+                    EXPECT_EQ(svc.messages().size(), route == Route::Exit ? 2 : 1) << lastMessage().toStdString();
+                    EXPECT_EQ(svc.messages().value(0).text, DiscardText);
+                    EXPECT_EQ(svc.pendingAnswers(), 0);
+                    if (route != Route::Exit) {
+                        EXPECT_FALSE(alive);
+                        continue;
+                    }
+                    EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Back-Up Confirmation"));
+                    ASSERT_TRUE(alive);
+                    EXPECT_EQ(fixtures::openCellEditor(grid), nullptr);
+                    EXPECT_EQ(cell.data(Qt::EditRole).toString(), stored);
+                } else {
+                    if (route == Route::Exit)
+                        svc.queueAnswer(ui::Button::Cancel);
+                    closeBy(route, form);
+                    EXPECT_EQ(discardQuestions(), 0);
+                    EXPECT_EQ(svc.pendingAnswers(), 0);
+                    if (route != Route::Exit) {
+                        EXPECT_FALSE(alive);
+                        continue;
+                    }
+                    EXPECT_EQ(svc.messageTitles(), QStringList{QStringLiteral("Back-Up Confirmation")});
+                    ASSERT_TRUE(alive);
+                }
+                // Nothing typed that the program still holds: the window closes without a word.
+                svc.clearRecords();
+                close(w.name);
+                EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+                EXPECT_FALSE(alive);
+            }
+}
+
+// A document shown starts its grid at its first line, current and in view, whatever line the
+// grid stood at before: after a long document was typed and saved, and by Add, <<, >>, a
+// Find's hand-over, Retrieve Last Saved and Cancel.
+TEST_F(RecordCycleTest, ADocumentShownStartsItsGridAtItsFirstLine)
+{
+    fixtures::activateWindow(parent.get());
+    const auto click = [](const char* button) {
+        return [button](QWidget* form, const std::vector<qint64>&) {
+            form->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        };
+    };
+    const std::pair<const char*, std::function<void(QWidget* form, const std::vector<qint64>& docs)>> routes[] = {
+        {"<< to the one saved", click("PrevBttn")},
+        {"<<", click("PrevBttn")},
+        {">>", click("NextBttn")},
+        {"Add", click("AddBttn")},
+        {"a Find's hand-over", [this](QWidget* form, const std::vector<qint64>& docs) {
+             vouchers::handOverDocument(*parent, form->objectName(), docs.at(0));
+         }},
+        {"Retrieve Last Saved", click("RetBttn")},
+        {"Cancel", click("CancelBttn")},
+    };
+    // The grid stands at its last line, as typing or browsing down a long document leaves it.
+    const auto toLastLine = [](vouchers::LinesGrid* grid) {
+        grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0));
+        grid->scrollToBottom();
+        QApplication::processEvents();
+        ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    };
+    const auto atFirstLine = [](vouchers::LinesGrid* grid) {
+        QApplication::processEvents();
+        EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        const QRect first = grid->visualRect(grid->model()->index(0, grid->currentIndex().column()));
+        EXPECT_EQ(first.top(), 0);
+        EXPECT_TRUE(grid->viewport()->rect().contains(first)) << "line 1 is out of view";
+    };
+    for (const char* window : {"SaleInvoicesSimple", "BankReceipts", "GeneralJournal"}) {
+        SCOPED_TRACE(window);
+        const FormKind& k = *std::find_if(std::begin(Kinds), std::end(Kinds),
+                                          [window](const FormKind& f) { return QLatin1String(f.window) == QLatin1String(window); });
+        const std::vector<qint64> docs = threeDocuments(k);
+        auto* record = open<RecordCycle>(window);
+        ASSERT_NE(record, nullptr);
+        auto* form = dynamic_cast<QWidget*>(record);
+        auto* grid = form->findChild<vouchers::LinesGrid*>();
+        ASSERT_NE(grid, nullptr);
+        const auto typeIn = [form](const char* name, const QString& text) {
+            fixtures::typeOver(form->findChild<QLineEdit*>(QString::fromLatin1(name)), text);
+        };
+        // A long document typed down to its last line, and saved.
+        const bool invoice = k.tranType == 32;
+        if (invoice) {
+            typeIn("PartyCodeTxt", QString::number(customer));
+            QAbstractItemModel* lines = grid->model();
+            for (int row = 0; row < 50; ++row) {
+                ASSERT_TRUE(lines->setData(lines->index(row, vouchers::ItemCodeCol), soap));
+                ASSERT_TRUE(lines->setData(lines->index(row, vouchers::CrtnCol), QStringLiteral("1")));
+            }
+        } else if (k.tranType == 38) {
+            typeIn("BankCode", QString::number(bank));
+            typeIn("PartyCode", QString::number(customer));
+            typeIn("AdvTxt", QStringLiteral("500"));
+        }
+        typeIn("Desc", QStringLiteral("Long"));
+        toLastLine(grid);
+        {
+            SCOPED_TRACE("a save");
+            svc.clearRecords();
+            ASSERT_TRUE(record->saveInMode(0)) << lastMessage().toStdString();
+            atFirstLine(grid);
+        }
+        for (const auto& [name, run] : routes) {
+            SCOPED_TRACE(name);
+            toLastLine(grid);
+            svc.clearRecords();
+            run(form, docs);
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            atFirstLine(grid);
+            // The long invoice shows its first line at the top.
+            if (invoice && QLatin1String(name) == QLatin1String("<< to the one saved")) {
+                EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("Desc"))->text(), QStringLiteral("Long"));
+                EXPECT_EQ(grid->model()->index(0, vouchers::ItemCodeCol).data().toString(), soap);
+                EXPECT_EQ(grid->indexAt(QPoint(1, 1)).row(), 0);
+            }
+        }
+        close(window);
+    }
 }
 
 } // namespace
