@@ -472,11 +472,39 @@ void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone)
                     int(db::value::toInteger(r.at(2))), gone);
 }
 
-void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 party, qint64 from, qint64 to,
-                          const QString& toDate)
+void carryConversionMarks(db::Connection& conn, qint64 tranNo, int tranType, int fyid, qint64 party, qint64 from,
+                          qint64 to, const QString& toDate)
 {
     if (from <= 0)
         return; // a document without a serial is named by none
+    // What was made from it names it by its link, whatever party either holds now: each
+    // document's column that keeps its serial, where it still names it.
+    for (const appdb::ConversionColumns& c : appdb::conversionColumns()) {
+        if (c.source != tranType || *c.back == '\0')
+            continue;
+        // The columns are the routes' own names, never typed text.
+        const auto made = conn.select(QStringLiteral("SELECT t.TranNo, t.%1 FROM ConversionLinks l JOIN Transactions t "
+                                                     "ON t.TranNo = l.TargetTranNo WHERE l.SourceTranNo = ? AND "
+                                                     "t.TranType = ?")
+                                          .arg(QLatin1String(c.back)),
+                                      {tranNo, c.target});
+        QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(QLatin1String(c.back));
+        if (*c.backDate != '\0')
+            sql += QStringLiteral(", %1 = ?").arg(QLatin1String(c.backDate));
+        sql += QStringLiteral(" WHERE TranNo = ?");
+        for (const auto& r : made.rows) {
+            if (namedSerial(r.at(1)) != from)
+                continue;
+            db::Params params{QString::number(to)};
+            if (*c.backDate != '\0')
+                params << toDate;
+            params << r.at(0);
+            conn.execute(sql, params);
+        }
+    }
+    // What it was made from names it by the source's mark, which the links give
+    // (refreshSourceMarks). Then the references of its party's documents that name it by their
+    // text, typed or kept from before.
     for (const ConversionReference* r : referencesNaming(tranType)) {
         // The columns are the routes' own names, never typed text.
         QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(r->numberColumn);

@@ -84,13 +84,16 @@ void linkConversion(db::Connection& conn, qint64 source, qint64 target);
 // conversion is left), or nothing. `gone`: a document about to be deleted, left out.
 void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone = 0);
 
-// After the document of kind `tranType` in year `fyid` of party `party` is saved as serial `to`
-// dated `toDate` (the date as the text columns keep it) instead of serial `from`: every field of
-// that party's documents that names it as serial `from` (what it was converted to or made from,
-// typed or written by a conversion) names `to`, and its date column `toDate`. Inside the save's
-// transaction.
-void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 party, qint64 from, qint64 to,
-                          const QString& toDate);
+// After the document `tranNo` of kind `tranType` in year `fyid` is saved as serial `to` dated
+// `toDate` (the date as the text columns keep it) instead of serial `from`, inside the save's
+// transaction: every field that names it as serial `from` names `to`, and its date column
+// `toDate`. First what was made from it, by the links, whatever party it or they hold now (a
+// challan given another customer still names the invoice made from it); then the reference
+// fields of the documents of `party`, its party before the save, that name it by their text
+// (typed, or kept from before). What it was made from names it by the links
+// (refreshSourceMarks).
+void carryConversionMarks(db::Connection& conn, qint64 tranNo, int tranType, int fyid, qint64 party, qint64 from,
+                          qint64 to, const QString& toDate);
 
 // Before the document `tranNo` is deleted, inside the delete's transaction: the marks of what it
 // was made from no longer name it, and the references of the documents of its kind's holders in

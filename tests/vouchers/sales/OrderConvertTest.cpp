@@ -13,6 +13,7 @@
 #include "shell/StockBalance.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/RecordCycle.h"
+#include "vouchers/sales/InvoicePrintRules.h"
 
 #include <functional>
 
@@ -953,6 +954,55 @@ TEST_F(OrderConvert, ADeletedConversionLeavesItsSourcePending)
         EXPECT_EQ(column(source, QString::fromLatin1(c.column)), "2");
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
     }
+}
+
+// The issue's own steps in the windows: a challan converted into an invoice, given another
+// customer and saved, then given serial 7 and saved. The invoice made from it names No. 7 on
+// the screen and in print; a new challan of the first customer given serial 1 is none the invoice
+// was made from: its Convert Invoice asks nothing and converts.
+TEST_F(OrderConvert, ARekeyAfterTheCustomerChangedReachesTheInvoiceMadeFromTheChallan)
+{
+    const qint64 other = db.addAccount(12001, QStringLiteral("Bilal Stores"));
+    parent->AccTimer.arm();
+    parent->AccTimer.fireNow();
+    DeliveryChallans* challan = openChallans();
+    ASSERT_TRUE(challan);
+    challan->NewRecord();
+    enterWorkedLines(challan);
+    challan->ConvertBttn4->click();
+    const qint64 dc = challan->LastSavedTranNo;
+    ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+    const qint64 inv = lastOf(32);
+    const QString dated = db.today().toString(QStringLiteral("dd-MM-yyyy"));
+    ASSERT_EQ(column(inv, QStringLiteral("D2")), "1");
+
+    const auto changeAndSave = [&](QLineEdit* box, const QString& text) {
+        ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(DeliveryChallanWindow), dc));
+        fixtures::activateWindow(challan);
+        svc.clearRecords();
+        type(box, text);
+        saveByCtrlS(challan);
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(changeAndSave(challan->PartyCodeTxt, QString::number(other)));
+    ASSERT_NO_FATAL_FAILURE(changeAndSave(challan->DocNo, QStringLiteral("7")));
+    ASSERT_EQ(column(dc, QStringLiteral("DocNo") + QStringLiteral(" || ' ' || partycode2")),
+              QStringLiteral("7 %1").arg(other));
+    EXPECT_EQ(column(inv, QStringLiteral("D2 || ' ' || D2Date")), QStringLiteral("7 ") + dated);
+    const std::optional<InvoiceBoxes> printed = readInvoiceBoxes(db.conn(), inv, QStringLiteral("Rupees"));
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->D2 + QLatin1Char(' ') + printed->D2Dt, QStringLiteral("7 ") + dated);
+
+    challan->NewRecord();
+    enterWorkedLines(challan);
+    type(challan->DocNo, QStringLiteral("1"));
+    svc.clearRecords();
+    challan->ConvertBttn4->click();
+    ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(kinds(32), 2);
+    EXPECT_EQ(column(lastOf(32), QStringLiteral("D2")), "1");
+    EXPECT_EQ(column(inv, QStringLiteral("D2")), "7");
 }
 
 } // namespace
