@@ -317,8 +317,9 @@ TEST_F(ConversionLinks, CancelAndDeleteAgainstConvertOnTwoConnections)
 
 // A standing order converted once (challan, then invoice) and named by hundreds of challans typed
 // by hand: what was made by conversion is found before the typed references; a search that read
-// every document it met gives their count, even at 500 others; one that met more than 500 and
-// left some unread says so and asks; the conversion refuses what was not asked, in a sentence.
+// every document it met gives their count, at 501 others too; one that met more than 500 and
+// left some unread says so, counting past the ten named, and asks; the conversion refuses what
+// was not asked, in a sentence.
 TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSaysSo)
 {
     db::Connection& c = db.conn();
@@ -344,9 +345,10 @@ TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSays
         {400, false, ", and goes with 392 other documents"},
         {497, false, ", and goes with 489 other documents"}, // 499 others, all read
         {498, false, ", and goes with 490 other documents"}, // exactly 500
-        {499, true, ", and goes with more than 500 other documents, too many to search them all"},
-        {510, true, ", and goes with more than 500 other documents, too many to search them all"}, // 512
-        {520, true, ", and goes with more than 500 other documents, too many to search them all"},
+        {499, false, ", and goes with 491 other documents"}, // 501, all read: ten named, 491 others
+        {502, false, ", and goes with 494 other documents"}, // the most one statement reads at once
+        {503, true, ", and goes with more than 490 other documents, too many to search them all"},
+        {520, true, ", and goes with more than 490 other documents, too many to search them all"},
     };
     int typed = 0;
     for (const Case& k : cases) {
@@ -510,7 +512,7 @@ TEST_F(ConversionLinks, ARefusalSaysMeanwhileWhereItReads)
     const Case cases[] = {
         {{made}, false, "was converted to Sale Invoice No. 4 meanwhile elsewhere"},
         {{made, named}, true, "was converted to Sale Invoice No. 4 and is named by Delivery Challan No. 2 meanwhile "
-                              "elsewhere, and goes with more than 500 other documents, too many to search them all"},
+                              "elsewhere, and goes with more than 498 other documents, too many to search them all"},
         {{}, true, "came to go with more than 500 other documents meanwhile elsewhere, too many to search them all"},
     };
     for (const Case& c : cases)
