@@ -1005,4 +1005,56 @@ TEST_F(OrderConvert, ARekeyAfterTheCustomerChangedReachesTheInvoiceMadeFromTheCh
     EXPECT_EQ(column(inv, QStringLiteral("D2")), "7");
 }
 
+// A new challan given the serial that an invoice of its customer names as its D.C. No.: Convert
+// Invoice saves it and then asks, as a saved challan is asked before its save, No the default;
+// No leaves it saved and shown, unconverted, Yes converts it. Nobody else wrote meanwhile, and
+// nothing says so.
+TEST_F(OrderConvert, ANewChallanNamedByAnInvoiceIsAskedAboutAtItsSave)
+{
+    struct Case {
+        ui::Button answer;
+        qint64 invoices; // after the answer
+        const char* mark; // the challan's Invoice No.
+    };
+    const Case cases[] = {{ui::Button::No, 1, ""}, {ui::Button::Yes, 2, "2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == ui::Button::Yes ? "Yes" : "No");
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 94)"));
+        SaleInvoicesSimple* invoice = openForm();
+        ASSERT_TRUE(invoice);
+        fixtures::activateWindow(invoice);
+        invoice->NewRecord();
+        enterWorkedInvoice(invoice);
+        type(invoice->D2, QStringLiteral("3"));
+        svc.clearRecords();
+        clickSave(invoice);
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        ASSERT_EQ(kinds(32), 1);
+
+        DeliveryChallans* challan = openChallans();
+        ASSERT_TRUE(challan);
+        challan->NewRecord();
+        enterWorkedLines(challan);
+        type(challan->DocNo, QStringLiteral("3"));
+        svc.clearRecords();
+        svc.queueAnswer(c.answer);
+        challan->ConvertBttn4->click();
+        const qint64 dc = challan->LastSavedTranNo;
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().title, "Convert Again");
+        EXPECT_EQ(svc.lastMessage().text, "This delivery challan is named by Sale Invoice No. 1. Convert it again?");
+        EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+        EXPECT_EQ(challan->ConvertTimerInvoice2.isArmed(), c.answer == ui::Button::Yes);
+        if (c.answer == ui::Button::Yes)
+            ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+        else
+            EXPECT_EQ(challan->TranNo->text(), QString::number(dc));
+        EXPECT_EQ(svc.messages().size(), 1) << lastMessage().toStdString();
+        EXPECT_EQ(column(dc, QStringLiteral("DocNo")), "3");
+        EXPECT_EQ(kinds(32), c.invoices);
+        EXPECT_EQ(column(dc, QStringLiteral("text10")), QString::fromLatin1(c.mark));
+        EXPECT_TRUE(challan->isEnabled());
+    }
+}
+
 } // namespace
