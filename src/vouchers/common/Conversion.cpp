@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace vouchers {
@@ -36,6 +37,36 @@ void refuseCancelledMeanwhile(EntryForm& form, const ConversionRoute& route, qin
         QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {editTranNo});
     if (cancelled.toLongLong() != 0)
         throw PostingRefused(cancelledMeanwhileRefusal(route));
+}
+
+// Right after the conversion's save, what the saved source goes with, read as that save left
+// it. What the click's question did not name (a source never saved before has none; a save that
+// gave it another serial or party makes it go with others) is asked now, as a saved source is
+// asked before its save, No the default: the conversion then refuses only what is written after
+// this reading. False when it is not to be converted.
+bool mayConvertSaved(EntryForm& form, const ConversionRoute& route)
+{
+    std::vector<ConversionPath> reached;
+    bool cut = false;
+    try {
+        reached = relatedDocuments(form.parentWindow().KLVXconn, form.LastSavedTranNo, convertAgainKinds(route), &cut);
+    } catch (const db::Error& e) {
+        ui::messageBox(db::failureText(QStringLiteral("The conversion could not be started."), e),
+                       QString::fromLatin1(CannotConvertTitle), ui::Icon::Information);
+        return false;
+    }
+    const std::vector<qint64>& asked = form.convertingAgainOf;
+    const auto wasAsked = [&asked](qint64 key) { return std::find(asked.begin(), asked.end(), key) != asked.end(); };
+    const bool unasked = (cut && !wasAsked(NotAllSearched)) ||
+                         std::any_of(reached.begin(), reached.end(),
+                                     [&wasAsked](const ConversionPath& p) { return !wasAsked(p.back().tranNo); });
+    if (!unasked)
+        return true;
+    if (ui::messageBox(convertAgainQuestion(route, reached, cut), QString::fromLatin1(ConvertAgainTitle),
+                       ui::Icon::Question, ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
+        return false;
+    form.convertingAgainOf = askedKeys(reached, cut);
+    return true;
 }
 
 } // namespace
@@ -162,9 +193,15 @@ void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& tim
             refuseCancelledMeanwhile(form, route, editTranNo);
     };
     // The conversion's save leaves the saved source on the screen with the whole form held
-    // until the tick; every other save mode goes on as before.
-    form.afterSave = [&form, &timer, mode = route.saveMode, before = form.afterSave](int saveMode) {
-        if (saveMode == mode) {
+    // until the tick, once what it goes with now was asked about; every other save mode goes on
+    // as before.
+    form.afterSave = [&form, &timer, &route, before = form.afterSave](int saveMode) {
+        if (saveMode == route.saveMode) {
+            if (!mayConvertSaved(form, route)) {
+                form.convertingAgainOf.clear();
+                showSource(form, form.LastSavedTranNo);
+                return;
+            }
             form.setEnabled(false);
             timer.arm();
         } else if (before) {

@@ -49,8 +49,11 @@ bool mayRestoreConverted(EntryForm& form);
 void conversionButtonClick(EntryForm& form, QPushButton* button, const ConversionRoute& route);
 
 // Wires `button` and `timer` of `form` to `route` when its target form is registered (else the
-// button stays off): the click is conversionButtonClick(); the save in the route's mode holds
-// the form and arms `timer`; the tick is convertSavedDocument(). That save refuses a source
+// button stays off): the click is conversionButtonClick(); the save in the route's mode reads
+// what the saved source goes with now and asks about what the click's question did not name (a
+// source not saved before: an invoice of its customer naming the serial it was given), No the
+// default and the saved source shown unconverted; then it holds the form and arms `timer`; the
+// tick is convertSavedDocument(). That save refuses a source
 // cancelled meanwhile by another copy of the program (cancelledMeanwhileRefusal), writing
 // nothing. Other save modes go on to the form's own afterSave. A route into an invoice or bill
 // also guards the form's cancel and delete (mayRemoveConverted).

@@ -294,49 +294,57 @@ std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo
         Relation how;
         std::size_t from; // index of the document before; the start is its own
         bool linksRead = false;
-        bool referencesRead = false;
     };
     std::vector<Met> met{{*start, Relation::ConvertedTo, 0}};
     std::unordered_set<qint64> seen{start->tranNo};
-    // The search goes on until it has met more than MostDocuments others; it is cut only when a
-    // document it met is then left unread (what it leads to not asked).
+    // Every document met is read (what it leads to asked), so that a family of 501 is counted,
+    // not guessed at. Once the search has met more than MostDocuments others, a document read
+    // that leads to one more ends it, and so does a statement holding more rows than it read:
+    // then a document is left unread and the search is cut.
+    bool stopped = false;
     const auto full = [&met] { return met.size() - 1 > MostDocuments; };
     // A statement reads no more rows than could still be new before the search is full.
     const auto most = [&met] { return met.size() + MostDocuments; };
-    const auto meet = [&met, &seen](std::deque<std::size_t>& pending, std::size_t at, const Reached& next) {
+    const auto meet = [&met, &seen, &stopped, &full](std::deque<std::size_t>& pending, std::size_t at,
+                                                     const Reached& next) {
+        const bool wasFull = full();
+        if (!next.whole)
+            stopped = true;
         for (const auto& [doc, how] : next.documents) {
-            if (!seen.insert(doc.tranNo).second)
+            if (seen.count(doc.tranNo))
                 continue;
+            if (wasFull) {
+                stopped = true;
+                return;
+            }
+            seen.insert(doc.tranNo);
             met.push_back({doc, how, at});
             pending.push_back(met.size() - 1);
         }
     };
     std::deque<std::size_t> pending{0};
-    while (!pending.empty() && !full()) {
+    while (!pending.empty() && !stopped) {
         const std::size_t at = pending.front();
         pending.pop_front();
-        const Reached links = linkedWith(conn, met[at].doc, most());
-        meet(pending, at, links);
-        met[at].linksRead = links.whole;
+        meet(pending, at, linkedWith(conn, met[at].doc, most()));
+        met[at].linksRead = true;
     }
     // Then the references of each, and whatever those lead to, links and references alike.
     pending.clear();
     for (std::size_t i = 0; i < met.size(); ++i)
         pending.push_back(i);
-    while (!pending.empty() && !full()) {
+    while (!pending.empty() && !stopped) {
         const std::size_t at = pending.front();
         pending.pop_front();
         if (!met[at].linksRead) {
-            const Reached links = linkedWith(conn, met[at].doc, most());
-            meet(pending, at, links);
-            met[at].linksRead = links.whole;
+            meet(pending, at, linkedWith(conn, met[at].doc, most()));
+            met[at].linksRead = true;
         }
-        const Reached references = referencedWith(conn, met[at].doc, most());
-        meet(pending, at, references);
-        met[at].referencesRead = references.whole;
+        if (!stopped)
+            meet(pending, at, referencedWith(conn, met[at].doc, most()));
     }
     if (cut)
-        *cut = std::any_of(met.begin(), met.end(), [](const Met& m) { return !m.linksRead || !m.referencesRead; });
+        *cut = stopped;
     std::vector<ConversionPath> out;
     for (std::size_t i = 1; i < met.size(); ++i) {
         if (std::find(kinds.begin(), kinds.end(), met[i].doc.tranType) == kinds.end() || met[i].doc.cancelled)
@@ -402,14 +410,21 @@ QString joined(const QString& first, const QString& then)
     return first + QStringLiteral(", and ") + then;
 }
 
+// A cut search met more than MostDocuments others and left one unread: beside the ones named, it
+// goes with more than MostDocuments less those. "goes with more than 490 other documents, too
+// many to search them all" after ten named.
+QString uncountedText(const std::vector<ConversionPath>& paths, const QString& verb = QStringLiteral("goes"),
+                      const QString& meanwhile = {})
+{
+    return QStringLiteral("%1 with more than %2 other documents%3, too many to search them all")
+        .arg(verb, QString::number(MostDocuments - std::min(paths.size(), MostNamed)), meanwhile);
+}
+
 } // namespace
 
 QString relationText(const std::vector<ConversionPath>& paths, bool cut)
 {
-    if (cut)
-        return joined(namedText(paths), QStringLiteral("goes with more than %1 other documents, too many to search them all")
-                                            .arg(MostDocuments));
-    return joined(namedText(paths), countedText(paths));
+    return joined(namedText(paths), cut ? uncountedText(paths) : countedText(paths));
 }
 
 QString relationTextMeanwhile(const std::vector<ConversionPath>& paths, bool cut)
@@ -420,10 +435,8 @@ QString relationTextMeanwhile(const std::vector<ConversionPath>& paths, bool cut
     // What was written meanwhile comes first; that the search could not read it all after.
     const QString named = namedText(paths);
     if (named.isEmpty())
-        return QStringLiteral("came to go with more than %1 other documents%2, too many to search them all")
-            .arg(QString::number(MostDocuments), meanwhile);
-    return named + meanwhile +
-        QStringLiteral(", and goes with more than %1 other documents, too many to search them all").arg(MostDocuments);
+        return uncountedText(paths, QStringLiteral("came to go"), meanwhile);
+    return named + meanwhile + QStringLiteral(", and ") + uncountedText(paths);
 }
 
 std::vector<qint64> pathEnds(const std::vector<ConversionPath>& paths)
@@ -472,11 +485,39 @@ void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone)
                     int(db::value::toInteger(r.at(2))), gone);
 }
 
-void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 party, qint64 from, qint64 to,
-                          const QString& toDate)
+void carryConversionMarks(db::Connection& conn, qint64 tranNo, int tranType, int fyid, qint64 party, qint64 from,
+                          qint64 to, const QString& toDate)
 {
     if (from <= 0)
         return; // a document without a serial is named by none
+    // What was made from it names it by its link, whatever party either holds now: each
+    // document's column that keeps its serial, where it still names it.
+    for (const appdb::ConversionColumns& c : appdb::conversionColumns()) {
+        if (c.source != tranType || *c.back == '\0')
+            continue;
+        // The columns are the routes' own names, never typed text.
+        const auto made = conn.select(QStringLiteral("SELECT t.TranNo, t.%1 FROM ConversionLinks l JOIN Transactions t "
+                                                     "ON t.TranNo = l.TargetTranNo WHERE l.SourceTranNo = ? AND "
+                                                     "t.TranType = ?")
+                                          .arg(QLatin1String(c.back)),
+                                      {tranNo, c.target});
+        QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(QLatin1String(c.back));
+        if (*c.backDate != '\0')
+            sql += QStringLiteral(", %1 = ?").arg(QLatin1String(c.backDate));
+        sql += QStringLiteral(" WHERE TranNo = ?");
+        for (const auto& r : made.rows) {
+            if (namedSerial(r.at(1)) != from)
+                continue;
+            db::Params params{QString::number(to)};
+            if (*c.backDate != '\0')
+                params << toDate;
+            params << r.at(0);
+            conn.execute(sql, params);
+        }
+    }
+    // What it was made from names it by the source's mark, which the links give
+    // (refreshSourceMarks). Then the references of its party's documents that name it by their
+    // text, typed or kept from before.
     for (const ConversionReference* r : referencesNaming(tranType)) {
         // The columns are the routes' own names, never typed text.
         QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(r->numberColumn);

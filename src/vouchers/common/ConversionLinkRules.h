@@ -40,10 +40,11 @@ using ConversionPath = std::vector<ConvertedStep>;
 // other conversions); and those joined to any of these by a reference field of the same party
 // that names the other (a bill typed with a purchase order's number, an invoice typed with a sale
 // order's customer order reference), each with the shortest way to it. What was made by
-// conversion is followed first; the references after. The search stops once it has met more than
-// 500 others: `cut` then says whether a document it met was left unread (the documents found are
-// still returned). Each statement reads by an index on what it asks, never a party's every
-// document. Throws db::Error.
+// conversion is followed first; the references after. Every document met is read; once the search
+// has met more than 500 others, it stops where what it reads leads to one more (or a statement
+// holds more rows than it reads): `cut` then says that a document was left unread (the documents
+// found are still returned). Each statement reads by an index on what it asks, never a party's
+// every document. Throws db::Error.
 std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, const std::vector<int>& kinds,
                                              bool* cut = nullptr);
 std::vector<ConversionPath> relatedDocuments(db::Connection& conn, qint64 tranNo, int kind, bool* cut = nullptr);
@@ -64,14 +65,15 @@ std::vector<ConversionPath> unaskedRelated(db::Connection& conn, qint64 tranNo, 
 // The paths in words, each saying its direction: "was converted to Delivery Challan No. 3, which
 // was converted to Sale Invoice No. 10", "was made from Sale Invoice No. 7".
 QString relationText(const std::vector<ConversionPath>& paths);
-// The same for the first ten paths, and when the search was cut (a document it met left unread),
-// that it "goes with more than 500 other documents, too many to search them all", else how many
-// others beyond the ten it "goes with".
+// The same for the first ten paths, and how many others beyond those it "goes with"; when the
+// search was cut (a document left unread), that beside those named it "goes with more than 490
+// other documents, too many to search them all" (500 less the number named: the search met more
+// than 500).
 QString relationText(const std::vector<ConversionPath>& paths, bool cut);
 // The same as a refusal says what was written meanwhile: "was converted to Sale Invoice No. 2
-// meanwhile elsewhere"; when cut, "is named by … meanwhile elsewhere, and goes with more than 500
-// other documents, too many to search them all" (with none named: "came to go with more than 500
-// other documents meanwhile elsewhere, too many to search them all").
+// meanwhile elsewhere"; when cut, "is named by Delivery Challan No. 2 meanwhile elsewhere, and
+// goes with more than 499 other documents, too many to search them all" (with none named: "came
+// to go with more than 500 other documents meanwhile elsewhere, too many to search them all").
 QString relationTextMeanwhile(const std::vector<ConversionPath>& paths, bool cut);
 
 // The conversion of `source` into `target`, inside the conversion's transaction: the link, and
@@ -84,13 +86,16 @@ void linkConversion(db::Connection& conn, qint64 source, qint64 target);
 // conversion is left), or nothing. `gone`: a document about to be deleted, left out.
 void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone = 0);
 
-// After the document of kind `tranType` in year `fyid` of party `party` is saved as serial `to`
-// dated `toDate` (the date as the text columns keep it) instead of serial `from`: every field of
-// that party's documents that names it as serial `from` (what it was converted to or made from,
-// typed or written by a conversion) names `to`, and its date column `toDate`. Inside the save's
-// transaction.
-void carryConversionMarks(db::Connection& conn, int tranType, int fyid, qint64 party, qint64 from, qint64 to,
-                          const QString& toDate);
+// After the document `tranNo` of kind `tranType` in year `fyid` is saved as serial `to` dated
+// `toDate` (the date as the text columns keep it) instead of serial `from`, inside the save's
+// transaction: every field that names it as serial `from` names `to`, and its date column
+// `toDate`. First what was made from it, by the links, whatever party it or they hold now (a
+// challan given another customer still names the invoice made from it); then the reference
+// fields of the documents of `party`, its party before the save, that name it by their text
+// (typed, or kept from before). What it was made from names it by the links
+// (refreshSourceMarks).
+void carryConversionMarks(db::Connection& conn, qint64 tranNo, int tranType, int fyid, qint64 party, qint64 from,
+                          qint64 to, const QString& toDate);
 
 // Before the document `tranNo` is deleted, inside the delete's transaction: the marks of what it
 // was made from no longer name it, and the references of the documents of its kind's holders in

@@ -678,7 +678,8 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         const QString date = header.tranDate.toString(QStringLiteral("dd-MM-yyyy"));
         if (before->fyid == header.fyid &&
             (before->docNo != header.docNo || before->tranDate != header.tranDate.toString(Qt::ISODate)))
-            carryConversionMarks(conn, kind.tranType, header.fyid, before->party, before->docNo, header.docNo, date);
+            carryConversionMarks(conn, tranNo, kind.tranType, header.fyid, before->party, before->docNo, header.docNo,
+                                 date);
         // Cancelled or brought back, its sources' marks name what is live.
         refreshSourceMarks(conn, tranNo);
         // Brought out of cancellation: judged again here, where another copy's conversion meanwhile

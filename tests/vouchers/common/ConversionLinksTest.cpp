@@ -74,14 +74,15 @@ protected:
         }
     }
 
-    // A new document of kind `tranType` typed by hand, 1 carton at 100.00; `d2` its reference.
-    qint64 enter(db::Connection& conn, int tranType, const QString& d2 = {})
+    // A new document of kind `tranType` typed by hand, 1 carton at 100.00; `d2` its reference,
+    // `docNo` its serial (0: the next).
+    qint64 enter(db::Connection& conn, int tranType, const QString& d2 = {}, qint64 docNo = 0)
     {
         const DocumentKind& k = kindNumbered(tranType);
         const bool buys = tranType == 92 || tranType == 22;
         PostedDocument d;
         DocumentHeader& h = d.header;
-        h.docNo = nextDocNo(conn, k, 1);
+        h.docNo = docNo > 0 ? docNo : nextDocNo(conn, k, 1);
         h.tranDate = h.dueDate = QDate(2026, 12, 1);
         h.tranType = tranType;
         h.partyCode = tranType == 32 ? DefaultSalesAccount : tranType == 22 ? DefaultPurchasesAccount
@@ -133,7 +134,12 @@ protected:
             d.ledger.push_back({r.at(0).toLongLong(), r.at(1).toString(), r.at(2).toString(), debit,
                                 Money::fromRaw((debit ? r.at(3) : r.at(4)).toLongLong())});
         }
+        const qint64 party = d.header.partyCode2;
         change(d.header);
+        // Given another party, its ledger line of the party goes with it.
+        for (LedgerLine& l : d.ledger)
+            if (l.accCode == party)
+                l.accCode = d.header.partyCode2;
         postingFor(k, d);
         d.restoringBeside = restoringBeside;
         d.removingBeside = removingBeside;
@@ -311,8 +317,9 @@ TEST_F(ConversionLinks, CancelAndDeleteAgainstConvertOnTwoConnections)
 
 // A standing order converted once (challan, then invoice) and named by hundreds of challans typed
 // by hand: what was made by conversion is found before the typed references; a search that read
-// every document it met gives their count, even at 500 others; one that met more than 500 and
-// left some unread says so and asks; the conversion refuses what was not asked, in a sentence.
+// every document it met gives their count, at 501 others too; one that met more than 500 and
+// left some unread says so, counting past the ten named, and asks; the conversion refuses what
+// was not asked, in a sentence.
 TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSaysSo)
 {
     db::Connection& c = db.conn();
@@ -338,9 +345,10 @@ TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSays
         {400, false, ", and goes with 392 other documents"},
         {497, false, ", and goes with 489 other documents"}, // 499 others, all read
         {498, false, ", and goes with 490 other documents"}, // exactly 500
-        {499, true, ", and goes with more than 500 other documents, too many to search them all"},
-        {510, true, ", and goes with more than 500 other documents, too many to search them all"}, // 512
-        {520, true, ", and goes with more than 500 other documents, too many to search them all"},
+        {499, false, ", and goes with 491 other documents"}, // 501, all read: ten named, 491 others
+        {502, false, ", and goes with 494 other documents"}, // the most one statement reads at once
+        {503, true, ", and goes with more than 490 other documents, too many to search them all"},
+        {520, true, ", and goes with more than 490 other documents, too many to search them all"},
     };
     int typed = 0;
     for (const Case& k : cases) {
@@ -390,6 +398,107 @@ TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSays
     }
 }
 
+// A re-key (serial 1 to 7, dated 5 December) reaches every document made from the re-keyed one,
+// by its link, whatever party either holds, the re-keyed one given another party first or not;
+// what it was made from names it by the links too. A typed reference names a document of its own
+// party: it follows a re-key of its party's document, not one of a document moved to another
+// party. The re-keyed document's next conversion asks about what goes with it; a new document of
+// the first party given the old serial goes with nothing it did not (and converts unasked).
+TEST_F(ConversionLinks, ARekeyReachesEveryDocumentMadeFromItWhateverItsPartyNow)
+{
+    db::Connection& c = db.conn();
+    const qint64 otherCustomer = db.addAccount(12001, QStringLiteral("Bilal Stores"));
+    const qint64 otherVendor = db.addAccount(21001, QStringLiteral("Lahore Traders"));
+    const auto convert = [&](const ConversionRoute& r, qint64 source, const std::vector<qint64>& again = {}) {
+        return convertDocument(c, r, source, session, noon(), again).tranNo;
+    };
+    struct Case {
+        const char* name;
+        std::function<qint64()> make; // what goes with the document re-keyed; its key
+        bool moved;                   // given the other customer (supplier) before the re-key
+        const ConversionRoute& route; // its conversion asked about
+        const char* holders;          // the reference columns of every other document after it
+        const char* question;         // its next conversion's question ("" none)
+        const char* newQuestion;      // the question of a new document of the first party, serial 1
+    };
+    const Case cases[] = {
+        {"challan into an invoice", [&] { const qint64 dc = enter(c, 94); convert(challanToSaleInvoice(), dc); return dc; },
+         false, challanToSaleInvoice(), "32 1: D2=7 D2Date=05-12-2026",
+         "This delivery challan was converted to Sale Invoice No. 1. Convert it again?", ""},
+        {"challan into an invoice, the challan moved", [&] { const qint64 dc = enter(c, 94); convert(challanToSaleInvoice(), dc); return dc; },
+         true, challanToSaleInvoice(), "32 1: D2=7 D2Date=05-12-2026",
+         "This delivery challan was converted to Sale Invoice No. 1. Convert it again?", ""},
+        {"invoice into two challans, the invoice moved",
+         [&] {
+             const qint64 inv = enter(c, 32);
+             const qint64 first = convert(saleInvoiceToChallan(), inv);
+             convert(saleInvoiceToChallan(), inv, {first});
+             return inv;
+         },
+         true, saleInvoiceToChallan(), "94 1: text10=7\n94 2: text10=7",
+         "This sale invoice was converted to Delivery Challan No. 1 and to Delivery Challan No. 2. Convert it again?", ""},
+        {"invoice made from a challan, the invoice moved",
+         [&] { return convert(challanToSaleInvoice(), enter(c, 94)); }, true, saleInvoiceToChallan(),
+         "94 1: text10=7", "This sale invoice was made from Delivery Challan No. 1. Convert it again?", ""},
+        {"sale order into a challan, the order moved",
+         [&] { const qint64 so = enter(c, 93); convert(saleOrderToChallan(), so); return so; }, true,
+         saleOrderToChallan(), "94 1: D2=7 D2Date=05-12-2026",
+         "This sale order was converted to Delivery Challan No. 1. Convert it again?", ""},
+        {"purchase order into a bill, the order moved",
+         [&] { const qint64 po = enter(c, 92); convert(purchaseOrderToBill(), po); return po; }, true,
+         purchaseOrderToBill(), "22 1: D2=7 D2Date=05-12-2026",
+         "This purchase order was converted to Purchase Bill No. 1. Convert it again?", ""},
+        {"an invoice typed with the challan's serial",
+         [&] { const qint64 dc = enter(c, 94); enter(c, 32, QStringLiteral("1")); return dc; }, false,
+         challanToSaleInvoice(), "32 1: D2=7 D2Date=05-12-2026",
+         "This delivery challan is named by Sale Invoice No. 1. Convert it again?", ""},
+        {"an invoice typed with the challan's serial, the challan moved",
+         [&] { const qint64 dc = enter(c, 94); enter(c, 32, QStringLiteral("1")); return dc; }, true,
+         challanToSaleInvoice(), "32 1: D2=1", "",
+         "This delivery challan is named by Sale Invoice No. 1. Convert it again?"},
+    };
+    const auto question = [&c](qint64 tranNo, const ConversionRoute& r) {
+        bool cut = false;
+        const std::vector<ConversionPath> found = relatedDocuments(c, tranNo, convertAgainKinds(r), &cut);
+        return found.empty() && !cut ? QString() : convertAgainQuestion(r, found, cut);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.execute(QStringLiteral("DELETE FROM Transactions"));
+        const qint64 source = k.make();
+        const int kind = int(c.scalar(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {source})
+                                 .toLongLong());
+        if (k.moved)
+            resave(c, source, [&](DocumentHeader& h) {
+                const qint64 to = h.partyCode2 == vendor ? otherVendor : otherCustomer;
+                if (h.partyCode == h.partyCode2)
+                    h.partyCode = to;
+                h.partyCode2 = to;
+            });
+        resave(c, source, [](DocumentHeader& h) {
+            h.docNo = 7;
+            h.tranDate = QDate(2026, 12, 5);
+        });
+        QStringList holders;
+        for (const auto& r : c.select(QStringLiteral("SELECT TranType || ' ' || DocNo || ':' || "
+                                                     "IIF(IFNULL(D2, '') <> '', ' D2=' || D2, '') || "
+                                                     "IIF(IFNULL(D2Date, '') <> '', ' D2Date=' || D2Date, '') || "
+                                                     "IIF(IFNULL(text9, '') <> '', ' text9=' || text9, '') || "
+                                                     "IIF(IFNULL(text10, '') <> '', ' text10=' || text10, '') "
+                                                     "FROM Transactions WHERE TranNo <> ? ORDER BY TranNo"),
+                                      {source})
+                                 .rows)
+            holders << r.at(0).toString();
+        EXPECT_EQ(holders.join(u'\n'), QLatin1String(k.holders));
+        EXPECT_EQ(question(source, k.route), QLatin1String(k.question));
+
+        const qint64 fresh = enter(c, kind, {}, 1);
+        EXPECT_EQ(question(fresh, k.route), QLatin1String(k.newQuestion));
+        if (*k.newQuestion == '\0')
+            EXPECT_NO_THROW(convert(k.route, fresh));
+    }
+}
+
 // A refusal says what was written meanwhile, then that the search could not read it all.
 TEST_F(ConversionLinks, ARefusalSaysMeanwhileWhereItReads)
 {
@@ -403,7 +512,7 @@ TEST_F(ConversionLinks, ARefusalSaysMeanwhileWhereItReads)
     const Case cases[] = {
         {{made}, false, "was converted to Sale Invoice No. 4 meanwhile elsewhere"},
         {{made, named}, true, "was converted to Sale Invoice No. 4 and is named by Delivery Challan No. 2 meanwhile "
-                              "elsewhere, and goes with more than 500 other documents, too many to search them all"},
+                              "elsewhere, and goes with more than 498 other documents, too many to search them all"},
         {{}, true, "came to go with more than 500 other documents meanwhile elsewhere, too many to search them all"},
     };
     for (const Case& c : cases)
@@ -480,7 +589,7 @@ TEST_F(ConversionLinks, TheRelatedDocumentsSearchGoesByTheSerialNamedNotByThePar
         SCOPED_TRACE("a delete's record and a re-key's carry");
         db::Transaction work(c);
         const QStringList plans = plansOf([&] {
-            carryConversionMarks(c, 94, 1, customer, 1, 5, QStringLiteral("01-12-2026"));
+            carryConversionMarks(c, dc, 94, 1, customer, 1, 5, QStringLiteral("01-12-2026"));
             forgetDeletedConversion(c, dc);
         });
         expectIndexed(plans, 4);

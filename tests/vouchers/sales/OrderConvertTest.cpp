@@ -13,6 +13,7 @@
 #include "shell/StockBalance.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/RecordCycle.h"
+#include "vouchers/sales/InvoicePrintRules.h"
 
 #include <functional>
 
@@ -952,6 +953,107 @@ TEST_F(OrderConvert, ADeletedConversionLeavesItsSourcePending)
         EXPECT_EQ(kinds(32), 2);
         EXPECT_EQ(column(source, QString::fromLatin1(c.column)), "2");
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+    }
+}
+
+// The issue's own steps in the windows: a challan converted into an invoice, given another
+// customer and saved, then given serial 7 and saved. The invoice made from it names No. 7 on
+// the screen and in print; a new challan of the first customer given serial 1 is none the invoice
+// was made from: its Convert Invoice asks nothing and converts.
+TEST_F(OrderConvert, ARekeyAfterTheCustomerChangedReachesTheInvoiceMadeFromTheChallan)
+{
+    const qint64 other = db.addAccount(12001, QStringLiteral("Bilal Stores"));
+    parent->AccTimer.arm();
+    parent->AccTimer.fireNow();
+    DeliveryChallans* challan = openChallans();
+    ASSERT_TRUE(challan);
+    challan->NewRecord();
+    enterWorkedLines(challan);
+    challan->ConvertBttn4->click();
+    const qint64 dc = challan->LastSavedTranNo;
+    ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+    const qint64 inv = lastOf(32);
+    const QString dated = db.today().toString(QStringLiteral("dd-MM-yyyy"));
+    ASSERT_EQ(column(inv, QStringLiteral("D2")), "1");
+
+    const auto changeAndSave = [&](QLineEdit* box, const QString& text) {
+        ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(DeliveryChallanWindow), dc));
+        fixtures::activateWindow(challan);
+        svc.clearRecords();
+        type(box, text);
+        saveByCtrlS(challan);
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(changeAndSave(challan->PartyCodeTxt, QString::number(other)));
+    ASSERT_NO_FATAL_FAILURE(changeAndSave(challan->DocNo, QStringLiteral("7")));
+    ASSERT_EQ(column(dc, QStringLiteral("DocNo") + QStringLiteral(" || ' ' || partycode2")),
+              QStringLiteral("7 %1").arg(other));
+    EXPECT_EQ(column(inv, QStringLiteral("D2 || ' ' || D2Date")), QStringLiteral("7 ") + dated);
+    const std::optional<InvoiceBoxes> printed = readInvoiceBoxes(db.conn(), inv, QStringLiteral("Rupees"));
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->D2 + QLatin1Char(' ') + printed->D2Dt, QStringLiteral("7 ") + dated);
+
+    challan->NewRecord();
+    enterWorkedLines(challan);
+    type(challan->DocNo, QStringLiteral("1"));
+    svc.clearRecords();
+    challan->ConvertBttn4->click();
+    ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(kinds(32), 2);
+    EXPECT_EQ(column(lastOf(32), QStringLiteral("D2")), "1");
+    EXPECT_EQ(column(inv, QStringLiteral("D2")), "7");
+}
+
+// A new challan given the serial that an invoice of its customer names as its D.C. No.: Convert
+// Invoice saves it and then asks, as a saved challan is asked before its save, No the default;
+// No leaves it saved and shown, unconverted, Yes converts it. Nobody else wrote meanwhile, and
+// nothing says so.
+TEST_F(OrderConvert, ANewChallanNamedByAnInvoiceIsAskedAboutAtItsSave)
+{
+    struct Case {
+        ui::Button answer;
+        qint64 invoices; // after the answer
+        const char* mark; // the challan's Invoice No.
+    };
+    const Case cases[] = {{ui::Button::No, 1, ""}, {ui::Button::Yes, 2, "2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == ui::Button::Yes ? "Yes" : "No");
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 94)"));
+        SaleInvoicesSimple* invoice = openForm();
+        ASSERT_TRUE(invoice);
+        fixtures::activateWindow(invoice);
+        invoice->NewRecord();
+        enterWorkedInvoice(invoice);
+        type(invoice->D2, QStringLiteral("3"));
+        svc.clearRecords();
+        clickSave(invoice);
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        ASSERT_EQ(kinds(32), 1);
+
+        DeliveryChallans* challan = openChallans();
+        ASSERT_TRUE(challan);
+        challan->NewRecord();
+        enterWorkedLines(challan);
+        type(challan->DocNo, QStringLiteral("3"));
+        svc.clearRecords();
+        svc.queueAnswer(c.answer);
+        challan->ConvertBttn4->click();
+        const qint64 dc = challan->LastSavedTranNo;
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().title, "Convert Again");
+        EXPECT_EQ(svc.lastMessage().text, "This delivery challan is named by Sale Invoice No. 1. Convert it again?");
+        EXPECT_EQ(svc.lastMessage().defaultButton, ui::Button::No);
+        EXPECT_EQ(challan->ConvertTimerInvoice2.isArmed(), c.answer == ui::Button::Yes);
+        if (c.answer == ui::Button::Yes)
+            ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+        else
+            EXPECT_EQ(challan->TranNo->text(), QString::number(dc));
+        EXPECT_EQ(svc.messages().size(), 1) << lastMessage().toStdString();
+        EXPECT_EQ(column(dc, QStringLiteral("DocNo")), "3");
+        EXPECT_EQ(kinds(32), c.invoices);
+        EXPECT_EQ(column(dc, QStringLiteral("text10")), QString::fromLatin1(c.mark));
+        EXPECT_TRUE(challan->isEnabled());
     }
 }
 
