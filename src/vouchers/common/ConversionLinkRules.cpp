@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/NamingRules.h"
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/Settlements.h"
 
@@ -161,8 +162,9 @@ Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most
                       QStringLiteral(" FROM Transactions t WHERE t.fyid = ? AND t.TranType = ? AND t.DocNo = ? "
                                      "AND t.partycode2 IS ? AND ") +
                       notForgottenSql(QStringLiteral("?"), held[i]->numberColumn, QStringLiteral("t.DocNo")) +
+                      QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("?"), held[i]->namedKind) +
                       QStringLiteral(" ORDER BY t.Cancel, t.TranNo"),
-                  {d.fyid, held[i]->namedKind, *docNo, d.party, d.tranNo}, most, Relation::Names);
+                  {d.fyid, held[i]->namedKind, *docNo, d.party, d.tranNo, d.tranNo, d.tranNo}, most, Relation::Names);
         }
     }
     if (d.docNo > 0)
@@ -173,6 +175,7 @@ Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most
                       appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn) +
                       QStringLiteral(" AND t.TranType = ? AND t.fyid = ? AND t.partycode2 IS ? AND ") +
                       notForgottenSql(QStringLiteral("t.TranNo"), r->numberColumn, QStringLiteral("?")) +
+                      QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("t.TranNo"), d.tranType) +
                       QStringLiteral(" ORDER BY t.TranNo"),
                   {d.docNo, r->holderKind, d.fyid, d.party, d.docNo}, most, Relation::NamedBy);
     // A sale order is named by the invoices and challans of its customer whose order-number box
@@ -188,12 +191,17 @@ Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most
             QStringList kinds;
             for (const int k : isOrder ? supplyKinds : std::vector<int>{orderKind})
                 kinds << QString::number(k);
+            // A supply made from an order names that one, whatever its box reads.
+            const QString holder = isOrder ? QStringLiteral("t.TranNo") : QStringLiteral("?");
+            db::Params params{ref, d.party, d.fyid};
+            if (!isOrder)
+                params += db::Params{d.tranNo, d.tranNo};
             reach(conn, out,
                   QStringLiteral("SELECT ") + DocumentColumns +
                       QStringLiteral(" FROM Transactions t WHERE t.D1 = ? COLLATE NOCASE AND t.partycode2 IS ? "
-                                     "AND t.fyid = ? AND t.TranType IN (%1) ORDER BY t.TranNo")
-                          .arg(kinds.join(QLatin1Char(','))),
-                  {ref, d.party, d.fyid}, most, isOrder ? Relation::NamedBy : Relation::Names);
+                                     "AND t.fyid = ? AND t.TranType IN (%1) AND NOT %2 ORDER BY t.TranNo")
+                          .arg(kinds.join(QLatin1Char(',')), madeFromKindSql(holder, orderKind)),
+                  params, most, isOrder ? Relation::NamedBy : Relation::Names);
         }
     }
     return out;

@@ -73,16 +73,24 @@ SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere,
     append(out, QStringLiteral(" JOIN Transactions o ON o.fyid = h.fyid AND o.TranType = %1 AND o.partycode2 = h.partycode2 "
                                "AND %2 WHERE 1")
                     .arg(kind, match));
-    for (int steps : {1, 2}) {
-        const auto [links, tie] = madeFrom(QStringLiteral("x"), steps);
-        out.sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 WHERE %2 AND x.TranType = %3)").arg(links, tie, kind);
-    }
+    out.sql += QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("h.TranNo"), ref.namedKind);
     if (ref.bySerial)
         out.sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ForgottenReferences f WHERE f.HolderTranNo = h.TranNo "
                                   "AND f.NumberColumn = '%1' AND f.DocNo = o.DocNo)")
                        .arg(column);
     conditions(out);
     return out;
+}
+
+QString madeFromKindSql(const QString& holder, int kind)
+{
+    QStringList parts;
+    for (int steps : {1, 2}) {
+        auto [links, tie] = madeFrom(QStringLiteral("x"), steps);
+        tie.replace(QStringLiteral("h.TranNo"), holder);
+        parts << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 AND x.TranType = %3)").arg(links, tie).arg(kind);
+    }
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 SqlPart holderRow(const TypedReference& ref, qint64 tranNo, qint64 party, int fyId, const QString& reference)

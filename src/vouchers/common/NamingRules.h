@@ -43,6 +43,11 @@ struct SqlPart {
 SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
                           const SqlPart& holders = {QStringLiteral("Transactions h"), {}});
 
+// The condition that the document whose key is the SQL expression `holder` was made by
+// conversion from a document of kind `kind`, directly or through one between: such a holder
+// names that one, not what its reference field reads.
+QString madeFromKindSql(const QString& holder, int kind);
+
 // The FROM item of one holder as a row of values: the saved document `tranNo` (0: not saved)
 // of party `party` in year `fyId` holding `reference` in the column `ref.column`, as a window
 // shows it before the save.

@@ -346,8 +346,11 @@ TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSays
         {497, false, ", and goes with 489 other documents"}, // 499 others, all read
         {498, false, ", and goes with 490 other documents"}, // exactly 500
         {499, false, ", and goes with 491 other documents"}, // 501, all read: ten named, 491 others
-        {502, false, ", and goes with 494 other documents"}, // the most one statement reads at once
-        {503, true, ", and goes with more than 490 other documents, too many to search them all"},
+        {502, false, ", and goes with 494 other documents"},
+        // The most one statement reads at once: the typed challans alone name the order by their
+        // reference, its own challan by its link.
+        {503, false, ", and goes with 495 other documents"},
+        {504, true, ", and goes with more than 490 other documents, too many to search them all"},
         {520, true, ", and goes with more than 490 other documents, too many to search them all"},
     };
     int typed = 0;
@@ -897,3 +900,45 @@ TEST_F(ConversionLinks, ARandomWalkNeverLeavesTwoLiveConversionsUnasked)
 }
 
 } // namespace
+
+// A document made from an order names that order, whatever its reference box was retyped to: the
+// question of the order its box now reads does not name it, as the order tracking does not count
+// it there; a document typed by hand with that reference still does.
+TEST_F(ConversionLinks, ADocumentMadeFromAnOrderIsNotNamedByTheReferenceRetypedInIt)
+{
+    db::Connection& c = db.conn();
+    struct Case {
+        const char* name;
+        int orderKind, holderKind;
+        const ConversionRoute& (*route)();
+        QString column;
+        const char* first;  // the first order's question
+        const char* second; // the second order's question
+    };
+    const Case cases[] = {
+        {"bill", 92, 22, purchaseOrderToBill, QStringLiteral("D2"), "was converted to Purchase Bill No. 1",
+         "is named by Purchase Bill No. 2"},
+        {"invoice", 93, 32, saleOrderToInvoice, QStringLiteral("D1"), "was converted to Sale Invoice No. 1",
+         "is named by Sale Invoice No. 2"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const bool bySerial = k.orderKind == 92;
+        const qint64 first = enter(c, k.orderKind);
+        const qint64 second = enter(c, k.orderKind);
+        if (!bySerial) {
+            resave(c, first, [](DocumentHeader& h) { h.d1 = QStringLiteral("CO-1"); });
+            resave(c, second, [](DocumentHeader& h) { h.d1 = QStringLiteral("CO-2"); });
+        }
+        const QString secondRef = bySerial ? column(second, QStringLiteral("DocNo")) : QStringLiteral("CO-2");
+        const qint64 made = convertDocument(c, k.route(), first, session, noon()).tranNo;
+        resave(c, made, [&](DocumentHeader& h) { (bySerial ? h.d2 : h.d1) = secondRef; });
+        ASSERT_EQ(column(made, k.column), secondRef);
+        const qint64 typed = enter(c, k.holderKind);
+        resave(c, typed, [&](DocumentHeader& h) { (bySerial ? h.d2 : h.d1) = secondRef; });
+
+        EXPECT_EQ(relationText(relatedDocuments(c, first, k.holderKind)), k.first);
+        EXPECT_EQ(relationText(relatedDocuments(c, second, k.holderKind)), k.second);
+        EXPECT_EQ(pathEnds(relatedDocuments(c, made, k.orderKind)), std::vector<qint64>{first});
+    }
+}
