@@ -516,6 +516,19 @@ void partyKey(shell::Parent& parent, const fixtures::SkewedBook& book)
     row("skewed book: a key in the receipt's party box, the walk-in customer", bench::median(keys), plain, 30);
 }
 
+// Every list window the program shows is painted and closed; a list of pending invoices leaves
+// its row count in `listed`.
+void showsPendingList(ui::ScriptedService& service, int& listed)
+{
+    service.setModalHandler([&listed](QDialog& dialog) {
+        dialog.show();
+        dialog.grab();
+        if (auto* pick = qobject_cast<vouchers::PendingDocuments*>(&dialog))
+            listed = pick->InvoicesGrid->model()->rowCount();
+        return int(QDialog::Rejected);
+    });
+}
+
 // Customer Receipts, the walk-in customer received from, F4 in the Invoice No. cell of a window
 // that has not listed them yet: from the key until idle, the list shown, painted and closed;
 // each run a fresh window.
@@ -524,13 +537,7 @@ void firstPendingList(shell::Parent& parent, ui::ScriptedService& service, const
     const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
     std::vector<double> firsts, walls;
     int listed = -1;
-    service.setModalHandler([&](QDialog& dialog) {
-        dialog.show();
-        dialog.grab();
-        if (auto* pick = qobject_cast<vouchers::PendingDocuments*>(&dialog))
-            listed = pick->InvoicesGrid->model()->rowCount();
-        return int(QDialog::Rejected);
-    });
+    showsPendingList(service, listed);
     for (int run = 0; run < Runs; ++run) {
         vouchers::CashBankForm form(parent, vouchers::customerReceipts());
         form.show();
@@ -879,13 +886,7 @@ int firstPendingListChild(const QString& path, ui::ScriptedService& service, con
     form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
     settled([] {}, work);
     int listed = -1;
-    service.setModalHandler([&](QDialog& dialog) {
-        dialog.show();
-        dialog.grab();
-        if (auto* pick = qobject_cast<vouchers::PendingDocuments*>(&dialog))
-            listed = pick->InvoicesGrid->model()->rowCount();
-        return int(QDialog::Rejected);
-    });
+    showsPendingList(service, listed);
     const PeakMemory memory;
     const bench::Settled f4 = bench::untilSettled([&] { QTest::keyClick(form.Grid, Qt::Key_F4); }, work);
     std::printf("first-f4 %.3f %.3f %d %.1f\n", f4.busy, f4.wall, listed, memory.grownMb());
