@@ -7,7 +7,6 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -99,37 +98,6 @@ std::optional<QString> typedInto(const QWidget* editor)
     return value.read(editor).toString();
 }
 
-// While alive, the open editors are not left when their window gives the keyboard to the
-// question over it: the view's delegate would take the typed text into the cell and close the
-// editor, so that No would keep neither.
-class EditorsStayOpen : public QObject {
-public:
-    explicit EditorsStayOpen(const std::vector<OpenEditor>& editors)
-    {
-        for (const OpenEditor& e : editors)
-            if (e.editor) {
-                e.editor->installEventFilter(this);
-                m_editors.append(e.editor);
-            }
-    }
-    ~EditorsStayOpen() override
-    {
-        for (const QPointer<QWidget>& e : std::as_const(m_editors))
-            if (e)
-                e->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        return event->type() == QEvent::FocusOut &&
-               static_cast<const QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
-    }
-
-private:
-    QList<QPointer<QWidget>> m_editors;
-};
-
 } // namespace
 
 void ChangeWatch::watch(QWidget& form, QAbstractItemModel* model)
@@ -192,11 +160,10 @@ bool ChangeWatch::mayDiscard(const QString& title)
     if (now == m_accepted || (m_agreed && now == m_discardAgreed))
         return true;
     const std::vector<OpenEditor> editors = openEditors(m_form, m_model);
-    {
-        const EditorsStayOpen keep(editors);
-        if (!discardChanges(title))
-            return false;
-    }
+    // The question takes the keyboard for a moment only: the editors stay open under it with
+    // their text (ui::installFocusReturn), so that No keeps them.
+    if (!discardChanges(title))
+        return false;
     // The typed text goes with the rest: taken into its cell as the editor closes, it would be
     // a change once more, asked about again at the next step (the exit's own close).
     for (const OpenEditor& e : editors)
