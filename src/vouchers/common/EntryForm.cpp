@@ -96,6 +96,9 @@ EntryForm::EntryForm(shell::Parent& parent, EntryFormSpec spec, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
     wireFindAndPrint();
+    ReadAheadTimer.setWork([this] { readAheadLines(); });
+    if (LocationList)
+        connect(LocationList, &QComboBox::currentIndexChanged, this, [this] { ReadAheadTimer.arm(); });
     Form_Load();
     ui::tabOrderFromScreen(this);
 }
@@ -475,6 +478,7 @@ void EntryForm::PartyCodeTxt_Change()
         StockBox->ShowItemStock();
     if (partyChanged)
         partyChanged();
+    ReadAheadTimer.arm();
 }
 
 void EntryForm::ShowAccountBalance()
@@ -502,6 +506,8 @@ std::optional<EntryLine> EntryForm::commitLine(int row, int column, const QStrin
         return std::nullopt;
     if (column == ItemCodeCol && !priceAtDocumentCost(*next, why))
         return std::nullopt;
+    if (column == ItemCodeCol)
+        ReadAheadTimer.arm();
     // A line that would carry a document total beyond Money's range is refused like a limit.
     std::vector<EntryLine> lines = Lines->lines();
     lines[std::size_t(row)] = *next;
@@ -541,11 +547,41 @@ void EntryForm::priceLinesAtDocumentCost()
         TotalValue();
 }
 
+appdb::StockLinePlace EntryForm::stockLinePlace() const
+{
+    return {m_parent.FYID, kind().tranType, TrDate->date(), codeOf(PartyCodeTxt->text()),
+            m_spec.locationList ? listValue(LocationList).value_or(0) : m_parent.SLocation};
+}
+
+void EntryForm::readAheadLines()
+{
+    if (kind().stock == StockDirection::None)
+        return;
+    const appdb::StockLinePlace place = stockLinePlace();
+    if (!(place == m_readAheadPlace)) {
+        m_readAhead.clear();
+        m_readAheadPlace = place;
+    }
+    try {
+        for (const EntryLine& line : Lines->lines()) {
+            const QString& code = line.cell[ItemCodeCol];
+            if (code.isEmpty() || m_readAhead.contains(code))
+                continue;
+            appdb::readAheadStockLine(m_parent.KLVXconn, place, code);
+            m_readAhead.insert(code);
+        }
+    } catch (const db::Error& e) {
+        // Only the save's speed depends on it: the save reads what it needs itself.
+        qCWarning(documentKitLog).noquote() << "The items' places in the book could not be read ahead:" << e.message();
+    }
+}
+
 void EntryForm::TrDate_LostFocus()
 {
     if (TrDate->date() == m_dateOnEntry)
         return;
     m_dateOnEntry = TrDate->date();
+    ReadAheadTimer.arm();
     try {
         priceLinesAtDocumentCost();
     } catch (const db::Error& e) {

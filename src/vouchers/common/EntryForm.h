@@ -9,6 +9,7 @@
 // item lookups and the balance and stock panels (codeCellEntered, partyChanged, putItem,
 // addRecordButton), the print buttons and the conversion (afterSave, wireButton).
 
+#include "db/ReadAhead.h"
 #include "platform/ui/DeferredTimer.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/FindRules.h"
@@ -20,6 +21,7 @@
 #include <QDate>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -281,6 +283,12 @@ public:
 
     // The accounting voucher, one second after the save that asked for it, once.
     ui::DeferredTimer PrintTimer{1000};
+    // Once the typing pauses after an item is put on a line (or the date, party or location
+    // changed): reads ahead the pages the save of the lines' items will write
+    // (appdb::readAheadStockLine), so that a save does not wait on the disk for them.
+    ui::DeferredTimer ReadAheadTimer{0, {}, this};
+    // Where the save of the lines typed puts them in the book: what ReadAheadTimer reads at.
+    appdb::StockLinePlace stockLinePlace() const;
 
 public slots:
     void Form_Load();
@@ -335,6 +343,7 @@ private:
     void priceLinesAtDocumentCost();
     void TrDate_LostFocus();
     bool guardCell(const QModelIndex& index);
+    void readAheadLines();
     void amountBoxLostFocus(QLineEdit* box);
 
     shell::Parent& m_parent;
@@ -347,6 +356,9 @@ private:
     bool m_showingDocument = false;
     bool m_placed = false;
     QDate m_dateOnEntry; // the date box's date when it took the focus
+    // The items read ahead (ReadAheadTimer) for the place in m_readAheadPlace.
+    QSet<QString> m_readAhead;
+    appdb::StockLinePlace m_readAheadPlace;
     QWidget* m_sumsRow = nullptr;
 };
 

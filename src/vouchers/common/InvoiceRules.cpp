@@ -48,6 +48,11 @@ QString numberRefusal(const QString& name, const QString& text)
     return QStringLiteral("%1 is too long: it can have at most %2 digits.").arg(name).arg(MaxNumberDigits);
 }
 
+qint64 codeOf(const QString& text)
+{
+    return qint64(std::trunc(text::leadingNumber(text)));
+}
+
 namespace {
 
 using text::Money;
@@ -63,11 +68,6 @@ QDate linkedDate(const QString& text)
 Money leading(Money shown)
 {
     return shown.isNegative() ? Money() : shown;
-}
-
-qint64 codeOf(const QString& text)
-{
-    return qint64(std::trunc(text::leadingNumber(text)));
 }
 
 // The invoice or bill a return names and settles: D1 on the sale side, D2 on the purchase

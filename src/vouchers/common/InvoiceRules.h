@@ -30,6 +30,9 @@ namespace vouchers {
 inline constexpr int MaxNumberDigits = 18;
 std::optional<qint64> wholeNumber(const QString& text);
 
+// An account's code as a save writes it from its box: the box's leading number, 0 for none.
+qint64 codeOf(const QString& text);
+
 // Why `text` is no document number (wholeNumber) in the box named `name` ("Serial number"), in
 // a plain sentence: "Serial number must be a numeric figure.", or for more digits than a number
 // holds "Serial number is too long: it can have at most 18 digits."; empty when it is one.

@@ -1,0 +1,30 @@
+#pragma once
+// Reading ahead what a save will write. A save of a document's stock lines finds, for each
+// line, its place in every index and kept table keyed by the line's item (some twenty leaf
+// pages a line on a grown book, each far from the last line's); read while the user types,
+// those pages are in memory by Ctrl+S, so the first save after the program starts waits on
+// the disk no longer than a later one. Reads only; what it reads is thrown away.
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace appdb {
+
+// What the lines of the document typed share: where in the book its save puts them.
+struct StockLinePlace {
+    qint64 fyid = 0;
+    int tranType = 0;
+    QDate date;          // the document's date (its month and part of a month)
+    qint64 party = 0;    // the lines' party, as the save writes it (partycode2)
+    qint64 location = 0; // the lines' location
+    bool operator==(const StockLinePlace&) const = default;
+};
+
+// Reads the pages the save of a line of `itemCode` at `place` will write: the item's end of
+// each StockFlow index by item, and its rows of the item's kept totals and running quantities.
+// Throws db::Error.
+void readAheadStockLine(db::Connection& conn, const StockLinePlace& place, const QString& itemCode);
+
+} // namespace appdb
