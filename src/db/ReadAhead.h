@@ -27,4 +27,29 @@ struct StockLinePlace {
 // Throws db::Error.
 void readAheadStockLine(db::Connection& conn, const StockLinePlace& place, const QString& itemCode);
 
+// What a document's save writes beside its lines, as its header and aging rows hold it.
+enum class AgingSide { None, Receivables, Payables };
+struct DocumentPlace {
+    qint64 fyid = 0;
+    int tranType = 0;
+    QDate date;
+    qint64 docNo = 0;
+    qint64 partyCode = 0;  // partycode
+    qint64 partyCode2 = 0; // partycode2, the aging rows' party
+    qint64 empId = 0;
+    QString d1, d2, text9, text10;
+    AgingSide aging = AgingSide::None;
+    bool operator==(const DocumentPlace&) const = default;
+};
+
+// Reads the pages a new document's header and aging rows go to: its place in each index of
+// Transactions, the ends of the tables its rows are appended to, its aging rows' places.
+// Throws db::Error.
+void readAheadDocument(db::Connection& conn, const DocumentPlace& place);
+
+// Reads the pages a ledger line of `accCode` in a document at `place` writes: the account's
+// end of the ledger's index by account and date, and its rows of the kept totals.
+// Throws db::Error.
+void readAheadLedgerLine(db::Connection& conn, const DocumentPlace& place, qint64 accCode);
+
 } // namespace appdb

@@ -570,9 +570,33 @@ void EntryForm::readAheadLines()
             appdb::readAheadStockLine(m_parent.KLVXconn, place, code);
             m_readAhead.insert(code);
         }
+        // The header, aging rows and ledger lines, where the kit writes them (a window that
+        // posts its own way reads its lines' places alone).
+        if (m_spec.post)
+            return;
+        SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
+        const PostedDocument doc = invoicePosting(kind(), session, gatherEntry(), text::Clock::now());
+        const DocumentHeader& h = doc.header;
+        const appdb::DocumentPlace document{
+            h.fyid, h.tranType, h.tranDate, h.docNo, h.partyCode, h.partyCode2, h.empId, h.d1, h.d2, h.texts[8],
+            h.texts[9],
+            doc.aging.empty() ? appdb::AgingSide::None
+            : kind().aging == AgingLedger::Payables ? appdb::AgingSide::Payables
+                                                     : appdb::AgingSide::Receivables};
+        if (!(document == m_readAheadDocument)) {
+            m_readAheadAccounts.clear();
+            appdb::readAheadDocument(m_parent.KLVXconn, document);
+            m_readAheadDocument = document;
+        }
+        for (const LedgerLine& l : doc.ledger) {
+            if (m_readAheadAccounts.contains(l.accCode))
+                continue;
+            appdb::readAheadLedgerLine(m_parent.KLVXconn, document, l.accCode);
+            m_readAheadAccounts.insert(l.accCode);
+        }
     } catch (const db::Error& e) {
         // Only the save's speed depends on it: the save reads what it needs itself.
-        qCWarning(documentKitLog).noquote() << "The items' places in the book could not be read ahead:" << e.message();
+        qCWarning(documentKitLog).noquote() << "The document's places in the book could not be read ahead:" << e.message();
     }
 }
 

@@ -356,9 +356,12 @@ private:
     bool m_showingDocument = false;
     bool m_placed = false;
     QDate m_dateOnEntry; // the date box's date when it took the focus
-    // The items read ahead (ReadAheadTimer) for the place in m_readAheadPlace.
+    // The items read ahead (ReadAheadTimer) for the place in m_readAheadPlace, and the
+    // ledger lines' accounts for the document's place in m_readAheadDocument.
     QSet<QString> m_readAhead;
     appdb::StockLinePlace m_readAheadPlace;
+    QSet<qint64> m_readAheadAccounts;
+    appdb::DocumentPlace m_readAheadDocument;
     QWidget* m_sumsRow = nullptr;
 };
 

@@ -53,12 +53,16 @@ using namespace vouchers;
 constexpr int Items = 1500;
 constexpr qint64 Customer = 12001001;
 constexpr qint64 Vendor = 21001001;
+constexpr qint64 Sales = 40001001;
+constexpr qint64 Purchases = 50001002;
 
 QString itemCode(int i)
 {
     return QStringLiteral("IT%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 
+// A document of the kind's items at 12.00 a carton, with its ledger lines (the party and the
+// kind's account) and, for an invoice or a bill, its aging row.
 PostedDocument stockDocument(const DocumentKind& kind, qint64 docNo, const QDate& date, qint64 party,
                              const std::vector<QString>& items)
 {
@@ -75,6 +79,8 @@ PostedDocument stockDocument(const DocumentKind& kind, qint64 docNo, const QDate
     h.fyid = 1;
     h.user = 1;
     h.time = QDateTime(date, QTime(10, 0));
+    const Money rate = *Money::parse(QStringLiteral("12"));
+    Money amount;
     for (const QString& code : items) {
         StockLine l;
         l.itemCode = code;
@@ -83,11 +89,28 @@ PostedDocument stockDocument(const DocumentKind& kind, qint64 docNo, const QDate
         l.quantity = 1;
         l.packPcs = 1;
         l.unit = QStringLiteral("Crtns");
-        l.rate = *Money::parse(QStringLiteral("12"));
-        l.grossAmt = l.rate;
-        l.itemValue = l.rate;
+        l.rate = rate;
+        l.grossAmt = rate;
+        l.itemValue = rate;
         doc.lines.push_back(l);
+        amount = amount + rate;
     }
+    h.trAmount = amount;
+    h.balance = amount;
+    const bool sale = kind.aging == AgingLedger::Receivables;
+    const qint64 account = sale ? Sales : Purchases;
+    doc.ledger = {{sale ? party : account, QString(), QString(), true, amount},
+                  {sale ? account : party, QString(), QString(), false, amount}};
+    AgingLine a;
+    a.docNo = docNo;
+    a.tranDate = date;
+    a.docNo2 = docNo;
+    a.tranDate2 = date;
+    a.partyCode = party;
+    a.tranType = kind.tranType;
+    a.trAmount = amount;
+    a.fyid = 1;
+    doc.aging = {a};
     return doc;
 }
 
@@ -175,6 +198,53 @@ TEST_F(ReadAheadTest, APostingOfAnItemReadAheadReadsNoPageOfTheBook)
     }
     // Splits are rare (one leaf in a hundred lines of it): over the table at most one.
     EXPECT_LE(readAfterReadingAhead, SplitReads);
+}
+
+TEST_F(ReadAheadTest, ADocumentReadAheadWritesItsHeaderLedgerLinesAndAgingRowWithoutReadingAPage)
+{
+    struct Case {
+        const char* what;
+        const DocumentKind& kind;
+        qint64 party;
+        QDate date;
+        appdb::AgingSide aging;
+    };
+    const Case cases[] = {
+        {"a sale invoice of today", saleInvoiceKind(), Customer, QDate(2026, 12, 12), appdb::AgingSide::Receivables},
+        {"a purchase bill of today", purchaseBillKind(), Vendor, QDate(2026, 12, 12), appdb::AgingSide::Payables},
+        {"a sale invoice dated back to September", saleInvoiceKind(), Customer, QDate(2026, 9, 3),
+         appdb::AgingSide::Receivables},
+    };
+    // A new row that fills a leaf splits it as above: here in two indexes at most, where the
+    // document is the first of its kind for its items and its party's account that month.
+    constexpr int SplitReads = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PostedDocument doc = stockDocument(c.kind, 5000, c.date, c.party, {itemCode(11), itemCode(901)});
+        const DocumentHeader& h = doc.header;
+        const appdb::DocumentPlace place{h.fyid,  h.tranType, h.tranDate, h.docNo, h.partyCode, h.partyCode2,
+                                         h.empId, h.d1,       h.d2,       h.texts[8], h.texts[9], c.aging};
+        for (const bool readAhead : {false, true}) {
+            // A program just started: nothing of the book in the connection's cache.
+            db::Connection conn(db.path());
+            db::Transaction work(conn);
+            if (readAhead) {
+                appdb::readAheadDocument(conn, place);
+                for (const LedgerLine& l : doc.ledger)
+                    appdb::readAheadLedgerLine(conn, place, l.accCode);
+                for (const StockLine& l : doc.lines)
+                    appdb::readAheadStockLine(conn, {h.fyid, h.tranType, h.tranDate, h.partyCode2, 1}, l.itemCode);
+            } else {
+                // The book's schema, which any first statement reads.
+                conn.scalar(QStringLiteral("SELECT COUNT(*) FROM FinancialYear"));
+            }
+            const int read = pagesRead(conn, [&] { postDocument(conn, c.kind, doc); });
+            if (readAhead)
+                EXPECT_LE(read, SplitReads);
+            else
+                EXPECT_GE(read, 40) << "the book is too small to show what reading ahead saves";
+        }
+    }
 }
 
 // Each window that saves stock lines reads ahead where its save puts them: the place it reads
