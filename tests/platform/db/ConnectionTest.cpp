@@ -3,7 +3,20 @@
 #include "platform/text/Money.h"
 #include "platform/text/PrintedWidth.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
+#if defined(__linux__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <cstring>
 #include <limits>
@@ -708,5 +721,66 @@ TEST_F(StatisticsTest, AWriteUnlessBusyIsLeftWhileAnotherConnectionWrites)
     EXPECT_TRUE(conn.writeUnlessBusy("Two lines", step));
     EXPECT_EQ(count(QStringLiteral("Items")), 1202);
 }
+
+#if defined(__linux__)
+// The pages of `path` in the system's memory, and its pages in all (-1: not known).
+std::pair<long, long> residentPages(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {-1, -1};
+    struct stat st {};
+    ::fstat(fd, &st);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const long pages = long((st.st_size + page - 1) / page);
+    long resident = -1;
+    if (pages > 0) {
+        void* map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        if (map != MAP_FAILED) {
+            std::vector<unsigned char> in(static_cast<std::size_t>(pages));
+            if (::mincore(map, std::size_t(st.st_size), in.data()) == 0)
+                resident = long(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+            ::munmap(map, std::size_t(st.st_size));
+        }
+    }
+    ::close(fd);
+    return {resident, pages};
+}
+
+// A WAL another copy keeps open is written over from its start by the first save of a copy
+// started later: its pages are asked into memory when that copy opens the book, not read one by
+// one in the middle of the save.
+TEST_F(ConnectionTest, OpeningABookWhoseWalAnotherCopyKeepsAsksItsPagesIntoMemory)
+{
+    const QString path = dir.filePath(QStringLiteral("book.db"));
+    const QString wal = path + QStringLiteral("-wal");
+    {
+        db::Transaction work(conn);
+        for (int i = 0; i < 300; ++i)
+            conn.execute(QStringLiteral("INSERT INTO Items (Code, Name, \"Desc\") VALUES (?, ?, ?)"),
+                         {QStringLiteral("C%1").arg(i), QString(200, QLatin1Char('n')), QString(2000, QLatin1Char('d'))});
+        work.commit();
+    }
+    // The fixture's connection stays open: the WAL is kept when the book is closed elsewhere.
+    ASSERT_GT(QFileInfo(wal).size(), 256 * 1024);
+    const int fd = ::open(QFile::encodeName(wal).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    const auto [dropped, pages] = residentPages(wal);
+    if (dropped < 0 || dropped > pages / 2)
+        GTEST_SKIP() << "the system keeps the WAL's pages in memory: nothing to show";
+
+    db::Connection later(path);
+    long resident = residentPages(wal).first;
+    // The system reads them on its own time: within a second on any disk.
+    for (int waited = 0; resident < pages && waited < 2000; waited += 10) {
+        QThread::msleep(10);
+        resident = residentPages(wal).first;
+    }
+    EXPECT_EQ(resident, pages) << dropped << " of " << pages << " pages were in memory before the open";
+}
+#endif
 
 } // namespace
