@@ -125,6 +125,7 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
         "TrAmount > TotPayment AND FYID = ?1 AND PartyCode = ?6 AND TranDate >= ?3 LIMIT 1)), "
         "(SELECT COUNT(*) FROM (SELECT 1 FROM AgingCrSums INDEXED BY AgingCrSums_Open WHERE Origins > 0 AND "
         "TrAmount > TotPayment AND FYID = ?1 AND TranDate >= ?3 LIMIT 1))");
+    conn.readWalAhead();
     const QVariant date = dateValue(place.date);
     conn.select(header, {place.fyid, place.tranType, date, place.docNo, place.partyCode, place.partyCode2, place.empId,
                          place.d1, place.d2, place.text9, place.text10});

@@ -43,7 +43,8 @@ struct DocumentPlace {
 };
 
 // Reads the pages a new document's header and aging rows go to: its place in each index of
-// Transactions, the ends of the tables its rows are appended to, its aging rows' places.
+// Transactions, the ends of the tables its rows are appended to, its aging rows' places; and
+// asks for the WAL's pages the save writes over (db::Connection::readWalAhead).
 // Throws db::Error.
 void readAheadDocument(db::Connection& conn, const DocumentPlace& place);
 

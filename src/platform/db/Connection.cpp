@@ -277,28 +277,6 @@ private:
 
 namespace {
 
-// A WAL file another copy of the program keeps (or one that did not close left) is written
-// over from its start by this copy's first save, frame after frame across the file's pages;
-// a page of it not in memory is read from the disk first, in the middle of that save. Asked
-// for at the open, the system reads them while the user is still typing. Only a hint: where
-// it cannot be given, the save reads them itself.
-void readWalAhead(const QString& walPath)
-{
-#if defined(Q_OS_UNIX) && defined(POSIX_FADV_WILLNEED)
-    const int fd = ::open(QFile::encodeName(walPath).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return; // no WAL yet: this copy's saves append to a new one
-    ::posix_fadvise(fd, 0, 4 * off_t(WalBytes), POSIX_FADV_WILLNEED);
-    ::close(fd);
-#else
-    Q_UNUSED(walPath);
-#endif
-}
-
-} // namespace
-
-namespace {
-
 // How long a statement waits for another connection's lock before it fails as busy.
 constexpr int BusyTimeoutMs = 5000;
 
@@ -458,13 +436,25 @@ void Connection::open(const QString& path, OpenMode mode)
             const int pageSize = scalar(QStringLiteral("PRAGMA page_size")).toInt();
             m_walFrames = std::max(1, WalBytes / std::max(pageSize, 512));
             m_walCopier = std::make_unique<WalCopier>(path, m_walFrames);
-            readWalAhead(path + QStringLiteral("-wal"));
             sqlite3_wal_hook(m_db, &Connection::walCommitted, this);
         }
     } catch (...) {
         close(); // an open that failed leaves no half-set connection behind
         throw;
     }
+}
+
+void Connection::readWalAhead() const
+{
+#if defined(Q_OS_UNIX) && defined(POSIX_FADV_WILLNEED)
+    if (!m_wal)
+        return;
+    const int fd = ::open(QFile::encodeName(m_path + QStringLiteral("-wal")).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return; // no WAL yet: the saves append to a new one
+    ::posix_fadvise(fd, 0, 4 * off_t(WalBytes), POSIX_FADV_WILLNEED);
+    ::close(fd);
+#endif
 }
 
 bool Connection::writeUnlessBusy(const char* what, const std::function<void()>& step)

@@ -214,6 +214,13 @@ public:
     // How many statements are kept now (for tests).
     std::size_t statementsKept() const { return m_kept.size(); }
 
+    // A WAL file another copy of the program keeps (or one that did not close left) is written
+    // over from its start by this copy's next save, frame after frame across the file's pages:
+    // a page of it not in memory is read from the disk first, in the middle of that save. This
+    // asks the system to read them now, on its own time (a window calls it while a document is
+    // typed). Only a hint: where it cannot be given, the save reads them itself.
+    void readWalAhead() const;
+
 private:
     friend class Transaction;
     friend class RowReader;

@@ -748,9 +748,9 @@ std::pair<long, long> residentPages(const QString& path)
 }
 
 // A WAL another copy keeps open is written over from its start by the first save of a copy
-// started later: its pages are asked into memory when that copy opens the book, not read one by
-// one in the middle of the save.
-TEST_F(ConnectionTest, OpeningABookWhoseWalAnotherCopyKeepsAsksItsPagesIntoMemory)
+// started later: its pages are asked into memory ahead of that save, not read one by one in the
+// middle of it.
+TEST_F(ConnectionTest, AWalAnotherCopyKeepsIsAskedIntoMemoryAheadOfTheSave)
 {
     const QString path = dir.filePath(QStringLiteral("book.db"));
     const QString wal = path + QStringLiteral("-wal");
@@ -773,6 +773,7 @@ TEST_F(ConnectionTest, OpeningABookWhoseWalAnotherCopyKeepsAsksItsPagesIntoMemor
         GTEST_SKIP() << "the system keeps the WAL's pages in memory: nothing to show";
 
     db::Connection later(path);
+    later.readWalAhead();
     long resident = residentPages(wal).first;
     // The system reads them on its own time: within a second on any disk.
     for (int waited = 0; resident < pages && waited < 2000; waited += 10) {
