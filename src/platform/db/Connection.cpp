@@ -382,12 +382,6 @@ void Connection::open(const QString& path, OpenMode mode)
     // SQLite starts (the first file opened); later it is refused and changes nothing.
     static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     Q_UNUSED(uncounted);
-    // A save's statement that writes several rows (an insert whose triggers keep totals) keeps
-    // what each page held before it, to undo the statement alone should it fail: past 64 KB
-    // SQLite writes that to a temporary file, page by page, some 1,500 pages for an invoice of
-    // 50 lines on a grown book. Kept in memory up to a size no save reaches.
-    static const bool statementsInMemory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, StatementJournalBytes) == SQLITE_OK;
-    Q_UNUSED(statementsInMemory);
     close();
     // A connection is used by one thread at a time (the window's, or the one reading aside on
     // its own connection; ReadStop's interrupt needs no lock): SQLite's lock around every call,

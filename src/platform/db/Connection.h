@@ -97,10 +97,6 @@ struct ResultSet {
 // that sets it on a connection.
 inline constexpr const char* LargePageCache = "PRAGMA cache_size=-65536";
 
-// What a statement may keep in memory to undo itself (the rows it had changed) before SQLite
-// writes it to a temporary file.
-inline constexpr int StatementJournalBytes = 64 * 1024 * 1024;
-
 // How much of the book's WAL a connection that writes lets gather before it copies it into
 // the book, and the size the file is cut back to once copied: saves beside a window that reads
 // the book leave it no larger than this, unless the window holds its read meanwhile.
