@@ -563,16 +563,19 @@ void EntryForm::readAheadLines()
         m_readAheadPlace = place;
     }
     try {
+        bool anyItem = false;
         for (const EntryLine& line : Lines->lines()) {
             const QString& code = line.cell[ItemCodeCol];
+            anyItem = anyItem || !code.isEmpty();
             if (code.isEmpty() || m_readAhead.contains(code))
                 continue;
             appdb::readAheadStockLine(m_parent.KLVXconn, place, code);
             m_readAhead.insert(code);
         }
         // The header, aging rows and ledger lines, where the kit writes them (a window that
-        // posts its own way reads its lines' places alone).
-        if (m_spec.post)
+        // posts its own way reads its lines' places alone), once the document has a line: the
+        // empty document a save leaves behind is not read for.
+        if (m_spec.post || !anyItem)
             return;
         SessionValues session{m_parent.FYID, m_parent.FYStart, m_parent.FYEnd, m_parent.KLVXUser, m_parent.CurrencySymbol};
         const PostedDocument doc = invoicePosting(kind(), session, gatherEntry(), text::Clock::now());
