@@ -10,6 +10,19 @@ QVariant dateValue(const QDate& date)
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
+// A statement whose {month} and {part} stand for the month and the part of a month (the 1st,
+// 9th, 17th or 25th onwards) of the date bound as ?3, as the kept totals' triggers key them;
+// '~' for no date.
+QString keyedByDate(const char* sql)
+{
+    return QString::fromLatin1(sql)
+        .replace(QLatin1String("{month}"), QLatin1String("IFNULL(substr(?3, 1, 7), '~')"))
+        .replace(QLatin1String("{part}"),
+                 QLatin1String("IFNULL(substr(?3, 1, 8) || CASE WHEN substr(?3, 9, 2) < '09' THEN '01' WHEN "
+                               "substr(?3, 9, 2) < '17' THEN '09' WHEN substr(?3, 9, 2) < '25' THEN '17' ELSE '25' "
+                               "END, '~')"));
+}
+
 } // namespace
 
 void readAheadStockLine(db::Connection& conn, const StockLinePlace& place, const QString& itemCode)
@@ -20,7 +33,7 @@ void readAheadStockLine(db::Connection& conn, const StockLinePlace& place, const
     // months, the running quantities of each stock-movement filter of the year), and the
     // item's pack size they read. Where a kept row may be new, the rows on both sides of its
     // place are read: a row new at the end of a leaf may go to the next one.
-    static const QString sql = QStringLiteral(
+    static const QString sql = keyedByDate(
         "SELECT (SELECT FlowId FROM StockFlow INDEXED BY StockFlow_ItemCode WHERE ItemCode = ?1 AND LocationID = ?2 "
         "ORDER BY FlowId DESC LIMIT 1), "
         "(SELECT FlowId FROM StockFlow INDEXED BY StockFlow_ItemDate WHERE ItemCode = ?1 AND LineDate IS ?3 "
@@ -30,15 +43,14 @@ void readAheadStockLine(db::Connection& conn, const StockLinePlace& place, const
         "(SELECT FlowId FROM StockFlow INDEXED BY StockFlow_ItemParty WHERE ItemCode = ?1 AND LineParty IS ?6 "
         "AND LineKind = ?4 AND LineYear = ?5 AND LineDate IS ?3 ORDER BY FlowId DESC LIMIT 1), "
         "(SELECT Lines FROM ItemTotals WHERE fyid = ?5 AND ItemCode = ?1 AND LocationID = ?2 "
-        "AND Month = IFNULL(substr(?3, 1, 7), '~') AND TranType = ?4), "
+        "AND Month = {month} AND TranType = ?4), "
         "(SELECT Lines FROM ItemParts WHERE fyid = ?5 AND ItemCode = ?1 AND TranType = ?4 AND Part = "
-        "IFNULL(substr(?3, 1, 8) || CASE WHEN substr(?3, 9, 2) < '09' THEN '01' WHEN substr(?3, 9, 2) < '17' "
-        "THEN '09' WHEN substr(?3, 9, 2) < '25' THEN '17' ELSE '25' END, '~')), "
+        "{part}), "
         "(SELECT COUNT((SELECT t.Lines FROM ItemToMonth t WHERE t.fyid = y.fyid AND t.Month = y.Month AND "
         "(t.ItemCode, t.TranType) >= (?1, ?4) ORDER BY t.ItemCode, t.TranType LIMIT 1)) + "
         "COUNT((SELECT t.Lines FROM ItemToMonth t WHERE t.fyid = y.fyid AND t.Month = y.Month AND "
         "(t.ItemCode, t.TranType) <= (?1, ?4) ORDER BY t.ItemCode DESC, t.TranType DESC LIMIT 1)) "
-        "FROM YearMonths y WHERE y.fyid = ?5 AND y.Month >= IFNULL(substr(?3, 1, 7), '~')), "
+        "FROM YearMonths y WHERE y.fyid = ?5 AND y.Month >= {month}), "
         "(SELECT PackPcs FROM StockLevel3 WHERE ItemCode = ?1), "
         "(SELECT COUNT(*) FROM ItemStale WHERE fyid = ?5 AND ItemCode = ?1), "
         "(SELECT COUNT(r.Running) + COUNT(s.ItemCode) + COUNT(m.Most) FROM ItemRunningFilter k "
@@ -55,7 +67,7 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
     // end of its run of equal keys), the ends of the tables and of the indexes by TranNo the
     // document's rows are appended to, its month's day-book totals, and the small tables every
     // save reads (the numbering of new rows, the stock-movement filters).
-    static const QString header = QStringLiteral(
+    static const QString header = keyedByDate(
         "SELECT (SELECT MAX(TranNo) FROM Transactions), "
         "(SELECT TranNo FROM Transactions INDEXED BY Transactions_KindNumber WHERE fyid = ?1 AND TranType = ?2 "
         "AND DocNo = ?4 ORDER BY TranNo DESC LIMIT 1), "
@@ -86,7 +98,7 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
         "(SELECT TranNo FROM SubTransactions INDEXED BY SubTransactions_TranNo ORDER BY TranNo DESC LIMIT 1), "
         "(SELECT MAX(FlowId) FROM StockFlow), "
         "(SELECT TranNo FROM StockFlow INDEXED BY StockFlow_TranNo ORDER BY TranNo DESC LIMIT 1), "
-        "(SELECT Lines FROM DayBookTotals WHERE fyid = ?1 AND Month = IFNULL(substr(?3, 1, 7), '~') AND TranType = ?2 "
+        "(SELECT Lines FROM DayBookTotals WHERE fyid = ?1 AND Month = {month} AND TranType = ?2 "
         "AND Cancelled = 0), "
         "(SELECT COUNT(seq) FROM sqlite_sequence), (SELECT COUNT(*) FROM ItemRunningFilter), "
         "(SELECT COUNT(*) FROM RunningStore)");
@@ -139,25 +151,22 @@ void readAheadLedgerLine(db::Connection& conn, const DocumentPlace& place, qint6
     // The account's end of its lines of the date, and the rows the triggers add to: its
     // totals of the month and kind, of the month, of the part of the month, its last line
     // and widest text, its stale mark, and its running months through the year's end.
-    static const QString sql = QStringLiteral(
+    static const QString sql = keyedByDate(
         "SELECT (SELECT TranNo FROM SubTransactions INDEXED BY SubTransactions_AccDate WHERE AccCode = ?4 AND "
         "LineDate IS ?3 ORDER BY TranNo DESC LIMIT 1), "
         "(SELECT TranNo FROM SubTransactions INDEXED BY SubTransactions_AccDate WHERE (AccCode, LineDate) > (?4, ?3) "
         "ORDER BY AccCode, LineDate LIMIT 1), "
-        "(SELECT Lines FROM AccTotals WHERE fyid = ?1 AND AccCode = ?4 AND Month = IFNULL(substr(?3, 1, 7), '~') AND "
+        "(SELECT Lines FROM AccTotals WHERE fyid = ?1 AND AccCode = ?4 AND Month = {month} AND "
         "TranType = ?2), "
-        "(SELECT Lines FROM AccMonths WHERE fyid = ?1 AND AccCode = ?4 AND Month = IFNULL(substr(?3, 1, 7), '~')), "
-        "(SELECT Lines FROM AccParts WHERE fyid = ?1 AND AccCode = ?4 AND Part = IFNULL(substr(?3, 1, 8) || CASE WHEN "
-        "substr(?3, 9, 2) < '09' THEN '01' WHEN substr(?3, 9, 2) < '17' THEN '09' WHEN substr(?3, 9, 2) < '25' THEN "
-        "'17' ELSE '25' END, '~')), "
+        "(SELECT Lines FROM AccMonths WHERE fyid = ?1 AND AccCode = ?4 AND Month = {month}), "
+        "(SELECT Lines FROM AccParts WHERE fyid = ?1 AND AccCode = ?4 AND Part = {part}), "
         "(SELECT COUNT(*) FROM AccRunning WHERE fyid = ?1 AND AccCode = ?4), "
-        "(SELECT COUNT(*) FROM AccWidestDesc WHERE fyid = ?1 AND AccCode = ?4 AND Month = IFNULL(substr(?3, 1, 7), "
-        "'~')), "
+        "(SELECT COUNT(*) FROM AccWidestDesc WHERE fyid = ?1 AND AccCode = ?4 AND Month = {month}), "
         "(SELECT COUNT(*) FROM AccStale WHERE fyid = ?1 AND AccCode = ?4), "
         "(SELECT COUNT((SELECT t.Lines FROM AccToMonth t WHERE t.fyid = y.fyid AND t.Month = y.Month AND "
         "t.AccCode >= ?4 ORDER BY t.AccCode LIMIT 1)) + COUNT((SELECT t.Lines FROM AccToMonth t WHERE t.fyid = y.fyid "
         "AND t.Month = y.Month AND t.AccCode <= ?4 ORDER BY t.AccCode DESC LIMIT 1)) "
-        "FROM YearMonths y WHERE y.fyid = ?1 AND y.Month >= IFNULL(substr(?3, 1, 7), '~'))");
+        "FROM YearMonths y WHERE y.fyid = ?1 AND y.Month >= {month})");
     conn.select(sql, {place.fyid, place.tranType, dateValue(place.date), accCode});
 }
 

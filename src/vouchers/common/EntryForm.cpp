@@ -468,9 +468,9 @@ void EntryForm::PartyCodeTxt_Change()
 {
     // A vendor names no employee and has no credit limit on the form.
     Money unusedLimit;
-    fillCustomer({PartyNameTxt, PartyAddress, PartyTel, Terms, m_spec.partyFillsEmployee ? EmpList : nullptr},
-                 findAccount(m_parent.AccListRst, PartyCodeTxt->text()), kind().walkInParty,
-                 m_spec.partyFillsEmployee ? PartyCreditLimit : unusedLimit);
+    const AccountSearch party = findAccount(m_parent.AccListRst, PartyCodeTxt->text());
+    fillCustomer({PartyNameTxt, PartyAddress, PartyTel, Terms, m_spec.partyFillsEmployee ? EmpList : nullptr}, party,
+                 kind().walkInParty, m_spec.partyFillsEmployee ? PartyCreditLimit : unusedLimit);
     ShowAccountBalance();
     TotalValue();
     // The item panel's history and last rate are the party's.
@@ -478,7 +478,9 @@ void EntryForm::PartyCodeTxt_Change()
         StockBox->ShowItemStock();
     if (partyChanged)
         partyChanged();
-    ReadAheadTimer.arm();
+    // Each key typed changes the box: only a code that names an account is one a save writes.
+    if (party.outcome == AccountSearch::Found)
+        ReadAheadTimer.arm();
 }
 
 void EntryForm::ShowAccountBalance()
@@ -597,9 +599,11 @@ void EntryForm::readAheadLines()
             appdb::readAheadLedgerLine(m_parent.KLVXconn, document, l.accCode);
             m_readAheadAccounts.insert(l.accCode);
         }
-    } catch (const db::Error& e) {
-        // Only the save's speed depends on it: the save reads what it needs itself.
-        qCWarning(documentKitLog).noquote() << "The document's places in the book could not be read ahead:" << e.message();
+    } catch (const std::exception& e) {
+        // Only the save's speed depends on it: the save reads what it needs, or says why not.
+        const auto* failed = dynamic_cast<const db::Error*>(&e);
+        qCWarning(documentKitLog).noquote() << "The document's places in the book could not be read ahead:"
+                                            << (failed ? failed->message() : QString::fromUtf8(e.what()));
     }
 }
 

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -318,7 +319,11 @@ TEST_F(ReadAheadWindows, EveryStockWindowReadsAheadWhereItsSaveWritesTheLines)
         f->ReadAheadTimer.fireNow();
         const qint64 party = c.party == 1 ? customer : c.party == 2 ? vendor : 0;
         if (party) {
-            fixtures::typeOver(f->PartyCodeTxt, QString::number(party));
+            // Each key changes the box; a code half typed names no account and reads nothing.
+            const QString code = QString::number(party);
+            fixtures::typeOver(f->PartyCodeTxt, code.chopped(1));
+            EXPECT_FALSE(f->ReadAheadTimer.isArmed()) << "by a code half typed";
+            QTest::keyClicks(f->PartyCodeTxt, code.right(1));
             EXPECT_TRUE(f->ReadAheadTimer.isArmed()) << "by the party";
             f->ReadAheadTimer.fireNow();
         }
