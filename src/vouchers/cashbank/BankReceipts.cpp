@@ -3,6 +3,7 @@
 #include "platform/ui/DateBox.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/ReadAside.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
@@ -54,7 +55,8 @@ const MasterFormButton NewAccountButton{QStringLiteral("New Account"), QStringLi
 } // namespace
 
 CashBankForm::CashBankForm(shell::Parent& parent, const CashBankKind& kind, QWidget* owner)
-    : QWidget(owner), RecordCycle(parent, *kind.kind), m_parent(parent), m_kind(kind)
+    : QWidget(owner), RecordCycle(parent, *kind.kind), m_parent(parent), m_kind(kind),
+      m_pendingAside(std::make_unique<db::ReadAside<PendingSummary>>(parent.KLVXconn))
 {
     setObjectName(kind.windowName);
     setWindowTitle(kind.caption);
@@ -448,8 +450,10 @@ void CashBankForm::PartyCode_Change()
         if (m_kind.receipt)
             selectEmployee(EmpList, search.account.empId);
         // Its open documents are read when shown (F4) or named (a number typed), not here: a
-        // party may hold a hundred thousand.
+        // party may hold a hundred thousand. The list's count and totals, read over all of
+        // them, are read aside meanwhile.
         m_openParty = search.account.code;
+        readPendingAside();
     } else if (search.outcome != AccountSearch::NoList || classifyCode(PartyCode->text()) != CodeText::Code) {
         // A code not in the chart keeps the previous party's open documents.
         PartyAcc->clear();
@@ -464,6 +468,52 @@ std::vector<AgingBalance> CashBankForm::openDocs() const
     if (!m_openParty)
         return {};
     return openDocuments(m_parent.KLVXconn, m_kind.kind->aging, m_parent.FYID, *m_openParty, leavingTranNo());
+}
+
+std::optional<AgingQuery> CashBankForm::pendingQuery() const
+{
+    // The party's code as typed; one that is no account code lists nothing.
+    if (classifyCode(PartyCode->text()) != CodeText::Code)
+        return std::nullopt;
+    AgingQuery query;
+    query.ledger = m_kind.kind->aging;
+    query.fyid = m_parent.FYID;
+    query.partyCode = PartyCode->text().toLongLong();
+    // As the typed number finds them: a saved document's own settlements do not close what it
+    // settles.
+    query.leaving = leavingTranNo();
+    return query;
+}
+
+namespace {
+
+// What a pick-list's summary read aside is told apart by.
+QString pendingKey(const AgingQuery& query)
+{
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(int(query.ledger))
+        .arg(query.fyid)
+        .arg(query.partyCode.value_or(0))
+        .arg(query.leaving);
+}
+
+} // namespace
+
+void CashBankForm::readPendingAside()
+{
+    const std::optional<AgingQuery> query = pendingQuery();
+    if (!query)
+        return;
+    // Weighed in the face of the list's grid, a table's as this window's grid is.
+    const QFont face = Grid->font();
+    m_pendingAside->start(pendingKey(*query), [query = *query, face](db::Connection& conn) {
+        return pendingSummary(conn, query, face);
+    });
+}
+
+std::optional<PendingSummary> CashBankForm::pendingSummaryRead(const AgingQuery& query)
+{
+    return m_pendingAside->result(pendingKey(query));
 }
 
 std::vector<AgingBalance> CashBankForm::readNamedDocs(const QString& typed)

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+template <typename Result>
+class ReadAside;
+}
+
 namespace shell {
 class Parent;
 }
@@ -31,6 +37,7 @@ class Parent;
 namespace vouchers {
 
 class AgingGrid;
+struct PendingSummary;
 class SettlementModel;
 class SharedListLookup;
 
@@ -100,6 +107,13 @@ public:
     // list shows them or a typed number names one of them; a saved document's own settlements
     // count as pending for its own rows. A code not in the chart keeps the party chosen before.
     std::vector<AgingBalance> openDocs() const;
+    // What the pick-list of open documents (F4) lists: the open documents of the party as its
+    // code is typed, a saved document's own settlements counted as pending; none while the box
+    // holds no account code.
+    std::optional<AgingQuery> pendingQuery() const;
+    // The summary of `query`'s list, read aside since the party was typed, while the book stands
+    // as it was then; none otherwise. Waits for it while it is still being read.
+    std::optional<PendingSummary> pendingSummaryRead(const AgingQuery& query);
     // The document as the form holds it.
     RecPayEntry gatherEntry() const;
 
@@ -130,6 +144,8 @@ private:
     void Form_Load();
     void BankCode_Change();
     void PartyCode_Change();
+    // Starts reading aside the summary of the party's pick-list (pendingQuery), for F4.
+    void readPendingAside();
     // The chosen party's open documents that `typed` could name, read now, the shown document's
     // own settlements counted as pending; none (and said why) when they cannot be read.
     std::vector<AgingBalance> readNamedDocs(const QString& typed);
@@ -142,6 +158,7 @@ private:
     std::optional<qint64> m_openParty; // whose open documents the grid's numbers name
     std::optional<LoadedRecPay> m_loaded;
     std::optional<LoadedRecPay> m_read; // read, not yet shown
+    std::unique_ptr<db::ReadAside<PendingSummary>> m_pendingAside;
     QWidget* m_sums = nullptr;
     bool m_inTotals = false;
     bool m_placed = false;

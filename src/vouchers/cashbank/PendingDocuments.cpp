@@ -62,84 +62,79 @@ std::vector<ui::RecordsetColumn> pendingColumns(const CashBankKind& kind)
 
 } // namespace
 
-// What the list shows of every document, which it reads only as it shows them, taken in one
-// pass over the party's open ones (keptBalanceCellsQuery, on the index of its open ones): their
-// count, their sums (a document of two lines counted twice, as it is listed), and the cells that
-// can be the widest of each column. Where the grid's face draws every digit as wide as the
-// others, a number's width is that of its count of digits and its sign, so that the least and
-// greatest figure of a column hold its widest, as the earliest and latest dates do theirs; a
-// vendor's invoice number, text of any letters, is weighed by its letters' widths, and those
-// within two letters of the heaviest (where pairs of letters drawn closer may part them) are
-// measured, at most a screen's worth. One pass rather than sums in SQL beside it: the index of
-// a party with a hundred thousand open would be read twice, and its widths need every row.
-struct PendingDocuments::Summary {
-    static constexpr std::size_t Amounts = 8; // TrAmount to Balance, as the list's columns 2 to 9
-    qint64 count = 0;
-    std::array<Money, Amounts> sums;
-    std::vector<QStringList> widest; // for each column of the list
-
-    Summary(db::Connection& conn, const AgingStatement& cells, bool vendorNumbers, const QFontMetrics& face)
-    {
-        std::array<Money, Amounts> least, most;
-        std::optional<qint64> leastSerial, mostSerial; // of those known by their serial
-        QByteArray firstDate, lastDate;
-        // A letter's width, those of ASCII taken once.
-        std::array<int, 128> ascii{};
-        for (char16_t c = 0; c < 128; ++c)
-            ascii[c] = face.horizontalAdvance(QChar(c));
-        constexpr std::size_t Heaviest = 32;
-        std::vector<std::pair<int, QString>> heaviest; // the heaviest numbers, heaviest first
-        db::RowReader rows(conn, cells.sql, cells.params);
-        while (rows.step()) {
-            const qint64 lines = rows.integer(0);
-            for (std::size_t a = 0; a < Amounts; ++a) {
-                const Money m = rows.money(int(4 + a));
-                sums[a] += m * lines;
-                least[a] = count == 0 ? m : std::min(least[a], m);
-                most[a] = count == 0 ? m : std::max(most[a], m);
-            }
-            count += lines;
-            if (!rows.isNull(3)) {
-                const QByteArrayView date = rows.text(3);
-                if (firstDate.isEmpty() || date < QByteArrayView(firstDate))
-                    firstDate = date.toByteArray();
-                if (lastDate.isEmpty() || date > QByteArrayView(lastDate))
-                    lastDate = date.toByteArray();
-            }
-            if (!vendorNumbers || rows.isNull(2) || rows.text(2).isEmpty()) {
-                // Known by its serial (a bill without a vendor's invoice number too).
-                const qint64 serial = rows.integer(1);
-                leastSerial = std::min(leastSerial.value_or(serial), serial);
-                mostSerial = std::max(mostSerial.value_or(serial), serial);
-                continue;
-            }
-            const QString shown = QString::fromUtf8(rows.text(2));
-            int weight = 0;
-            for (const QChar c : shown)
-                weight += c.unicode() < 128 ? ascii[c.unicode()] : face.horizontalAdvance(c);
-            if (heaviest.size() == Heaviest && weight <= heaviest.back().first)
-                continue;
-            heaviest.emplace(std::upper_bound(heaviest.begin(), heaviest.end(), weight,
-                                              [](int w, const auto& h) { return w > h.first; }),
-                             weight, shown);
-            if (heaviest.size() > Heaviest)
-                heaviest.pop_back();
+// One pass rather than sums in SQL beside it: the index of a party with a hundred thousand open
+// would be read twice, and its widths need every row.
+PendingSummary pendingSummary(db::Connection& conn, const AgingQuery& query, const QFont& font)
+{
+    PendingSummary summary;
+    summary.face = font;
+    const QFontMetrics face(font);
+    const AgingStatement cells = keptBalanceCellsQuery(query);
+    const bool vendorNumbers = query.ledger == AgingLedger::Payables;
+    constexpr std::size_t Amounts = PendingSummary::Amounts;
+    qint64& count = summary.count;
+    std::array<Money, Amounts>& sums = summary.sums;
+    std::array<Money, Amounts> least, most;
+    std::optional<qint64> leastSerial, mostSerial; // of those known by their serial
+    QByteArray firstDate, lastDate;
+    // A letter's width, those of ASCII taken once.
+    std::array<int, 128> ascii{};
+    for (char16_t c = 0; c < 128; ++c)
+        ascii[c] = face.horizontalAdvance(QChar(c));
+    constexpr std::size_t Heaviest = 32;
+    std::vector<std::pair<int, QString>> heaviest; // the heaviest numbers, heaviest first
+    db::RowReader rows(conn, cells.sql, cells.params);
+    while (rows.step()) {
+        const qint64 lines = rows.integer(0);
+        for (std::size_t a = 0; a < Amounts; ++a) {
+            const Money m = rows.money(int(4 + a));
+            sums[a] += m * lines;
+            least[a] = count == 0 ? m : std::min(least[a], m);
+            most[a] = count == 0 ? m : std::max(most[a], m);
         }
-        widest.resize(2 + Amounts);
-        if (count == 0)
-            return;
-        if (leastSerial)
-            widest[0] << QString::number(*leastSerial) << QString::number(*mostSerial);
-        const int reach = heaviest.empty() ? 0 : heaviest.front().first - 2 * face.averageCharWidth();
-        for (const auto& [weight, shown] : heaviest)
-            if (weight >= reach)
-                widest[0] << shown;
-        for (const QByteArray& date : {firstDate, lastDate})
-            widest[1] << db::value::toDate(QString::fromLatin1(date)).toString(QStringLiteral("dd-MM-yyyy"));
-        for (std::size_t a = 0; a < Amounts; ++a)
-            widest[2 + a] << gridAmount(least[a]) << gridAmount(most[a]);
+        count += lines;
+        if (!rows.isNull(3)) {
+            const QByteArrayView date = rows.text(3);
+            if (firstDate.isEmpty() || date < QByteArrayView(firstDate))
+                firstDate = date.toByteArray();
+            if (lastDate.isEmpty() || date > QByteArrayView(lastDate))
+                lastDate = date.toByteArray();
+        }
+        if (!vendorNumbers || rows.isNull(2) || rows.text(2).isEmpty()) {
+            // Known by its serial (a bill without a vendor's invoice number too).
+            const qint64 serial = rows.integer(1);
+            leastSerial = std::min(leastSerial.value_or(serial), serial);
+            mostSerial = std::max(mostSerial.value_or(serial), serial);
+            continue;
+        }
+        const QString shown = QString::fromUtf8(rows.text(2));
+        int weight = 0;
+        for (const QChar c : shown)
+            weight += c.unicode() < 128 ? ascii[c.unicode()] : face.horizontalAdvance(c);
+        if (heaviest.size() == Heaviest && weight <= heaviest.back().first)
+            continue;
+        heaviest.emplace(std::upper_bound(heaviest.begin(), heaviest.end(), weight,
+                                          [](int w, const auto& h) { return w > h.first; }),
+                         weight, shown);
+        if (heaviest.size() > Heaviest)
+            heaviest.pop_back();
     }
-};
+    std::vector<QStringList>& widest = summary.widest;
+    widest.resize(2 + Amounts);
+    if (count == 0)
+        return summary;
+    if (leastSerial)
+        widest[0] << QString::number(*leastSerial) << QString::number(*mostSerial);
+    const int reach = heaviest.empty() ? 0 : heaviest.front().first - 2 * face.averageCharWidth();
+    for (const auto& [weight, shown] : heaviest)
+        if (weight >= reach)
+            widest[0] << shown;
+    for (const QByteArray& date : {firstDate, lastDate})
+        widest[1] << db::value::toDate(QString::fromLatin1(date)).toString(QStringLiteral("dd-MM-yyyy"));
+    for (std::size_t a = 0; a < Amounts; ++a)
+        widest[2 + a] << gridAmount(least[a]) << gridAmount(most[a]);
+    return summary;
+}
 
 PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : QDialog(&form), m_form(form)
 {
@@ -161,18 +156,14 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
     InvoicesGrid->setObjectName(QStringLiteral("InvoicesGrid"));
     InvoicesGrid->ensurePolished();
     // The party's code as typed; one that is no account code lists nothing.
-    if (classifyCode(form.PartyCode->text()) == CodeText::Code) {
-        // As the typed number finds them: a saved document's own settlements do not close
-        // what it settles.
-        AgingQuery query;
-        query.ledger = kind.kind->aging;
-        query.fyid = parent.FYID;
-        query.partyCode = form.PartyCode->text().toLongLong();
-        query.leaving = form.leavingTranNo();
+    if (const std::optional<AgingQuery> query = form.pendingQuery()) {
         try {
-            auto summary = std::make_unique<Summary>(parent.KLVXconn, keptBalanceCellsQuery(query),
-                                                     query.ledger == AgingLedger::Payables, InvoicesGrid->fontMetrics());
-            db::PagedQuery lines = keptBalancePages(query);
+            // Read aside as the party was typed, where the book is as it was then.
+            std::optional<PendingSummary> read = form.pendingSummaryRead(*query);
+            if (!read || read->face != InvoicesGrid->font())
+                read = pendingSummary(parent.KLVXconn, *query, InvoicesGrid->font());
+            auto summary = std::make_unique<PendingSummary>(std::move(*read));
+            db::PagedQuery lines = keptBalancePages(*query);
             lines.count = int(summary->count);
             auto pages = std::make_shared<db::PageReader>(parent.KLVXconn, std::move(lines));
             pages->first(PageRows);

@@ -8,18 +8,25 @@
 // and holds no more than the pages shown.
 
 #include "platform/db/Recordset.h"
+#include "platform/text/Money.h"
 #include "vouchers/cashbank/CashBankRules.h"
+#include "vouchers/common/AgingBalance.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
 class QTableView;
 
 namespace db {
+class Connection;
 class PageReader;
 }
 
@@ -34,6 +41,28 @@ class RecordsetModel;
 namespace vouchers {
 
 class CashBankForm;
+
+// What the list shows of every document, which it reads only as it shows them, taken in one pass
+// over the party's open ones (keptBalanceCellsQuery, on the index of its open ones): their count,
+// their sums (a document of two lines counted twice, as it is listed), and the cells that can be
+// the widest of each column. Where the grid's face draws every digit as wide as the others, a
+// number's width is that of its count of digits and its sign, so that the least and greatest
+// figure of a column hold its widest, as the earliest and latest dates do theirs; a vendor's
+// invoice number, text of any letters, is weighed by its letters' widths, and those within two
+// letters of the heaviest (where pairs of letters drawn closer may part them) are measured, at
+// most a screen's worth.
+struct PendingSummary {
+    static constexpr std::size_t Amounts = 8; // TrAmount to Balance, as the list's columns 2 to 9
+    qint64 count = 0;
+    std::array<text::Money, Amounts> sums;
+    std::vector<QStringList> widest; // for each column of the list
+    QFont face;                      // the font the widths were weighed in
+};
+
+// The summary of `query`'s open documents (one party's), weighed in `face`. It reads through
+// `conn` only, and may run on a thread of its own (a receipt window reads it aside as the
+// party is typed). Throws db::Error when they cannot be read.
+PendingSummary pendingSummary(db::Connection& conn, const AgingQuery& query, const QFont& face);
 
 class PendingDocuments : public QDialog {
     Q_OBJECT
@@ -70,15 +99,13 @@ private:
     void PendingTotals();
     void fitColumns();
 
-    struct Summary;
-
     CashBankForm& m_form;
     // The documents' pages; none when the party lists nothing or they could not be read.
     std::shared_ptr<db::PageReader> m_pages;
     db::Recordset m_unpaged; // the list's model shows pages only
     ui::RecordsetModel* m_model = nullptr;
     // The count, the sums and the widest cells of every document.
-    std::unique_ptr<Summary> m_summary;
+    std::unique_ptr<PendingSummary> m_summary;
 };
 
 } // namespace vouchers

@@ -2,6 +2,7 @@
 // What a user waits for after a key in the large book's bench: the time from the key until the
 // program is idle again (no event pending, no deferred work armed), and the median of runs.
 
+#include "platform/db/ReadAside.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/DeferredTimer.h"
 
@@ -55,7 +56,7 @@ inline report::PreviewDialog* shownPreview(QDialog& dialog)
 
 // Runs the event loop until nothing is left to do: every pending event handled, then the work of
 // every armed deferred timer among `timers` (and of any owned by a window) run, again until no
-// event is pending and none is armed. An armed timer's work runs at once rather than after its
+// event is pending, none is armed and no read aside runs. An armed timer's work runs at once rather than after its
 // countdown: the countdown is time the program waits, not work, and would measure the interval
 // rather than the program; the work itself is what a user then waits for.
 inline void runUntilIdle(const std::vector<ui::DeferredTimer*>& timers = {})
@@ -70,8 +71,12 @@ inline void runUntilIdle(const std::vector<ui::DeferredTimer*>& timers = {})
         for (QWidget* w : QApplication::topLevelWidgets())
             for (ui::DeferredTimer* t : w->findChildren<ui::DeferredTimer*>())
                 ran = t->fireNow() || ran;
-        if (!ran)
+        if (ran)
+            continue;
+        if (db::ReadAsideRun::running() == 0)
             return;
+        // Each read aside posts an event as it ends.
+        QAbstractEventDispatcher::instance()->processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
@@ -97,9 +102,9 @@ inline double median(std::vector<double> v)
 
 // What a key costs the user when the program's deferred work runs on its own countdowns, as in
 // use (no timer fired by code): `wall` the milliseconds from the key until the program is idle
-// again (no event pending, none of `timers` nor of any window's deferred timers armed),
-// countdowns included; `busy` the part of them the program spent working rather than waiting
-// for an event or a countdown.
+// again (no event pending, none of `timers` nor of any window's deferred timers armed, no read
+// aside running), countdowns and reads aside included; `busy` the part of them the window's
+// thread spent working rather than waiting for an event, a countdown or a read aside.
 struct Settled {
     double wall = 0;
     double busy = 0;
@@ -140,7 +145,7 @@ Settled untilSettled(Act act, const std::vector<ui::DeferredTimer*>& timers = {}
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         while (dispatcher->processEvents(QEventLoop::AllEvents))
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!anyArmed(timers))
+        if (!anyArmed(timers) && db::ReadAsideRun::running() == 0)
             break;
         dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
     }

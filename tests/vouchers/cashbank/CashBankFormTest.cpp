@@ -15,6 +15,7 @@
 #include "vouchers/common/EntryForm.h"
 
 #include <QHeaderView>
+#include <sqlite3.h>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -309,6 +310,71 @@ TEST_F(CashBankTest, PickListOfThousandsOfOpenInvoicesIsThePlainSumOfTheirRows)
         expectedSums << text::formatNumber(m, u"0.00; (0.00)");
     expectedSums << QStringLiteral("%1 Invoices").arg(expected.size());
     EXPECT_EQ(sums, expectedSums);
+}
+
+// The statements run on `conn` while `act` runs, as written (their values unbound).
+template <typename Act>
+QStringList statementsRun(db::Connection& conn, Act act)
+{
+    QStringList run;
+    const auto traced = [](unsigned, void* into, void*, void* sql) {
+        static_cast<QStringList*>(into)->append(QString::fromUtf8(static_cast<const char*>(sql)));
+        return 0;
+    };
+    sqlite3_trace_v2(conn.handle(), SQLITE_TRACE_STMT, traced, &run);
+    act();
+    sqlite3_trace_v2(conn.handle(), 0, nullptr, nullptr);
+    return run;
+}
+
+// The pick-list's count and totals are read aside as the party is typed, over all its open
+// documents: F4 shows them without reading them again while the book stands as it was read,
+// and reads them itself once another copy has saved a document of the party meanwhile, the
+// list then showing that one too.
+TEST_F(CashBankTest, PickListTakesItsFiguresReadAsideOnlyWhileTheBookIsUnchanged)
+{
+    const struct {
+        bool receipt;
+        qint64 party;
+        const char* before;
+        const char* after;
+    } cases[] = {{true, customer, "2400.00", "2550.00"}, {false, vendor, "5000.00", "5150.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.receipt ? "receipt" : "payment");
+        CashBankForm* f = openForm(c.receipt);
+        ASSERT_NE(f, nullptr);
+        type(f->PartyCode, QString::number(c.party));
+        const std::optional<AgingQuery> query = f->pendingQuery();
+        ASSERT_TRUE(query.has_value());
+        const QString summary = keptBalanceCellsQuery(*query).sql;
+        QStringList listed;
+        onPick = [&](PendingDocuments& pick) {
+            listed << pick.NoLbl->text() + QLatin1Char(' ') + pick.BalTxt->text();
+            QTest::keyClick(pick.InvoicesGrid, Qt::Key_Escape);
+        };
+        const auto f4 = [&] {
+            f->Grid->setFocus();
+            f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDocNoCol));
+            return statementsRun(parent->KLVXconn, [&] { QTest::keyClick(f->Grid, Qt::Key_F4); });
+        };
+        const QStringList unchanged = f4();
+        EXPECT_FALSE(unchanged.contains(summary)) << unchanged.join(QLatin1Char('\n')).toStdString();
+        // Another copy of the program saves a document of the party.
+        fixtures::Document doc;
+        doc.tranType = c.receipt ? 32 : 22;
+        doc.docNo = 40;
+        doc.date = QDate(2026, 10, 1);
+        doc.partyCode2 = c.party;
+        const qint64 tranNo = db.addDocument(doc);
+        if (c.receipt)
+            db.addAgingDr(tranNo, c.party, 32, 40, doc.date, money("150"));
+        else
+            db.addAgingCr(tranNo, c.party, 22, 40, QStringLiteral("B-40"), doc.date, money("150"));
+        const QStringList changed = f4();
+        EXPECT_TRUE(changed.contains(summary)) << changed.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("1 Invoices ") + QString::fromLatin1(c.before),
+                                       QStringLiteral("2 Invoices ") + QString::fromLatin1(c.after)}));
+    }
 }
 
 // A list of more pages than it holds is read as it scrolls: wherever the keys take it (Ctrl+End

@@ -1,0 +1,162 @@
+// A read aside: its result is given for the key it was read for while the book stands as it was
+// when the read was started, and never once anything was committed since, by the window's
+// connection or another; a read that fails or was never started gives none; closing the
+// window stops an endless read.
+
+#include "platform/db/Connection.h"
+#include "platform/db/ReadAside.h"
+
+#include <QAbstractEventDispatcher>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString Sum = QStringLiteral("SELECT SUM(Amount) FROM Lines");
+
+class ReadAsideTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("book.db"));
+        window.open(path, db::Connection::OpenMode::OpenOrCreate);
+        window.execute(QStringLiteral("CREATE TABLE Lines (Amount INTEGER)"));
+        window.execute(QStringLiteral("INSERT INTO Lines VALUES (1250), (375)"));
+        other.open(path);
+    }
+
+    // The sum of the lines, read aside under `key`.
+    void startSum(db::ReadAside<qint64>& aside, const QString& key = QStringLiteral("party 1"))
+    {
+        aside.start(key, [reads = reads](db::Connection& conn) {
+            ++*reads;
+            return conn.scalar(Sum).toLongLong();
+        });
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    db::Connection window; // the window's connection
+    db::Connection other;  // another copy of the program
+    std::shared_ptr<std::atomic<int>> reads = std::make_shared<std::atomic<int>>(0);
+};
+
+TEST_F(ReadAsideTest, TheResultStandsOnlyWhileTheBookIsAsItWasRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void(db::Connection& window, db::Connection& other)> between;
+        QString askedKey;
+        std::optional<qint64> given;
+    };
+    const std::vector<Case> cases{
+        {"nothing committed since", [](db::Connection&, db::Connection&) {}, QStringLiteral("party 1"), 1625},
+        {"a read of the window's own meanwhile",
+         [](db::Connection& w, db::Connection&) { w.scalar(QStringLiteral("SELECT COUNT(*) FROM Lines")); },
+         QStringLiteral("party 1"), 1625},
+        {"another copy saved a line",
+         [](db::Connection&, db::Connection& o) { o.execute(QStringLiteral("INSERT INTO Lines VALUES (5)")); },
+         QStringLiteral("party 1"), std::nullopt},
+        {"the window saved a line",
+         [](db::Connection& w, db::Connection&) { w.execute(QStringLiteral("INSERT INTO Lines VALUES (5)")); },
+         QStringLiteral("party 1"), std::nullopt},
+        {"the window changed a line to its own amount",
+         [](db::Connection& w, db::Connection&) { w.execute(QStringLiteral("UPDATE Lines SET Amount = Amount")); },
+         QStringLiteral("party 1"), std::nullopt},
+        {"asked for another party", [](db::Connection&, db::Connection&) {}, QStringLiteral("party 2"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            db::ReadAside<qint64> aside(window);
+            startSum(aside);
+            c.between(window, other);
+            EXPECT_EQ(aside.result(c.askedKey), c.given);
+        }
+        EXPECT_EQ(db::ReadAsideRun::running(), 0);
+    }
+}
+
+TEST_F(ReadAsideTest, ARunningReadIsWaitedForAndNotStartedAgainForTheSameKey)
+{
+    db::ReadAside<qint64> aside(window);
+    startSum(aside);
+    startSum(aside);
+    EXPECT_EQ(aside.result(QStringLiteral("party 1")), 1625);
+    startSum(aside);
+    EXPECT_EQ(aside.result(QStringLiteral("party 1")), 1625);
+    EXPECT_EQ(reads->load(), 1);
+    // Another key is read anew, and the first is no longer given.
+    startSum(aside, QStringLiteral("party 2"));
+    EXPECT_EQ(aside.result(QStringLiteral("party 2")), 1625);
+    EXPECT_EQ(aside.result(QStringLiteral("party 1")), std::nullopt);
+    EXPECT_EQ(reads->load(), 2);
+    // Once the book changed, the same key is read again, and sees the change.
+    other.execute(QStringLiteral("INSERT INTO Lines VALUES (5)"));
+    startSum(aside, QStringLiteral("party 2"));
+    EXPECT_EQ(aside.result(QStringLiteral("party 2")), 1630);
+    EXPECT_EQ(reads->load(), 3);
+}
+
+TEST_F(ReadAsideTest, NothingIsGivenWhereTheReadCouldNotSeeWhatTheWindowSees)
+{
+    // Inside the window's transaction: its changes are not the book's yet.
+    {
+        window.execute(QStringLiteral("BEGIN"));
+        window.execute(QStringLiteral("INSERT INTO Lines VALUES (5)"));
+        db::ReadAside<qint64> aside(window);
+        startSum(aside);
+        window.execute(QStringLiteral("COMMIT"));
+        EXPECT_EQ(aside.result(QStringLiteral("party 1")), std::nullopt);
+    }
+    // A read that fails gives nothing, and starting it again reads again.
+    {
+        db::ReadAside<qint64> aside(window);
+        const auto fails = [reads = reads](db::Connection& conn) {
+            ++*reads;
+            return conn.scalar(QStringLiteral("SELECT SUM(Amount) FROM NoSuchTable")).toLongLong();
+        };
+        aside.start(QStringLiteral("party 1"), fails);
+        EXPECT_EQ(aside.result(QStringLiteral("party 1")), std::nullopt);
+        aside.start(QStringLiteral("party 1"), fails);
+        EXPECT_EQ(aside.result(QStringLiteral("party 1")), std::nullopt);
+        EXPECT_EQ(reads->load(), 2);
+    }
+    EXPECT_EQ(db::ReadAsideRun::running(), 0);
+}
+
+TEST_F(ReadAsideTest, ClosingStopsAnEndlessReadAndItsEndWakesTheEventLoop)
+{
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    while (loop->processEvents(QEventLoop::AllEvents)) {
+    }
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    {
+        db::ReadAside<qint64> aside(window);
+        aside.start(QStringLiteral("party 1"), [started](db::Connection& conn) {
+            started->store(true);
+            // Hours of counting unless it is stopped.
+            return conn
+                .scalar(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < "
+                                       "10000000000) SELECT COUNT(*) FROM c"))
+                .toLongLong();
+        });
+        while (!started->load())
+            std::this_thread::yield();
+        EXPECT_EQ(db::ReadAsideRun::running(), 1);
+    }
+    EXPECT_EQ(db::ReadAsideRun::running(), 0);
+    // The end posted an event, so that a loop waiting for the read wakes.
+    EXPECT_TRUE(loop->processEvents(QEventLoop::AllEvents));
+}
+
+} // namespace
