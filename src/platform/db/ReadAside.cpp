@@ -60,7 +60,9 @@ void ReadAsideRun::drop()
 
 bool ReadAsideRun::start(const QString& key, std::function<void(Connection&)> read)
 {
-    if (!m_book.isOpen() || holdsRead(m_book)) {
+    // Without the WAL (a book on a network share) a read holds every save of the book waiting
+    // until it ends: the window then reads when the key comes, as it did.
+    if (!m_book.isOpen() || !m_book.walGranted() || holdsRead(m_book)) {
         drop();
         return false;
     }

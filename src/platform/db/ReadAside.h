@@ -44,7 +44,7 @@ public:
     // and dropped first; true when started. False when a read of `key` on the book as it stands
     // is running or done already (it serves), or when none can start: the book's connection
     // inside a transaction or holding a read open (the read aside would not see what the window
-    // sees), no thread.
+    // sees), a book without the WAL (the read would hold its saves), no thread.
     bool start(const QString& key, std::function<void(Connection&)> read);
     // Whether the read of `key` ended well on the book as it stands now, waiting for it while it
     // runs; false when none was started for `key`, it failed, or a commit came since it started.

@@ -1,8 +1,10 @@
 // A read aside: its result is given for the key it was read for while the book stands as it was
 // when the read was started, and never once anything was committed since, by the window's
-// connection or another; a read that fails or was never started gives none; closing the
+// connection or another; a read that fails or was never started gives none, and none is started
+// where it would not see what the window sees or would hold the book's saves; closing the
 // window stops an endless read.
 
+#include "fixtures/NoSharedMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ReadAside.h"
 
@@ -117,6 +119,19 @@ TEST_F(ReadAsideTest, NothingIsGivenWhereTheReadCouldNotSeeWhatTheWindowSees)
         startSum(aside);
         window.execute(QStringLiteral("COMMIT"));
         EXPECT_EQ(aside.result(QStringLiteral("party 1")), std::nullopt);
+    }
+    // A book without the WAL: a read aside would keep its saves waiting.
+    {
+        QTemporaryDir share;
+        ASSERT_TRUE(share.isValid());
+        const fixtures::NoSharedMemory noSharedMemory;
+        db::Connection book(share.filePath(QStringLiteral("book.db")), db::Connection::OpenMode::OpenOrCreate);
+        ASSERT_FALSE(book.walGranted());
+        book.execute(QStringLiteral("CREATE TABLE Lines (Amount INTEGER)"));
+        db::ReadAside<qint64> aside(book);
+        startSum(aside);
+        EXPECT_EQ(aside.result(QStringLiteral("party 1")), std::nullopt);
+        EXPECT_EQ(reads->load(), 0);
     }
     // A read that fails gives nothing, and starting it again reads again.
     {

@@ -875,13 +875,20 @@ int firstAgingChild(const QString& path, const fixtures::SkewedBook& book)
 
 // A fresh program's first F4: Customer Receipts, Receipt Account 10001001, Received From the
 // walk-in customer, F4 in the Invoice No. cell, from the key until idle, the list shown and
-// painted. Prints "first-f4 <ms worked> <ms to idle> <rows listed> <MB the peak memory rose>".
+// painted. Prints "first-f4 <ms worked> <ms to idle> <rows listed> <MB the peak memory rose>
+// <ms from the party code's last key until idle, its read aside included>": F4 pressed sooner
+// after the party than that waits for the rest of the read.
 int firstPendingListChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book)
 {
     const std::unique_ptr<shell::Parent> parent = freshProgram(path, book);
     vouchers::CashBankForm form(*parent, vouchers::customerReceipts());
     const std::vector<ui::DeferredTimer*> work = showReceipt(*parent, form);
-    receiveFromWalkIn(form, book, work);
+    typeOver(form.BankCode, QStringLiteral("10001001"));
+    settled([] {}, work);
+    const QString party = QString::number(book.walkIn);
+    typeOver(form.PartyCode, party.chopped(1));
+    settled([] {}, work);
+    const bench::Settled partyKey = bench::untilSettled([&] { typeKeys(party.right(1)); }, work);
     form.Grid->setFocus();
     form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
     settled([] {}, work);
@@ -889,7 +896,7 @@ int firstPendingListChild(const QString& path, ui::ScriptedService& service, con
     showsPendingList(service, listed);
     const PeakMemory memory;
     const bench::Settled f4 = bench::untilSettled([&] { QTest::keyClick(form.Grid, Qt::Key_F4); }, work);
-    std::printf("first-f4 %.3f %.3f %d %.1f\n", f4.busy, f4.wall, listed, memory.grownMb());
+    std::printf("first-f4 %.3f %.3f %d %.1f %.3f\n", f4.busy, f4.wall, listed, memory.grownMb(), partyKey.wall);
     return 0;
 }
 
@@ -1020,13 +1027,15 @@ void firstPendingListAfterStart(shell::Parent& parent, const fixtures::SkewedBoo
     if (runs.empty())
         return;
     for (const std::vector<double>& r : runs)
-        if (r.size() < 4 || qint64(r[2]) != book.walkInOpen) {
+        if (r.size() < 5 || qint64(r[2]) != book.walkInOpen) {
             failed(QStringLiteral("A fresh program's first F4 listed %1 invoices; the walk-in customer has %2 open")
-                       .arg(r.size() < 4 ? -1 : qint64(r[2]))
+                       .arg(r.size() < 5 ? -1 : qint64(r[2]))
                        .arg(book.walkInOpen));
             return;
         }
-    printRuns("first F4 after the start, ms worked / to idle / rows / MB the peak memory rose", runs);
+    printRuns("first F4 after the start, ms worked / to idle / rows / MB the peak memory rose / ms from the "
+              "party's last key to idle, its read aside included",
+              runs);
     row("skewed book: a party with 100,000 open invoices, first F4 after the program starts", medianOf(runs, 0),
         plainPending(parent.KLVXconn, book), 300);
     std::printf("(the first F4's peak memory: +%.1f MB, the median of the runs)\n", medianOf(runs, 3));
