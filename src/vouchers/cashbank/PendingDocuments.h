@@ -5,7 +5,9 @@
 // grid's current row, settling its whole balance, and closes the list. The documents are
 // read a page at a time as the list shows them, and its count, totals and column widths from
 // the kept sums of every one, so that a party with a hundred thousand open is listed at once
-// and holds no more than the pages shown.
+// and holds no more than the pages shown. The count, totals and widths are read aside by the
+// window as the party is typed (CashBankForm::pendingSummaryRead), and read here only when
+// that read is not of the book as it stands.
 
 #include "platform/db/Recordset.h"
 #include "platform/text/Money.h"
