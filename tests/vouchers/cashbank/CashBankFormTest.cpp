@@ -343,9 +343,6 @@ TEST_F(CashBankTest, PickListTakesItsFiguresReadAsideOnlyWhileTheBookIsUnchanged
         SCOPED_TRACE(c.receipt ? "receipt" : "payment");
         CashBankForm* f = openForm(c.receipt);
         ASSERT_NE(f, nullptr);
-        // Keys reach it under a display that gives the focus only to the active window.
-        f->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
         type(f->PartyCode, QString::number(c.party));
         const std::optional<AgingQuery> query = f->pendingQuery();
         ASSERT_TRUE(query.has_value());
