@@ -60,6 +60,9 @@ protected:
         EXPECT_NE(form, nullptr);
         if (form) {
             parent->show();
+            // Keys reach it under a display that gives the focus only to the active window.
+            form->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form->window()));
             QApplication::processEvents();
         }
         return form;
