@@ -19,53 +19,57 @@ namespace appdb {
 
 namespace {
 
+// `sql` keyed by the date of the document `t`.
+QString keyedByTranDate(const char* sql)
+{
+    return keyedByDate(sql, QStringLiteral("t.TranDate"));
+}
+
 // Fresh sums of the lines, grouped as the kept tables are; %1 is a further condition on the
 // documents (empty, or one year's).
-const char* const FreshAccountTotals =
-    "SELECT s.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
+const QString FreshAccountTotals = keyedByTranDate(
+    "SELECT s.AccCode, t.fyid, {month} AS Month, t.TranType, "
     "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
     "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
-    "GROUP BY s.AccCode, t.fyid, Month, t.TranType";
+    "GROUP BY s.AccCode, t.fyid, Month, t.TranType");
 const char* const KeptAccountTotals =
     "SELECT AccCode, fyid, Month, TranType, Debit, Credit, Lines FROM AccTotals";
-const char* const FreshAccountMonths =
-    "SELECT s.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, "
+const QString FreshAccountMonths = keyedByTranDate(
+    "SELECT s.AccCode, t.fyid, {month} AS Month, "
     "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
     "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
-    "GROUP BY s.AccCode, t.fyid, Month";
+    "GROUP BY s.AccCode, t.fyid, Month");
 const char* const KeptAccountMonths = "SELECT AccCode, fyid, Month, Debit, Credit, Lines FROM AccMonths";
-const char* const FreshAccountParts =
-    "SELECT s.AccCode, t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' "
-    "WHEN substr(t.TranDate, 9, 2) < '17' THEN '09' WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') "
+const QString FreshAccountParts = keyedByTranDate(
+    "SELECT s.AccCode, t.fyid, {part} "
     "AS Part, SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
     "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
-    "GROUP BY s.AccCode, t.fyid, Part";
+    "GROUP BY s.AccCode, t.fyid, Part");
 const char* const KeptAccountParts = "SELECT AccCode, fyid, Part, Debit, Credit, Lines FROM AccParts";
-const char* const FreshDayBookTotals =
-    "SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, t.Cancel <> 0 AS Cancelled, "
+const QString FreshDayBookTotals = keyedByTranDate(
+    "SELECT t.fyid, {month} AS Month, t.TranType, t.Cancel <> 0 AS Cancelled, "
     "SUM(IFNULL(s.Debit, 0)), SUM(IFNULL(s.Credit, 0)), COUNT(*) "
     "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE (s.Debit <> 0 OR s.Credit <> 0)%1 "
-    "GROUP BY t.fyid, Month, t.TranType, Cancelled";
+    "GROUP BY t.fyid, Month, t.TranType, Cancelled");
 const char* const KeptDayBookTotals =
     "SELECT fyid, Month, TranType, Cancelled, Debit, Credit, Lines FROM DayBookTotals";
-const char* const FreshItemTotals =
-    "SELECT f.ItemCode, f.LocationID, t.fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType, "
+const QString FreshItemTotals = keyedByTranDate(
+    "SELECT f.ItemCode, f.LocationID, t.fyid, {month} AS Month, t.TranType, "
     "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
     "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
     "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), "
     "SUM(CASE WHEN f.StockIn IS NULL THEN f.ItemValue ELSE 0 END), "
     "SUM(f.StockIn IS NOT NULL), COUNT(*) "
     "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
-    "WHERE t.Cancel = 0%1 GROUP BY f.ItemCode, f.LocationID, t.fyid, Month, t.TranType";
-const char* const FreshItemParts =
-    "SELECT t.fyid, IFNULL(substr(t.TranDate, 1, 8) || CASE WHEN substr(t.TranDate, 9, 2) < '09' THEN '01' "
-    "WHEN substr(t.TranDate, 9, 2) < '17' THEN '09' WHEN substr(t.TranDate, 9, 2) < '25' THEN '17' ELSE '25' END, '~') "
+    "WHERE t.Cancel = 0%1 GROUP BY f.ItemCode, f.LocationID, t.fyid, Month, t.TranType");
+const QString FreshItemParts = keyedByTranDate(
+    "SELECT t.fyid, {part} "
     "AS Part, f.ItemCode, t.TranType, "
     "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
     "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)), "
     "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END), SUM(f.StockIn IS NOT NULL), COUNT(*) "
     "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
-    "WHERE t.Cancel = 0%1 GROUP BY t.fyid, Part, f.ItemCode, t.TranType";
+    "WHERE t.Cancel = 0%1 GROUP BY t.fyid, Part, f.ItemCode, t.TranType");
 const char* const KeptItemParts =
     "SELECT fyid, Part, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines FROM ItemParts";
 const char* const KeptItemTotals =
@@ -76,30 +80,30 @@ const char* const KeptItemTotals =
 // (a line counts in every month of its year from its own on).
 const char* const FreshYearMonths = "SELECT t.fyid, t.Month FROM FinancialYearMonths t WHERE 1%1";
 const char* const KeptYearMonths = "SELECT fyid, Month FROM YearMonths";
-const char* const FreshAccountToMonth =
+const QString FreshAccountToMonth = keyedByTranDate(
     "SELECT y.fyid, y.Month, f.AccCode, SUM(f.D), SUM(f.C), SUM(f.N) FROM FinancialYearMonths y JOIN "
-    "(SELECT s.AccCode AS AccCode, t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, "
+    "(SELECT s.AccCode AS AccCode, t.fyid AS fyid, {month} AS Month, "
     "SUM(IFNULL(s.Debit, 0)) AS D, SUM(IFNULL(s.Credit, 0)) AS C, COUNT(*) AS N "
     "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE t.Cancel = 0%1 "
     "GROUP BY s.AccCode, t.fyid, Month) f ON f.fyid = y.fyid AND f.Month <= y.Month "
-    "GROUP BY y.fyid, y.Month, f.AccCode";
+    "GROUP BY y.fyid, y.Month, f.AccCode");
 const char* const KeptAccountToMonth = "SELECT fyid, Month, AccCode, Debit, Credit, Lines FROM AccToMonth";
-const char* const FreshItemToMonth =
+const QString FreshItemToMonth = keyedByTranDate(
     "SELECT y.fyid, y.Month, f.ItemCode, f.TranType, SUM(f.QI), SUM(f.QO), SUM(f.VI), SUM(f.NI), SUM(f.N) "
     "FROM FinancialYearMonths y JOIN "
-    "(SELECT f.ItemCode AS ItemCode, t.fyid AS fyid, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, t.TranType AS TranType, "
+    "(SELECT f.ItemCode AS ItemCode, t.fyid AS fyid, {month} AS Month, t.TranType AS TranType, "
     "SUM(CAST(ROUND(IFNULL(f.StockIn, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)) AS QI, "
     "SUM(CAST(ROUND(IFNULL(f.StockOut, 0) * CASE WHEN i.PackPcs > 0 THEN i.PackPcs ELSE 1 END * 1000000) AS INTEGER)) AS QO, "
     "SUM(CASE WHEN f.StockIn IS NULL THEN 0 ELSE f.ItemValue END) AS VI, SUM(f.StockIn IS NOT NULL) AS NI, COUNT(*) AS N "
     "FROM StockFlow f JOIN Transactions t ON t.TranNo = f.TranNo LEFT JOIN StockLevel3 i ON i.ItemCode = f.ItemCode "
     "WHERE t.Cancel = 0%1 GROUP BY f.ItemCode, t.fyid, Month, t.TranType) f ON f.fyid = y.fyid AND f.Month <= y.Month "
-    "GROUP BY y.fyid, y.Month, f.ItemCode, f.TranType";
+    "GROUP BY y.fyid, y.Month, f.ItemCode, f.TranType");
 const char* const KeptItemToMonth =
     "SELECT fyid, Month, ItemCode, TranType, QtyIn, QtyOut, ValueIn, LinesIn, Lines FROM ItemToMonth";
 
-QString fresh(const char* sql, const QString& condition = {})
+QString fresh(const QString& sql, const QString& condition = {})
 {
-    return QString::fromLatin1(sql).arg(condition);
+    return sql.arg(condition);
 }
 
 // Each invoice's (bill's) sums, fresh from the aging rows of documents not cancelled: the
@@ -183,9 +187,8 @@ QString widestOf(const QString& lines)
 // Fresh from the lines: AccWidestDesc's rows; %1 a further condition on the documents.
 QString freshWidest(const QString& condition = {})
 {
-    return widestOf(QStringLiteral("SELECT t.fyid AS fyid, s.AccCode AS AccCode, IFNULL(substr(t.TranDate, 1, 7), '~') AS Month, "
-                                   "s.\"Desc\" AS \"Desc\" FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
-                                   "WHERE %1%2")
+    return widestOf(keyedByTranDate("SELECT t.fyid AS fyid, s.AccCode AS AccCode, {month} AS Month, s.\"Desc\" AS "
+                                    "\"Desc\" FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo WHERE %1%2")
                         .arg(QLatin1String(PrintedLine), condition));
 }
 
@@ -1088,6 +1091,25 @@ TotalsPart accountOpeningAndClosing(int fyid, const QDate& first, const QDate& l
             + lines.arg(QStringLiteral("0, 0"), sums.arg(c.sign), c.linesOn(QString(), p.params));
     }
     return p;
+}
+
+QString keptMonth(const QString& date)
+{
+    return QStringLiteral("IFNULL(substr(%1, 1, 7), '~')").arg(date);
+}
+
+QString keptPart(const QString& date)
+{
+    return QStringLiteral("IFNULL(substr(%1, 1, 8) || CASE WHEN substr(%1, 9, 2) < '09' THEN '01' WHEN substr(%1, 9, 2) "
+                          "< '17' THEN '09' WHEN substr(%1, 9, 2) < '25' THEN '17' ELSE '25' END, '~')")
+        .arg(date);
+}
+
+QString keyedByDate(const char* sql, const QString& date)
+{
+    return QString::fromLatin1(sql)
+        .replace(QLatin1String("{month}"), keptMonth(date))
+        .replace(QLatin1String("{part}"), keptPart(date));
 }
 
 QString keptPiecesPerCarton(const QString& item)

@@ -23,6 +23,14 @@ namespace appdb {
 // its item's pieces, rounded to the millionth, so that loose pieces sum exactly.
 inline constexpr qint64 QuantityScale = 1000000;
 
+// SQL of the keys the kept totals give a date, `date` an expression of ISO date text (as the
+// triggers in schema.sql key them): its month ("2026-12"), and its part of a month, from the
+// 1st, 9th, 17th or 25th ("2026-12-09"); '~' for no date.
+QString keptMonth(const QString& date);
+QString keptPart(const QString& date);
+// `sql` with {month} and {part} standing for keptMonth and keptPart of `date`.
+QString keyedByDate(const char* sql, const QString& date);
+
 // SQL of the kept quantity of one carton of the item on StockLevel3 alias `item`: a sum of
 // QtyIn or QtyOut divided by it is cartons.
 QString keptPiecesPerCarton(const QString& item);

@@ -1,5 +1,7 @@
 #include "db/ReadAhead.h"
 
+#include "db/KeptTotals.h"
+
 namespace appdb {
 
 namespace {
@@ -10,17 +12,10 @@ QVariant dateValue(const QDate& date)
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
-// A statement whose {month} and {part} stand for the month and the part of a month (the 1st,
-// 9th, 17th or 25th onwards) of the date bound as ?3, as the kept totals' triggers key them;
-// '~' for no date.
-QString keyedByDate(const char* sql)
+// `sql` keyed by the date bound as ?3, as the kept totals key it.
+QString keyedByBoundDate(const char* sql)
 {
-    return QString::fromLatin1(sql)
-        .replace(QLatin1String("{month}"), QLatin1String("IFNULL(substr(?3, 1, 7), '~')"))
-        .replace(QLatin1String("{part}"),
-                 QLatin1String("IFNULL(substr(?3, 1, 8) || CASE WHEN substr(?3, 9, 2) < '09' THEN '01' WHEN "
-                               "substr(?3, 9, 2) < '17' THEN '09' WHEN substr(?3, 9, 2) < '25' THEN '17' ELSE '25' "
-                               "END, '~')"));
+    return appdb::keyedByDate(sql, QStringLiteral("?3"));
 }
 
 } // namespace
@@ -33,7 +28,7 @@ void readAheadStockLine(db::Connection& conn, const StockLinePlace& place, const
     // months, the running quantities of each stock-movement filter of the year), and the
     // item's pack size they read. Where a kept row may be new, the rows on both sides of its
     // place are read: a row new at the end of a leaf may go to the next one.
-    static const QString sql = keyedByDate(
+    static const QString sql = keyedByBoundDate(
         "SELECT (SELECT FlowId FROM StockFlow INDEXED BY StockFlow_ItemCode WHERE ItemCode = ?1 AND LocationID = ?2 "
         "ORDER BY FlowId DESC LIMIT 1), "
         "(SELECT FlowId FROM StockFlow INDEXED BY StockFlow_ItemDate WHERE ItemCode = ?1 AND LineDate IS ?3 "
@@ -67,7 +62,7 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
     // end of its run of equal keys), the ends of the tables and of the indexes by TranNo the
     // document's rows are appended to, its month's day-book totals, and the small tables every
     // save reads (the numbering of new rows, the stock-movement filters).
-    static const QString header = keyedByDate(
+    static const QString header = keyedByBoundDate(
         "SELECT (SELECT MAX(TranNo) FROM Transactions), "
         "(SELECT TranNo FROM Transactions INDEXED BY Transactions_KindNumber WHERE fyid = ?1 AND TranType = ?2 "
         "AND DocNo = ?4 ORDER BY TranNo DESC LIMIT 1), "
@@ -151,7 +146,7 @@ void readAheadLedgerLine(db::Connection& conn, const DocumentPlace& place, qint6
     // The account's end of its lines of the date, and the rows the triggers add to: its
     // totals of the month and kind, of the month, of the part of the month, its last line
     // and widest text, its stale mark, and its running months through the year's end.
-    static const QString sql = keyedByDate(
+    static const QString sql = keyedByBoundDate(
         "SELECT (SELECT TranNo FROM SubTransactions INDEXED BY SubTransactions_AccDate WHERE AccCode = ?4 AND "
         "LineDate IS ?3 ORDER BY TranNo DESC LIMIT 1), "
         "(SELECT TranNo FROM SubTransactions INDEXED BY SubTransactions_AccDate WHERE (AccCode, LineDate) > (?4, ?3) "
