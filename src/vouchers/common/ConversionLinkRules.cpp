@@ -507,7 +507,9 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
 {
     if (k.from <= 0)
         return; // a document without a serial is named by none
-    const db::Params dates{k.fromDate.toString(TextDateFormat), k.toDate.toString(TextDateFormat)};
+    // A document that had no date left no box holding it: none matches.
+    const db::Params dates{k.fromDate.isValid() ? QVariant(k.fromDate.toString(TextDateFormat)) : QVariant(),
+                           k.toDate.toString(TextDateFormat)};
     // What was made from it names it by its link, whatever party either holds now: each
     // document's column that keeps its serial, where it still names it, and the date beside.
     for (const appdb::ConversionColumns& c : appdb::conversionColumns()) {
