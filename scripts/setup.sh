@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool
   fonts-liberation fonts-dejavu-core fonts-texgyre fontconfig
   poppler-utils unzip
+  imagemagick
 )
 
 # One query for all of them: the check runs before every start of the program.

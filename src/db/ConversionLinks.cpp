@@ -17,7 +17,9 @@ constexpr int PurchaseBill = kindOf(KindSide::Purchase, KindRole::Invoice);
 constexpr ConversionColumns Conversions[] = {
     {SaleInvoice, Challan, "D2", "D2Date", "text10", ""},
     {Challan, SaleInvoice, "text10", "", "D2", "D2Date"},
-    // An invoice made straight from an order keeps no column of the order's.
+    // An invoice made straight from an order keeps no column of the order's serial; the order's
+    // date it keeps beside the customer's order reference, as a challan made from the order does
+    // and as a reference typed there would (vouchers::saleOrderReference).
     {SaleOrder, SaleInvoice, "text10", "", "", ""},
     {SaleOrder, Challan, "text9", "", "D2", "D2Date"},
     {PurchaseOrder, PurchaseBill, "text9", "", "D2", "D2Date"},

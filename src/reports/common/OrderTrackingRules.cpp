@@ -19,7 +19,7 @@ vouchers::SqlPart suppliesNaming(const OrderTrackingSide& side, int fyId, const 
     named.params.prepend(fyId);
     return vouchers::namedDocumentsSql(side.reference,
                                        {QStringLiteral("h.fyid = ? AND h.Cancel = 0 AND h.TranType IN (%1)%2")
-                                            .arg(appdb::kindList(side.supplyKinds), invMove.sql(QStringLiteral("h"))),
+                                            .arg(appdb::kindList(side.reference.holderKinds), invMove.sql(QStringLiteral("h"))),
                                         {fyId}},
                                        named);
 }

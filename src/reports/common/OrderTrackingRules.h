@@ -34,9 +34,9 @@ struct OrderTrackingSide {
     QString orderNumber;   // SQL: the order's reference as text, of the alias %1
     QString numberColumn;  // the summary's name for it
     QString quantity;      // the StockFlow column of the quantities, ordered and supplied
-    // The supplying documents.
-    std::vector<int> supplyKinds;
-    vouchers::TypedReference reference; // the field of theirs that names an order
+    // The supplying documents: the kinds that hold the reference, and the field of theirs that
+    // names an order.
+    vouchers::TypedReference reference;
     // Kinds whose detail lines open their document (the others open nothing).
     std::vector<int> drillKinds;
     // The printed layout.

@@ -18,7 +18,6 @@ const OrderTrackingSide& purchaseOrderTracking()
         .orderNumber = QStringLiteral("CAST(%1.DocNo AS TEXT)"),
         .numberColumn = QStringLiteral("Doc2"),
         .quantity = QStringLiteral("StockIn"),
-        .supplyKinds = appdb::kindsOf(appdb::KindSide::Purchase, {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice}),
         .reference = vouchers::purchaseOrderReference(),
         .drillKinds = {appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Invoice)},
         .layoutName = QStringLiteral("POTrack"),

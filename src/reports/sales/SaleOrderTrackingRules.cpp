@@ -18,8 +18,6 @@ const OrderTrackingSide& saleOrderTracking()
         .orderNumber = QStringLiteral("%1.D1"),
         .numberColumn = QStringLiteral("D1"),
         .quantity = QStringLiteral("StockOut"),
-        .supplyKinds = appdb::kindsOf(appdb::KindSide::Sale,
-                                      {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice, appdb::KindRole::Challan}),
         .reference = vouchers::saleOrderReference(),
         .drillKinds = appdb::kindsOf(appdb::KindSide::Sale, {appdb::KindRole::Invoice, appdb::KindRole::Challan}),
         .layoutName = QStringLiteral("SOTrack"),

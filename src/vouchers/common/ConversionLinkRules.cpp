@@ -180,17 +180,15 @@ Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most
                   {d.docNo, r->holderKind, d.fyid, d.party, d.docNo}, most, Relation::NamedBy);
     // A sale order is named by the invoices and challans of its customer whose order-number box
     // holds its customer order reference, as the order tracking counts them.
-    static const int orderKind = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
-    static const std::vector<int> supplyKinds =
-        appdb::kindsOf(appdb::KindSide::Sale, {appdb::KindRole::TaxInvoice, appdb::KindRole::Invoice, appdb::KindRole::Challan});
-    const bool isOrder = d.tranType == orderKind;
-    if (isOrder || std::find(supplyKinds.begin(), supplyKinds.end(), d.tranType) != supplyKinds.end()) {
-        const QString ref = conn.scalar(QStringLiteral("SELECT D1 FROM Transactions WHERE TranNo = ?"), {d.tranNo})
-                                .toString();
+    const TypedReference& order = saleOrderReference();
+    const bool isOrder = d.tranType == order.namedKind;
+    if (isOrder || std::find(order.holderKinds.begin(), order.holderKinds.end(), d.tranType) != order.holderKinds.end()) {
+        // The column is the reference's own name, never typed text.
+        const QString ref =
+            conn.scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?").arg(order.column), {d.tranNo})
+                .toString();
         if (!ref.isEmpty()) {
-            QStringList kinds;
-            for (const int k : isOrder ? supplyKinds : std::vector<int>{orderKind})
-                kinds << QString::number(k);
+            const QString kinds = appdb::kindList(isOrder ? order.holderKinds : std::vector<int>{order.namedKind});
             // A supply made from an order names that one, whatever its box reads.
             const QString holder = isOrder ? QStringLiteral("t.TranNo") : QStringLiteral("?");
             db::Params params{ref, d.party, d.fyid};
@@ -198,9 +196,9 @@ Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most
                 params += db::Params{d.tranNo, d.tranNo};
             reach(conn, out,
                   QStringLiteral("SELECT ") + DocumentColumns +
-                      QStringLiteral(" FROM Transactions t WHERE t.D1 = ? COLLATE NOCASE AND t.partycode2 IS ? "
-                                     "AND t.fyid = ? AND t.TranType IN (%1) AND NOT %2 ORDER BY t.TranNo")
-                          .arg(kinds.join(QLatin1Char(',')), madeFromKindSql(holder, orderKind)),
+                      QStringLiteral(" FROM Transactions t WHERE t.%1 = ? COLLATE NOCASE AND t.partycode2 IS ? "
+                                     "AND t.fyid = ? AND t.TranType IN (%2) AND NOT %3 ORDER BY t.TranNo")
+                          .arg(order.column, kinds, madeFromKindSql(holder, order.namedKind)),
                   params, most, isOrder ? Relation::NamedBy : Relation::Names);
         }
     }
@@ -493,32 +491,46 @@ void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone)
                     int(db::value::toInteger(r.at(2))), gone);
 }
 
-void carryConversionMarks(db::Connection& conn, qint64 tranNo, int tranType, int fyid, qint64 party, qint64 from,
-                          qint64 to, const QString& toDate)
+namespace {
+
+// The SET item that carries the date box `column` (a route's own name, never typed text) where it
+// still holds the date it was written with, the two dates bound in that order; other text the
+// user typed there stays.
+QString carriedDateSql(const QString& column)
 {
-    if (from <= 0)
+    return QStringLiteral("%1 = CASE trim(%1) WHEN ? THEN ? ELSE %1 END").arg(column);
+}
+
+} // namespace
+
+void carryConversionMarks(db::Connection& conn, const Rekey& k)
+{
+    if (k.from <= 0)
         return; // a document without a serial is named by none
+    // A document that had no date left no box holding it: none matches.
+    const db::Params dates{k.fromDate.isValid() ? QVariant(k.fromDate.toString(TextDateFormat)) : QVariant(),
+                           k.toDate.toString(TextDateFormat)};
     // What was made from it names it by its link, whatever party either holds now: each
-    // document's column that keeps its serial, where it still names it.
+    // document's column that keeps its serial, where it still names it, and the date beside.
     for (const appdb::ConversionColumns& c : appdb::conversionColumns()) {
-        if (c.source != tranType || *c.back == '\0')
+        if (c.source != k.tranType || *c.back == '\0')
             continue;
         // The columns are the routes' own names, never typed text.
         const auto made = conn.select(QStringLiteral("SELECT t.TranNo, t.%1 FROM ConversionLinks l JOIN Transactions t "
                                                      "ON t.TranNo = l.TargetTranNo WHERE l.SourceTranNo = ? AND "
                                                      "t.TranType = ?")
                                           .arg(QLatin1String(c.back)),
-                                      {tranNo, c.target});
+                                      {k.tranNo, c.target});
         QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(QLatin1String(c.back));
         if (*c.backDate != '\0')
-            sql += QStringLiteral(", %1 = ?").arg(QLatin1String(c.backDate));
+            sql += QStringLiteral(", ") + carriedDateSql(QLatin1String(c.backDate));
         sql += QStringLiteral(" WHERE TranNo = ?");
         for (const auto& r : made.rows) {
-            if (namedSerial(r.at(1)) != from)
+            if (namedSerial(r.at(1)) != k.from)
                 continue;
-            db::Params params{QString::number(to)};
+            db::Params params{QString::number(k.to)};
             if (*c.backDate != '\0')
-                params << toDate;
+                params += dates;
             params << r.at(0);
             conn.execute(sql, params);
         }
@@ -526,21 +538,47 @@ void carryConversionMarks(db::Connection& conn, qint64 tranNo, int tranType, int
     // What it was made from names it by the source's mark, which the links give
     // (refreshSourceMarks). Then the references of its party's documents that name it by their
     // text, typed or kept from before.
-    for (const ConversionReference* r : referencesNaming(tranType)) {
+    for (const ConversionReference* r : referencesNaming(k.tranType)) {
         // The columns are the routes' own names, never typed text.
         QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(r->numberColumn);
-        db::Params params{QString::number(to)};
+        db::Params params{QString::number(k.to)};
         if (!r->dateColumn.isEmpty()) {
-            sql += QStringLiteral(", %1 = ?").arg(r->dateColumn);
-            params << toDate;
+            sql += QStringLiteral(", ") + carriedDateSql(r->dateColumn);
+            params += dates;
         }
-        params << from << r->holderKind << fyid << party << from;
+        params << k.from << r->holderKind << k.fyid << k.party << k.from;
         // A holder carried onto another serial loses what a delete recorded of its old text
         // (ForgottenReferences_Retyped): it names by the rules again.
         conn.execute(sql + QStringLiteral(" WHERE ") + appdb::namesSerialSql(r->numberColumn) +
                          QStringLiteral(" AND TranType = ? AND fyid = ? AND partycode2 IS ? AND ") +
                          notForgottenSql(QStringLiteral("Transactions.TranNo"), r->numberColumn, QStringLiteral("?")),
                      params);
+    }
+    // Then the date box beside each typed reference that names it by its own reference rather
+    // than its serial (a sale order's date beside its customer order reference), in every
+    // document the one rule says names it: what was made from it or from what was made from it
+    // (an order's challan's invoice), and what its party's documents name it by. A reference by
+    // serial carries its date with its serial, above.
+    for (const TypedReference* ref : typedReferences()) {
+        if (ref->namedKind != k.tranType || ref->bySerial)
+            continue;
+        // The columns are the reference's own names, never typed text.
+        const SqlPart holders = namedDocumentsSql(
+            *ref,
+            {QStringLiteral("h.TranType IN (%1) AND trim(h.%2) = ?").arg(appdb::kindList(ref->holderKinds), ref->dateColumn),
+             {dates.front()}},
+            {QStringLiteral("o.TranNo = ?"), {k.tranNo}});
+        for (const auto& r : conn.select(QStringLiteral("SELECT HolderTranNo FROM (%1)").arg(holders.sql), holders.params)
+                                 .rows) {
+            // A holder that names another document of that day as well may hold that one's date.
+            const SqlPart others = namedDocumentsSql(*ref, {QStringLiteral("h.TranNo = ?"), {r.at(0)}},
+                                                     {QStringLiteral("o.TranNo <> ? AND o.TranDate = ?"),
+                                                      {k.tranNo, k.fromDate}});
+            if (conn.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(others.sql), others.params).toInt() != 0)
+                continue;
+            conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo = ?").arg(ref->dateColumn),
+                         {dates.back(), r.at(0)});
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 // documents print follow the links (a source's mark names its live conversion) and a re-key
 // carries serial and date to every field that names the document.
 
+#include <QDate>
 #include <QString>
 
 #include <vector>
@@ -86,16 +87,30 @@ void linkConversion(db::Connection& conn, qint64 source, qint64 target);
 // conversion is left), or nothing. `gone`: a document about to be deleted, left out.
 void refreshSourceMarks(db::Connection& conn, qint64 tranNo, qint64 gone = 0);
 
-// After the document `tranNo` of kind `tranType` in year `fyid` is saved as serial `to` dated
-// `toDate` (the date as the text columns keep it) instead of serial `from`, inside the save's
-// transaction: every field that names it as serial `from` names `to`, and its date column
-// `toDate`. First what was made from it, by the links, whatever party it or they hold now (a
-// challan given another customer still names the invoice made from it); then the reference
-// fields of the documents of `party`, its party before the save, that name it by their text
-// (typed, or kept from before). What it was made from names it by the links
-// (refreshSourceMarks).
-void carryConversionMarks(db::Connection& conn, qint64 tranNo, int tranType, int fyid, qint64 party, qint64 from,
-                          qint64 to, const QString& toDate);
+// A saved document's serial and date before and after a save that changed either.
+struct Rekey {
+    qint64 tranNo = 0;
+    int tranType = 0;
+    int fyid = 0;
+    qint64 party = 0; // its party before the save
+    qint64 from = 0;  // its serial before
+    qint64 to = 0;    // ... and now
+    QDate fromDate;
+    QDate toDate;
+};
+
+// Inside the save's transaction that re-keyed a document: every box of another document that
+// names it by serial `from` names `to`, and every box beside that holds its date, where it still
+// holds `fromDate` (as the text columns keep dates), holds `toDate`; a box the user typed other
+// text into keeps it. First what was made from it, by the links, whatever party it or they hold
+// now (a challan given another customer still names the invoice made from it); then the
+// reference fields of the documents of its party before the save that name it by their text
+// (typed, or kept from before); then the date box beside every typed reference that names it by
+// the one rule (namedDocumentsSql: what was made from it, directly or through one between, and
+// what names it by its own reference, a sale order's customer order reference), unless that
+// holder names another document of that date as well. What it was made from names it by the
+// links (refreshSourceMarks).
+void carryConversionMarks(db::Connection& conn, const Rekey& rekey);
 
 // Before the document `tranNo` is deleted, inside the delete's transaction: the marks of what it
 // was made from no longer name it, and the references of the documents of its kind's holders in

@@ -6,6 +6,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Words.h"
 #include "shell/ShellRules.h"
+#include "vouchers/common/NamingRules.h"
 #include "vouchers/common/Settlements.h"
 
 #include <algorithm>
@@ -209,8 +210,27 @@ QStringList markColumnsOf(int tranType)
     for (const ConversionReference& r : conversionReferences())
         if (r.holderKind == tranType)
             out << r.numberColumn << r.dateColumn;
+    // The named document's date beside a typed reference, which its re-key carries.
+    for (const TypedReference* r : typedReferences())
+        if (std::find(r->holderKinds.begin(), r->holderKinds.end(), tranType) != r->holderKinds.end())
+            out << r->dateColumn;
     out.removeAll(QString());
     out.removeDuplicates();
+    return out;
+}
+
+QHash<QString, QString> storedMarks(db::Connection& conn, qint64 tranNo, int tranType)
+{
+    QHash<QString, QString> out;
+    const QStringList columns = markColumnsOf(tranType);
+    if (columns.isEmpty())
+        return out;
+    // The columns are the routes' own names, never typed text.
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Transactions WHERE TranNo = ?"),
+        {tranNo});
+    for (int i = 0; !rs.rows.empty() && i < columns.size(); ++i)
+        out.insert(columns.at(i), db::value::toText(rs.rows.front().at(i)));
     return out;
 }
 

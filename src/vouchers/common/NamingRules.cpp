@@ -7,16 +7,26 @@ namespace vouchers {
 
 const TypedReference& purchaseOrderReference()
 {
-    static const TypedReference ref{QStringLiteral("D2"), appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order),
-                                    true};
+    using namespace appdb;
+    static const TypedReference ref{QStringLiteral("D2"), kindOf(KindSide::Purchase, KindRole::Order), true,
+                                    QStringLiteral("D2Date"),
+                                    kindsOf(KindSide::Purchase, {KindRole::TaxInvoice, KindRole::Invoice})};
     return ref;
 }
 
 const TypedReference& saleOrderReference()
 {
-    static const TypedReference ref{QStringLiteral("D1"), appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order),
-                                    false};
+    using namespace appdb;
+    static const TypedReference ref{QStringLiteral("D1"), kindOf(KindSide::Sale, KindRole::Order), false,
+                                    QStringLiteral("D1Date"),
+                                    kindsOf(KindSide::Sale, {KindRole::TaxInvoice, KindRole::Invoice, KindRole::Challan})};
     return ref;
+}
+
+const std::vector<const TypedReference*>& typedReferences()
+{
+    static const std::vector<const TypedReference*> all{&purchaseOrderReference(), &saleOrderReference()};
+    return all;
 }
 
 namespace {

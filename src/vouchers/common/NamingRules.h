@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace vouchers {
 
 // A reference field a user types that names a document of another kind.
@@ -20,12 +22,17 @@ struct TypedReference {
     // True: it names the serial (DocNo), blanks around it aside; false: the named document's
     // own `column`, compared without regard to case (a sale order's customer order reference).
     bool bySerial = true;
+    QString dateColumn;           // the holder's box beside it: the named document's date, as text
+    std::vector<int> holderKinds; // the kinds whose documents hold it
 };
 
-// A purchase bill's Purchase Order No. (D2): a purchase order's serial.
+// A purchase bill's Purchase Order No. (D2) and its Dated: a purchase order's serial and date.
 const TypedReference& purchaseOrderReference();
-// An invoice's or a challan's P.O. No. (D1): a sale order's customer order reference.
+// An invoice's or a challan's P.O. No. (D1) and its Dated: a sale order's customer order
+// reference and the order's date.
 const TypedReference& saleOrderReference();
+// Both, once.
+const std::vector<const TypedReference*>& typedReferences();
 
 // A piece of a statement with its values, in the order they bind.
 struct SqlPart {

@@ -596,20 +596,15 @@ DocumentHeader keepingStoredMarks(db::Connection& conn, const DocumentKind& kind
                                   qint64 editTranNo, const DocumentHeader* shown)
 {
     DocumentHeader h = doc.header;
-    const QStringList columns = markColumnsOf(kind.tranType);
-    if (editTranNo == 0 || !shown || columns.isEmpty())
+    if (editTranNo == 0 || !shown)
         return h;
-    // The columns are the routes' own names, never typed text.
-    const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Transactions WHERE TranNo = ?"),
-        {editTranNo});
-    if (rs.rows.empty())
-        return h; // writeHeader says the document is gone
-    for (int i = 0; i < columns.size(); ++i) {
-        QString* now = headerText(h, columns.at(i));
-        const QString* was = headerText(*shown, columns.at(i));
+    // Empty when the document is gone: writeHeader says so.
+    const QHash<QString, QString> stored = storedMarks(conn, editTranNo, kind.tranType);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        QString* now = headerText(h, it.key());
+        const QString* was = headerText(*shown, it.key());
         if (now && was && *now == *was)
-            *now = db::value::toText(rs.rows.front().at(i));
+            *now = it.value();
     }
     return h;
 }
@@ -675,11 +670,10 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
     if (before) {
         // The fields of other documents that name it (what it was converted to or made from)
         // print its serial and date as they stand.
-        const QString date = header.tranDate.toString(QStringLiteral("dd-MM-yyyy"));
-        if (before->fyid == header.fyid &&
-            (before->docNo != header.docNo || before->tranDate != header.tranDate.toString(Qt::ISODate)))
-            carryConversionMarks(conn, tranNo, kind.tranType, header.fyid, before->party, before->docNo, header.docNo,
-                                 date);
+        const QDate dated = QDate::fromString(before->tranDate.left(10), Qt::ISODate);
+        if (before->fyid == header.fyid && (before->docNo != header.docNo || dated != header.tranDate))
+            carryConversionMarks(conn, {tranNo, kind.tranType, header.fyid, before->party, before->docNo, header.docNo,
+                                        dated, header.tranDate});
         // Cancelled or brought back, its sources' marks name what is live.
         refreshSourceMarks(conn, tranNo);
         // Brought out of cancellation: judged again here, where another copy's conversion meanwhile

@@ -4,6 +4,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
+#include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/DocumentHeader.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/EntryForm.h"
@@ -292,7 +293,11 @@ int printOrderDocument(EntryForm& form, qint64 tranNo, int docType, report::Layo
 {
     shell::Parent& parent = form.parentWindow();
     try {
-        init(layout, orderPrintBoxes(form));
+        OrderPrintBoxes boxes = orderPrintBoxes(form);
+        // A challan's order date prints as its save kept it: carried by the order's re-key
+        // elsewhere while the window stood open, not as the window loaded it.
+        boxes.D1Dt = storedMarks(parent.KLVXconn, tranNo, docType).value(QStringLiteral("D1Date"), boxes.D1Dt);
+        init(layout, boxes);
     } catch (const std::exception& e) {
         ui::messageBox(db::failureText(QStringLiteral("The order could not be read for printing."), e),
                        QStringLiteral("Cannot Print"), ui::Icon::Critical);

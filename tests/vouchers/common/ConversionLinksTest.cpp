@@ -74,8 +74,9 @@ protected:
         }
     }
 
-    // A new document of kind `tranType` typed by hand, 1 carton at 100.00; `d2` its reference,
-    // `docNo` its serial (0: the next).
+    // A new document of kind `tranType` typed by hand, 1 carton at 100.00, dated 1 December; `d2`
+    // its reference, with the date beside it that its look-up fills (the named one's, 1 December
+    // too), `docNo` its serial (0: the next).
     qint64 enter(db::Connection& conn, int tranType, const QString& d2 = {}, qint64 docNo = 0)
     {
         const DocumentKind& k = kindNumbered(tranType);
@@ -91,6 +92,7 @@ protected:
         h.texts[0] = buys ? QStringLiteral("Karachi Traders") : QStringLiteral("Retail Mart");
         h.d1 = tranType == 22 ? QStringLiteral("V-%1").arg(h.docNo) : QString();
         h.d2 = d2;
+        h.d2Date = d2.isEmpty() ? QString() : QStringLiteral("01-12-2026");
         h.trAmount = h.balance = *Money::parse(u"100");
         h.locationFrom = h.locationTo = 1;
         h.fyid = 1;
@@ -457,7 +459,7 @@ TEST_F(ConversionLinks, ARekeyReachesEveryDocumentMadeFromItWhateverItsPartyNow)
          "This delivery challan is named by Sale Invoice No. 1. Convert it again?", ""},
         {"an invoice typed with the challan's serial, the challan moved",
          [&] { const qint64 dc = enter(c, 94); enter(c, 32, QStringLiteral("1")); return dc; }, true,
-         challanToSaleInvoice(), "32 1: D2=1", "",
+         challanToSaleInvoice(), "32 1: D2=1 D2Date=01-12-2026", "",
          "This delivery challan is named by Sale Invoice No. 1. Convert it again?"},
     };
     const auto question = [&c](qint64 tranNo, const ConversionRoute& r) {
@@ -499,6 +501,42 @@ TEST_F(ConversionLinks, ARekeyReachesEveryDocumentMadeFromItWhateverItsPartyNow)
         EXPECT_EQ(question(fresh, k.route), QLatin1String(k.newQuestion));
         if (*k.newQuestion == '\0')
             EXPECT_NO_THROW(convert(k.route, fresh));
+    }
+}
+
+// A sale order re-dated from 1 to 5 December: an invoice of its customer typed with its customer
+// order reference, the order's date beside it, follows, unless the reference names another order
+// of the customer dated 1 December too (the date may be that one's); another customer's invoice
+// typed with the same reference and date names another customer's order and stays.
+TEST_F(ConversionLinks, ATypedOrderReferencesDateFollowsTheOrdersRekeyWhereItNamesNoOtherOfThatDay)
+{
+    db::Connection& c = db.conn();
+    const qint64 otherCustomer = db.addAccount(12001, QStringLiteral("Bilal Stores"));
+    struct Case {
+        const char* name;
+        QDate otherOrder; // another order of the customer with the same reference; null none
+        const char* typed; // the typed invoice's date after the re-key
+    };
+    const Case cases[] = {
+        {"no other order", {}, "05-12-2026"},
+        {"another order of 2 December", QDate(2026, 12, 2), "05-12-2026"},
+        {"another order of the same day", QDate(2026, 12, 1), "01-12-2026"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.execute(QStringLiteral("DELETE FROM Transactions"));
+        const qint64 order = enter(c, 93);
+        const qint64 typed = enter(c, 32);
+        const qint64 elsewhere = enter(c, 32);
+        c.execute(QStringLiteral("UPDATE Transactions SET D1 = 'co-1', D1Date = '01-12-2026'"));
+        c.execute(QStringLiteral("UPDATE Transactions SET partycode2 = ? WHERE TranNo = ?"), {otherCustomer, elsewhere});
+        if (k.otherOrder.isValid())
+            c.execute(QStringLiteral("UPDATE Transactions SET TranDate = ? WHERE TranNo = ?"),
+                      {k.otherOrder, enter(c, 93)});
+        c.execute(QStringLiteral("UPDATE Transactions SET D1 = 'CO-1' WHERE TranType = 93"));
+        resave(c, order, [](DocumentHeader& h) { h.tranDate = QDate(2026, 12, 5); });
+        EXPECT_EQ(column(typed, QStringLiteral("D1Date")), QLatin1String(k.typed));
+        EXPECT_EQ(column(elsewhere, QStringLiteral("D1Date")), "01-12-2026");
     }
 }
 
@@ -568,8 +606,8 @@ TEST_F(ConversionLinks, TheRelatedDocumentsSearchGoesByTheSerialNamedNotByThePar
         int byName = 0;
         for (const QString& p : plans) {
             const QString plan = p.left(p.indexOf(QStringLiteral("  <- ")));
-            EXPECT_FALSE(plan.contains(QStringLiteral("Transactions_Party")) || plan.contains(QStringLiteral("SCAN t")) ||
-                         plan.contains(QStringLiteral("SCAN Transactions")))
+            EXPECT_FALSE(plan.contains(QStringLiteral("Transactions_Party")) ||
+                         plan.contains(QRegularExpression(QStringLiteral("SCAN (t|h|o|Transactions)\\b"))))
                 << p.toStdString();
             if (p.contains(QStringLiteral("CASE WHEN trim("))) {
                 ++byName;
@@ -592,10 +630,26 @@ TEST_F(ConversionLinks, TheRelatedDocumentsSearchGoesByTheSerialNamedNotByThePar
         SCOPED_TRACE("a delete's record and a re-key's carry");
         db::Transaction work(c);
         const QStringList plans = plansOf([&] {
-            carryConversionMarks(c, dc, 94, 1, customer, 1, 5, QStringLiteral("01-12-2026"));
+            carryConversionMarks(c, {dc, 94, 1, customer, 1, 5, QDate(2026, 12, 1), QDate(2026, 12, 2)});
             forgetDeletedConversion(c, dc);
         });
         expectIndexed(plans, 4);
+    }
+    {
+        // An invoice of the customer typed with the order's customer order reference, and the
+        // order's date beside it.
+        SCOPED_TRACE("a sale order's re-key");
+        const qint64 order = enter(c, 93);
+        const qint64 typed = enter(c, 32);
+        c.execute(QStringLiteral("UPDATE Transactions SET D1 = 'CO-1', D1Date = '01-12-2026' WHERE TranNo IN (?, ?)"),
+                  {order, typed});
+        db::Transaction work(c);
+        const QStringList plans =
+            plansOf([&] { carryConversionMarks(c, {order, 93, 1, customer, 1, 5, QDate(2026, 12, 1), QDate(2026, 12, 2)}); });
+        // What names an order by its serial: a challan's order number.
+        expectIndexed(plans, 1);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT D1Date FROM Transactions WHERE TranNo = ?"), {typed}).toString(),
+                  "02-12-2026");
     }
 }
 

@@ -615,7 +615,8 @@ TEST_F(ConversionRoutes, WhatADeleteRecordedSpeaksOnlyForTheTextHeldThen)
 
 // A re-key of a purchase order carries its serial and its date to every field of its vendor's
 // documents that names it (the bill made from it and a bill typed with its number), a re-key of
-// the date alone too; another vendor's bill typed with the same number stays as typed.
+// the date alone too; a date the user typed over beside its number keeps its text; another
+// vendor's bill typed with the same number stays as typed.
 TEST_F(ConversionRoutes, AReKeyCarriesSerialAndDate)
 {
     clean();
@@ -623,6 +624,10 @@ TEST_F(ConversionRoutes, AReKeyCarriesSerialAndDate)
     const qint64 bill = convert(route(92, 22), po);
     ASSERT_NE(bill, 0);
     const qint64 typed = enter(PurchaseBillWindow, [&](EntryForm* f) { type(f->D2, serial(po)); });
+    const qint64 typedOver = enter(PurchaseBillWindow, [&](EntryForm* f) {
+        type(f->D2, serial(po));
+        type(f->D2Dt, QStringLiteral("03-12-2026"));
+    });
     const qint64 otherVendor = db.addAccount(21002, QStringLiteral("Lahore Traders"));
     reloadLists();
     const qint64 was = std::exchange(vendor, otherVendor);
@@ -653,6 +658,8 @@ TEST_F(ConversionRoutes, AReKeyCarriesSerialAndDate)
         for (const qint64 naming : {bill, typed})
             EXPECT_EQ(column(naming, QStringLiteral("D2")) + u'/' + column(naming, QStringLiteral("D2Date")),
                       QString::fromLatin1(r.named));
+        EXPECT_EQ(column(typedOver, QStringLiteral("D2")) + u'/' + column(typedOver, QStringLiteral("D2Date")),
+                  "20/03-12-2026");
         EXPECT_EQ(column(other, QStringLiteral("D2")) + u'/' + column(other, QStringLiteral("D2Date")), "1/01-12-2026");
     }
 }

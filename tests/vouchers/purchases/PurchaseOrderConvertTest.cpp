@@ -327,7 +327,8 @@ TEST_F(PurchaseOrderConvert, TheMarkFollowsItsBillToItsNewSerial)
 }
 
 // The order's serial in its bill's "P. O. No." follows the order to its new serial, so that the
-// bill is still found by it; the bill window open across the re-key writes the carried number.
+// bill is still found by it; the bill window open across the re-key writes the carried number,
+// and prints the carried number and date.
 TEST_F(PurchaseOrderConvert, TheOrdersNewSerialFollowsToItsBill)
 {
     enterWorkedOrder(order);
@@ -356,6 +357,26 @@ TEST_F(PurchaseOrderConvert, TheOrdersNewSerialFollowsToItsBill)
     EXPECT_EQ(column(billNo, QStringLiteral("D2")), "30");
     EXPECT_EQ(column(saved, QStringLiteral("text9")), "1");
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+
+    // Shown again, the order re-keyed once more meanwhile, then printed from the bill's window.
+    ASSERT_TRUE(vouchers::handOverDocument(*parent, QString::fromLatin1(PurchaseBillWindow), billNo));
+    ASSERT_EQ(bill->D2->text() + u' ' + bill->D2Dt->text(), "30 12-12-2026");
+    ASSERT_TRUE(vouchers::handOverDocument(*parent, QString::fromLatin1(PurchaseOrderWindow), saved));
+    fixtures::activateWindow(order);
+    type(order->DocNo, QStringLiteral("31"));
+    order->TrDate->setDate(QDate(2026, 12, 9));
+    order->Desc->setFocus();
+    order->SaveBttn->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    fixtures::activateWindow(bill);
+    previews.clear();
+    bill->PrintBill[0]->click();
+    ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(previews.size(), 1u);
+    const QString page = previews.front().text();
+    EXPECT_TRUE(page.contains(QLatin1String("Purchase Order No. | 31"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QLatin1String("Purchase Order Date | 09-12-2026"))) << page.toStdString();
+    EXPECT_EQ(column(billNo, QStringLiteral("D2 || ' ' || D2Date")), "31 09-12-2026");
 }
 
 // A bill cancelled, its order converted again, then the first bill brought out of cancellation:

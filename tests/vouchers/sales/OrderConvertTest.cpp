@@ -1,19 +1,24 @@
 // The conversions of a sale order into a sale invoice or a delivery challan, and of a challan
 // into a sale invoice, driven from the windows: the worked example's postings, the marks left
 // on the source, the stock counted once whatever the stock-movement setting, the refusals
-// before anything is written, and a failure half-way that leaves no row.
+// before anything is written, a failure half-way that leaves no row, and a re-key's reach into
+// what was made from the re-keyed document, on screen and in print.
 
 #include "OrderFixture.h"
 
 #include "fixtures/AgingAgreement.h"
 #include "fixtures/DeliveredSession.h"
 #include "platform/db/Connection.h"
+#include "platform/report/PreviewDialog.h"
 #include "platform/text/Clock.h"
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/RecordCycle.h"
 #include "vouchers/sales/InvoicePrintRules.h"
+
+#include <QDialog>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -890,6 +895,142 @@ TEST_F(OrderConvert, AnOrdersNewSerialFollowsToTheChallanMadeFromIt)
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     EXPECT_EQ(column(dc, QStringLiteral("D2")), "30");
     EXPECT_EQ(column(saved, QStringLiteral("text9")), "1");
+}
+
+// A sale order's re-key carries its serial and date to what was made from it, through a challan
+// or straight, into every box that names the order, as each holder's window shows it and its
+// print prints it: the challan's order number and date, and the order date beside the customer's
+// order reference on the challan and the invoice. The challan's own date and the invoice's
+// challan date, the day the order was first dated, stay; a date the user typed over keeps its
+// text; a challan window standing open across the re-key saves and prints the carried date.
+TEST_F(OrderConvert, AnOrdersRekeyReachesEveryBoxThatNamesItOnScreenAndInPrint)
+{
+    parent->InvoiceType = 1;
+    QStringList previews;
+    svc.setModalHandler([&previews](QDialog& dialog) {
+        if (auto* preview = dynamic_cast<report::PreviewDialog*>(&dialog))
+            previews << preview->document().text();
+        return int(QDialog::Accepted);
+    });
+    struct Case {
+        const char* name;
+        bool throughChallan;
+        const char* serial;      // the order's new serial; "" as it is
+        QDate date;              // its new date; null as it is
+        const char* typedDate;   // typed over the invoice's order date before the re-key; "" none
+        bool challanOpen;        // the challan shown in its window across the re-key
+        const char* challan;     // window D1/D1Dt, print, stored order number/date
+        const char* invoice;     // window D1/D1Dt D2/D2Dt, print
+    };
+    const QDate day11(2026, 12, 11);
+    const Case cases[] = {
+        {"through a challan, serial only", true, "5", {}, "", false,
+         "CO-1/12-12-2026 printed CO-1/12-12-2026 order 5/12-12-2026",
+         "CO-1/12-12-2026 1/12-12-2026 printed CO-1/12-12-2026 1/12-12-2026"},
+        {"through a challan, date only", true, "", day11, "", false,
+         "CO-1/11-12-2026 printed CO-1/11-12-2026 order 1/11-12-2026",
+         "CO-1/11-12-2026 1/12-12-2026 printed CO-1/11-12-2026 1/12-12-2026"},
+        {"through a challan, both", true, "5", day11, "", false,
+         "CO-1/11-12-2026 printed CO-1/11-12-2026 order 5/11-12-2026",
+         "CO-1/11-12-2026 1/12-12-2026 printed CO-1/11-12-2026 1/12-12-2026"},
+        {"straight to an invoice, serial only", false, "5", {}, "", false, "",
+         "CO-1/12-12-2026 / printed CO-1/12-12-2026 /"},
+        {"straight to an invoice, date only", false, "", day11, "", false, "",
+         "CO-1/11-12-2026 / printed CO-1/11-12-2026 /"},
+        {"straight to an invoice, both", false, "5", day11, "", false, "",
+         "CO-1/11-12-2026 / printed CO-1/11-12-2026 /"},
+        {"the invoice's order date typed over", true, "5", day11, "10-12-2026", false,
+         "CO-1/11-12-2026 printed CO-1/11-12-2026 order 5/11-12-2026",
+         "CO-1/10-12-2026 1/12-12-2026 printed CO-1/10-12-2026 1/12-12-2026"},
+        {"the challan's window open across the re-key", true, "5", day11, "", true,
+         "CO-1/11-12-2026 printed CO-1/11-12-2026 order 5/11-12-2026",
+         "CO-1/11-12-2026 1/12-12-2026 printed CO-1/11-12-2026 1/12-12-2026"},
+    };
+    // The value printed beside `caption` ("" none).
+    const auto printed = [](const QString& page, const char* caption) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(QLatin1String(caption)) + QStringLiteral(" \\| ([^|\\n]*)"))
+                .match(page);
+        return m.hasMatch() ? m.captured(1).trimmed() : QString();
+    };
+    // The holder `tranNo` printed from its window (shown there afresh, or as it stands), then
+    // shown in it again: what the window shows in `boxes`, and what was printed.
+    const auto holder = [&](const char* window, qint64 tranNo, bool afresh,
+                            std::initializer_list<QLineEdit* EntryForm::*> boxes,
+                            std::initializer_list<const char*> captions) {
+        auto* f = qobject_cast<EntryForm*>(afresh ? handOverDocument(*parent, QString::fromLatin1(window), tranNo)
+                                                  : parent->windows().find(QString::fromLatin1(window)));
+        if (!f || f->TranNo->text() != QString::number(tranNo))
+            return QStringLiteral("not shown");
+        fixtures::activateWindow(f);
+        previews.clear();
+        f->PrintBill[0]->click();
+        const QString page = previews.value(0);
+        if (!handOverDocument(*parent, QString::fromLatin1(window), tranNo))
+            return QStringLiteral("not shown again");
+        QStringList out;
+        for (auto it = boxes.begin(); it != boxes.end(); it += 2)
+            out << (f->**it)->text() + u'/' + (f->**(it + 1))->text();
+        out << QStringLiteral("printed");
+        for (auto it = captions.begin(); it != captions.end(); it += 2)
+            out << printed(page, *it) + u'/' + printed(page, *(it + 1));
+        return out.join(u' ');
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 93, 94)"));
+        order->NewRecord();
+        enterWorkedLines(order);
+        type(order->D1, QStringLiteral("CO-1"));
+        qint64 dc = 0;
+        if (c.throughChallan) {
+            order->ConvertBttn2->click();
+            ASSERT_TRUE(order->ConvertTimerDC.fireNow());
+            dc = lastOf(94);
+            DeliveryChallans* challan = challanForm();
+            ASSERT_TRUE(challan);
+            challan->ConvertBttn4->click();
+            ASSERT_TRUE(challan->ConvertTimerInvoice2.fireNow());
+        } else {
+            order->ConvertBttn4->click();
+            ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+        }
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        const qint64 saved = lastOf(93);
+        const qint64 inv = lastOf(32);
+        ASSERT_EQ(column(inv, QStringLiteral("D1 || ' ' || D1Date")), "CO-1 12-12-2026");
+        if (*c.typedDate) {
+            auto* f = qobject_cast<EntryForm*>(handOverDocument(*parent, QString::fromLatin1(SaleInvoiceWindow), inv));
+            ASSERT_TRUE(f);
+            type(f->D1Dt, QString::fromLatin1(c.typedDate));
+            saveByCtrlS(f);
+            ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        }
+        if (c.challanOpen) {
+            ASSERT_TRUE(handOverDocument(*parent, QString::fromLatin1(DeliveryChallanWindow), dc));
+            ASSERT_EQ(challanForm()->D1Dt->text(), "12-12-2026");
+        }
+
+        ASSERT_NO_FATAL_FAILURE(showOrderAgain(saved));
+        if (*c.serial)
+            type(order->DocNo, QString::fromLatin1(c.serial));
+        if (c.date.isValid())
+            order->TrDate->setDate(c.date);
+        clickSave(order);
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+
+        if (dc != 0) {
+            const QString shown = holder(DeliveryChallanWindow, dc, !c.challanOpen, {&EntryForm::D1, &EntryForm::D1Dt},
+                                         {"Purchase Order No.", "Purchase Order Date"});
+            EXPECT_EQ(shown + QStringLiteral(" order ") + column(dc, QStringLiteral("D2 || '/' || D2Date")),
+                      QLatin1String(c.challan));
+        }
+        EXPECT_EQ(holder(SaleInvoiceWindow, inv, true, {&EntryForm::D1, &EntryForm::D1Dt, &EntryForm::D2, &EntryForm::D2Dt},
+                         {"Purchase Order No.", "Purchase Order Date", "Delivery Challan No.", "Delivery Challan Date"}),
+                  QLatin1String(c.invoice));
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        fixtures::activateWindow(order);
+    }
 }
 
 // A conversion deleted: its source no longer names it and is pending again, so that a later
