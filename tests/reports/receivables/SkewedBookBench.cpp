@@ -4,8 +4,10 @@
 // presses until the program is idle again, its deferred work left to its own countdowns (the
 // time it worked, not the countdowns it waited), the median of five, beside plain SQL over the
 // lines of what it shows. A first window or key after the program starts is timed in a fresh
-// process of this bench for each run (BENCH_CHILD), on the book built before, its pages dropped
-// from the system's page cache first. Run by scripts/bench.sh; not a test.
+// process of this bench for each run (BENCH_CHILD), on the book built before and closed by every
+// program since, its pages dropped from the system's page cache first; the first F4 as a clerk
+// presses it, soon after the party code, from the key until the list is shown. Run by
+// scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
 #include "fixtures/SkewedBook.h"
@@ -45,6 +47,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +58,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -162,6 +166,30 @@ double plainPending(db::Connection& conn, const fixtures::SkewedBook& book)
         {book.walkIn, book.fyid});
 }
 
+// Every list window the program shows is painted and closed; a list of pending invoices leaves
+// its row count in `listed`, and `shown` is called once it is painted.
+void showsPendingList(ui::ScriptedService& service, int& listed, std::function<void()> shown = {})
+{
+    service.setModalHandler([&listed, shown = std::move(shown)](QDialog& dialog) {
+        dialog.show();
+        dialog.grab();
+        if (auto* pick = qobject_cast<vouchers::PendingDocuments*>(&dialog)) {
+            listed = pick->InvoicesGrid->model()->rowCount();
+            if (shown)
+                shown();
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
+// The receipt's cell cursor on the first row's Invoice No., the grid focused: where F4 lists the
+// party's open invoices.
+void toInvoiceNo(vouchers::CashBankForm& form)
+{
+    form.Grid->setFocus();
+    form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
+}
+
 // Customer Receipts, the walk-in customer received from, F4 in the Invoice No. cell: from the key
 // until the pick-list of its open invoices is shown, painted.
 void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book)
@@ -172,19 +200,11 @@ void pendingList(shell::Parent& parent, ui::ScriptedService& service, const fixt
     std::vector<double> shown;
     int listed = -1;
     QElapsedTimer t;
-    service.setModalHandler([&](QDialog& dialog) {
-        dialog.show();
-        dialog.grab();
-        shown.push_back(ms(t));
-        if (auto* pick = qobject_cast<vouchers::PendingDocuments*>(&dialog))
-            listed = pick->InvoicesGrid->model()->rowCount();
-        return int(QDialog::Rejected);
-    });
+    showsPendingList(service, listed, [&] { shown.push_back(ms(t)); });
     for (int run = 0; run < Runs; ++run) {
         form.activateWindow();
         QApplication::setActiveWindow(&form);
-        form.Grid->setFocus();
-        form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
+        toInvoiceNo(form);
         settled([] {}, work);
         t.start();
         settled([&] { QTest::keyClick(form.Grid, Qt::Key_F4); }, work);
@@ -407,22 +427,41 @@ void readyForConversion(shell::Parent& parent, ui::ScriptedService& service, con
     }
 }
 
-// Delivery Challans showing the walk-in customer's challan `challan`, Enter on its focused
+// What a conversion of a challan is checked against, read before its press: the walk-in
+// customer's invoices of the year, and whether the challan was converted before (by an earlier
+// run, or one on a book kept by BENCH_REUSE), when Convert Again asks.
+struct BeforeConversion {
+    qint64 challan = 0;
+    qint64 invoices = 0;
+    bool asks = false;
+};
+
+qint64 walkInInvoices(db::Connection& conn, const fixtures::SkewedBook& book)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32 AND partycode2 = ? AND fyid = ?"),
+                {book.walkIn, book.fyid})
+        .toLongLong();
+}
+
+BeforeConversion beforeConversion(db::Connection& conn, const fixtures::SkewedBook& book, qint64 challan)
+{
+    return {challan, walkInInvoices(conn, book),
+            conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ConversionLinks WHERE SourceTranNo = ?)"), {challan})
+                    .toInt()
+                != 0};
+}
+
+// Delivery Challans showing the walk-in customer's challan `before.challan`, Enter on its focused
 // Convert Invoice: the time the program works from the key until the sale invoice made from it
 // is shown in its window and the program is idle, the conversion's countdown aside; negative
-// (said) when no invoice was made and shown. Converted before (by an earlier run, or one on a
-// book kept by BENCH_REUSE), Convert Again asks, and is answered Yes.
+// (said) when no invoice was made and shown. Converted before, Convert Again asks, and is
+// answered Yes.
 double convertPress(shell::Parent& parent, ui::ScriptedService& service, const fixtures::SkewedBook& book,
-                    qint64 challan, const std::vector<ui::DeferredTimer*>& work)
+                    const BeforeConversion& before, const std::vector<ui::DeferredTimer*>& work)
 {
-    const auto invoices = [&parent, &book] {
-        return parent.KLVXconn
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32 AND partycode2 = ? AND fyid = ?"),
-                    {book.walkIn, book.fyid})
-            .toLongLong();
-    };
     auto* form = qobject_cast<vouchers::DeliveryChallans*>(
-        vouchers::handOverDocument(parent, QString::fromLatin1(vouchers::DeliveryChallanWindow), challan));
+        vouchers::handOverDocument(parent, QString::fromLatin1(vouchers::DeliveryChallanWindow), before.challan));
     if (!form) {
         failed(QStringLiteral("The delivery challan window did not show the walk-in customer's challan."));
         return -1;
@@ -430,14 +469,9 @@ double convertPress(shell::Parent& parent, ui::ScriptedService& service, const f
     form->activateWindow();
     QApplication::setActiveWindow(form->window());
     settled([] {}, work);
-    const bool asks = parent.KLVXconn
-                          .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ConversionLinks WHERE SourceTranNo = ?)"),
-                                  {challan})
-                          .toInt() != 0;
-    if (asks)
+    if (before.asks)
         service.queueAnswer(ui::Button::Yes);
     service.clearRecords();
-    const qint64 before = invoices();
     // The conversion's own countdown is a member of the form, not one of its children.
     std::vector<ui::DeferredTimer*> converting = work;
     converting.push_back(&form->ConvertTimerInvoice2);
@@ -445,10 +479,11 @@ double convertPress(shell::Parent& parent, ui::ScriptedService& service, const f
     auto* shown = qobject_cast<vouchers::EntryForm*>(parent.windows().find(QString::fromLatin1(vouchers::SaleInvoiceWindow)));
     const qint64 made =
         parent.KLVXconn.scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions WHERE TranType = 32")).toLongLong();
-    if (invoices() != before + 1 || !shown || !shown->shownDocument() || shown->shownDocument()->tranNo != made
-        || service.pendingAnswers() != 0 || service.messages().size() != (asks ? 1 : 0)) {
+    const qint64 invoices = walkInInvoices(parent.KLVXconn, book);
+    if (invoices != before.invoices + 1 || !shown || !shown->shownDocument() || shown->shownDocument()->tranNo != made
+        || service.pendingAnswers() != 0 || service.messages().size() != (before.asks ? 1 : 0)) {
         failed(QStringLiteral("Convert Invoice of the walk-in challan made %1 invoices and showed %2 (said \"%3\")")
-                   .arg(invoices() - before)
+                   .arg(invoices - before.invoices)
                    .arg(shown && shown->shownDocument() ? shown->shownDocument()->tranNo : 0)
                    .arg(service.lastMessage().text));
         return -1;
@@ -467,7 +502,8 @@ void convertWalkInChallan(shell::Parent& parent, ui::ScriptedService& service, c
     double first = 0;
     std::vector<double> later;
     for (int run = 0; run <= Runs; ++run) {
-        const double busy = convertPress(parent, service, book, book.walkInChallan + (run == 0 ? 0 : 1), work);
+        const qint64 challan = book.walkInChallan + (run == 0 ? 0 : 1);
+        const double busy = convertPress(parent, service, book, beforeConversion(parent.KLVXconn, book, challan), work);
         if (busy < 0)
             return;
         if (run == 0)
@@ -516,19 +552,6 @@ void partyKey(shell::Parent& parent, const fixtures::SkewedBook& book)
     row("skewed book: a key in the receipt's party box, the walk-in customer", bench::median(keys), plain, 30);
 }
 
-// Every list window the program shows is painted and closed; a list of pending invoices leaves
-// its row count in `listed`.
-void showsPendingList(ui::ScriptedService& service, int& listed)
-{
-    service.setModalHandler([&listed](QDialog& dialog) {
-        dialog.show();
-        dialog.grab();
-        if (auto* pick = qobject_cast<vouchers::PendingDocuments*>(&dialog))
-            listed = pick->InvoicesGrid->model()->rowCount();
-        return int(QDialog::Rejected);
-    });
-}
-
 // Customer Receipts, the walk-in customer received from, F4 in the Invoice No. cell of a window
 // that has not listed them yet: from the key until idle, the list shown, painted and closed;
 // each run a fresh window.
@@ -544,8 +567,7 @@ void firstPendingList(shell::Parent& parent, ui::ScriptedService& service, const
         QApplication::setActiveWindow(&form);
         settled([] {}, work);
         receiveFromWalkIn(form, book, work);
-        form.Grid->setFocus();
-        form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
+        toInvoiceNo(form);
         settled([] {}, work);
         listed = -1;
         const bench::Settled f4 = bench::untilSettled([&] { QTest::keyClick(form.Grid, Qt::Key_F4); }, work);
@@ -638,18 +660,20 @@ bool typeWalkInInvoice(vouchers::SaleInvoicesSimple* form, ui::ScriptedService& 
     return true;
 }
 
-// Ctrl+S on the invoice typed: the time the program works from the key until it is idle again;
-// negative (said) when the invoice was not saved.
-double saveWalkInInvoice(shell::Parent& parent, ui::ScriptedService& service, vouchers::SaleInvoicesSimple* form,
-                         const std::vector<ui::DeferredTimer*>& work)
+// The sale invoices in the book.
+qint64 saleInvoices(db::Connection& conn)
 {
-    const qint64 before =
-        parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32")).toLongLong();
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32")).toLongLong();
+}
+
+// Ctrl+S on the invoice typed, the book holding `before` sale invoices: the time the program
+// works from the key until it is idle again; negative (said) when the invoice was not saved.
+double saveWalkInInvoice(shell::Parent& parent, ui::ScriptedService& service, vouchers::SaleInvoicesSimple* form,
+                         const std::vector<ui::DeferredTimer*>& work, qint64 before)
+{
     const auto told = service.messages().size();
     const double busy = settled([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work);
-    if (service.messages().size() != told
-        || parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 32")).toLongLong()
-            != before + 1
+    if (service.messages().size() != told || saleInvoices(parent.KLVXconn) != before + 1
         || !form->Lines->data(form->Lines->index(0, vouchers::ItemCodeCol), Qt::EditRole).toString().isEmpty()) {
         failed(QStringLiteral("The walk-in customer's invoice was not saved%1")
                    .arg(service.messages().size() != told ? QStringLiteral(": ") + service.messages().back().text : QString()));
@@ -686,7 +710,7 @@ void walkInInvoiceSaves(shell::Parent& parent, ui::ScriptedService& service, con
         if (!typeWalkInInvoice(form, service, book, work))
             return;
         entries.push_back(form->gatherEntry());
-        const double busy = saveWalkInInvoice(parent, service, form, work);
+        const double busy = saveWalkInInvoice(parent, service, form, work, saleInvoices(parent.KLVXconn));
         if (busy < 0)
             return;
         s.windows.push_back(busy);
@@ -780,25 +804,32 @@ void walkInReceiptSaves(shell::Parent& parent, ui::ScriptedService& service, con
     saveRow("skewed book: saving a 50-row receipt of the walk-in customer from its window", s);
 }
 
-// The book's pages dropped from the system's page cache (its file and its -wal), as a user's
-// book lies on the disk when the program starts after the machine's other work: posix_fadvise
-// asks it of a file's own pages without special rights, once their changes are written. Done by
-// the fresh process before it opens the book: closing a descriptor of the file lets go of every
-// lock the process holds on it, SQLite's too. False where the platform cannot.
+// The files SQLite keeps beside a book while a program has it open, and removes as the last
+// one closes it: those of them there now.
+QStringList besideBook(const QString& path)
+{
+    QStringList there;
+    for (const QString& file : {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        if (QFile::exists(file))
+            there << file;
+    return there;
+}
+
+// The book's pages dropped from the system's page cache, as a user's book lies on the disk when
+// the program starts after the machine's other work: posix_fadvise asks it of a file's own pages
+// without special rights. Done by the fresh process before it opens the book (closed by every
+// program before, so that no log beside it holds pages the book's file lacks): closing a
+// descriptor of the file lets go of every lock the process holds on it, SQLite's too. False
+// where the platform cannot.
 bool dropCachedPages(const QString& path)
 {
 #if defined(__linux__)
-    bool dropped = true;
-    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        if (fd < 0) {
-            dropped = dropped && file != path;
-            continue;
-        }
-        ::fdatasync(fd);
-        dropped = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0 && dropped;
-        ::close(fd);
-    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    ::fdatasync(fd);
+    const bool dropped = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
     return dropped;
 #else
     Q_UNUSED(path);
@@ -873,37 +904,51 @@ int firstAgingChild(const QString& path, const fixtures::SkewedBook& book)
     return 0;
 }
 
-// A fresh program's first F4: Customer Receipts, Receipt Account 10001001, Received From the
-// walk-in customer, F4 in the Invoice No. cell, from the key until idle, the list shown and
-// painted. Prints "first-f4 <ms worked> <ms to idle> <rows listed> <MB the peak memory rose>
-// <ms from the party code's last key until idle, its read aside included>": F4 pressed sooner
-// after the party than that waits for the rest of the read.
-int firstPendingListChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+// A fresh program's first F4 as a clerk presses it: Customer Receipts, Receipt Account
+// 10001001, the walk-in customer's code typed key by key into Received From, then `pauseMs` of
+// the event loop running as it runs while the clerk pauses, the program's own work going on
+// (none: at once, only the events the keys left pending handled, as the loop handles them before
+// it takes the next key), the cell cursor put on the Invoice No. cell and F4: from the key until
+// the list is shown and painted, whatever the read aside still had to do included. Prints
+// "first-f4 <ms from F4 to the list shown> <rows listed> <MB the peak memory rose from F4 on>
+// <ms from the party code's last key to F4> <reads aside running at F4>".
+int firstPendingListChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book,
+                          int pauseMs)
 {
     const std::unique_ptr<shell::Parent> parent = freshProgram(path, book);
     vouchers::CashBankForm form(*parent, vouchers::customerReceipts());
     const std::vector<ui::DeferredTimer*> work = showReceipt(*parent, form);
     typeOver(form.BankCode, QStringLiteral("10001001"));
     settled([] {}, work);
-    const QString party = QString::number(book.walkIn);
-    typeOver(form.PartyCode, party.chopped(1));
-    settled([] {}, work);
-    const bench::Settled partyKey = bench::untilSettled([&] { typeKeys(party.right(1)); }, work);
-    form.Grid->setFocus();
-    form.Grid->setCurrentIndex(form.settlement()->index(0, vouchers::AgingDocNoCol));
-    settled([] {}, work);
     int listed = -1;
-    showsPendingList(service, listed);
+    double shown = -1;
+    QElapsedTimer fromF4;
+    showsPendingList(service, listed, [&] { shown = ms(fromF4); });
+    typeOver(form.PartyCode, QString::number(book.walkIn));
+    QElapsedTimer fromParty;
+    fromParty.start();
+    if (pauseMs > 0) {
+        QEventLoop pause;
+        QTimer::singleShot(pauseMs, Qt::PreciseTimer, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    toInvoiceNo(form);
+    QCoreApplication::processEvents();
+    const int reading = db::ReadAsideRun::running();
     const PeakMemory memory;
-    const bench::Settled f4 = bench::untilSettled([&] { QTest::keyClick(form.Grid, Qt::Key_F4); }, work);
-    std::printf("first-f4 %.3f %.3f %d %.1f %.3f\n", f4.busy, f4.wall, listed, memory.grownMb(), partyKey.wall);
+    const double pressedAfter = ms(fromParty);
+    fromF4.start();
+    QTest::keyClick(form.Grid, Qt::Key_F4);
+    settled([] {}, work);
+    std::printf("first-f4 %.3f %d %.1f %.3f %d\n", shown, listed, memory.grownMb(), pressedAfter, reading);
     return 0;
 }
 
 // A fresh program's first 50-line invoice of the walk-in customer, typed into the sale invoice
-// window and saved by Ctrl+S: from the key until idle; beside it the posting alone of the same
-// invoice under the next serial, after. Prints "first-save <ms> <ms of the posting alone>".
-int firstSaveChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+// window and saved by Ctrl+S, the book holding `before` sale invoices: from the key until idle;
+// beside it the posting alone of the same invoice under the next serial, after. Prints
+// "first-save <ms> <ms of the posting alone>".
+int firstSaveChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book, qint64 before)
 {
     const std::unique_ptr<shell::Parent> parent = freshProgram(path, book);
     vouchers::registerSalesWindows(*parent);
@@ -912,7 +957,7 @@ int firstSaveChild(const QString& path, ui::ScriptedService& service, const fixt
     if (!form || !typeWalkInInvoice(form, service, book, work))
         return 1;
     vouchers::InvoiceEntry entry = form->gatherEntry();
-    const double busy = saveWalkInInvoice(*parent, service, form, work);
+    const double busy = saveWalkInInvoice(*parent, service, form, work, before);
     if (busy < 0)
         return 1;
     const vouchers::SessionValues session{parent->FYID, parent->FYStart, parent->FYEnd, parent->KLVXUser,
@@ -928,18 +973,15 @@ int firstSaveChild(const QString& path, ui::ScriptedService& service, const fixt
     return 0;
 }
 
-// A fresh program's first Convert Invoice of the walk-in customer's first challan, timed by
-// convertPress. Prints "first-convert <ms>".
-int firstConvertChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book)
+// A fresh program's first Convert Invoice of the walk-in customer's challan, given with what
+// the press is checked against, timed by convertPress. Prints "first-convert <ms>".
+int firstConvertChild(const QString& path, ui::ScriptedService& service, const fixtures::SkewedBook& book,
+                      const BeforeConversion& before)
 {
     const std::unique_ptr<shell::Parent> parent = freshProgram(path, book);
     const std::vector<ui::DeferredTimer*> work{&parent->AccTimer, &parent->InvTimer, &parent->CostTimer};
     readyForConversion(*parent, service, work);
-    const qint64 challan =
-        parent->KLVXconn
-            .scalar(QStringLiteral("SELECT MIN(TranNo) FROM Transactions WHERE TranType = 94 AND partycode2 = ?"), {book.walkIn})
-            .toLongLong();
-    const double busy = convertPress(*parent, service, book, challan, work);
+    const double busy = convertPress(*parent, service, book, before, work);
     if (busy < 0)
         return 1;
     std::printf("first-convert %.3f\n", busy);
@@ -947,17 +989,21 @@ int firstConvertChild(const QString& path, ui::ScriptedService& service, const f
 }
 
 // Each of the runs of `child` (a BENCH_CHILD above) in a fresh process of this bench on the book
-// at `path`, which drops the book's pages from the page cache first: the figures each printed
-// after its name; none (said) when a run failed.
-std::vector<std::vector<double>> freshRuns(const char* child, const QString& path)
+// at `path`, given the arguments `given` returns before its start (read by the bench, which
+// holds the book open only while it reads them): the figures each printed after its name; none
+// (said) when a run failed. The child finds no log beside the book, as a program started after
+// the last one closed it, or fails, and drops the book's pages from the page cache first.
+std::vector<std::vector<double>> freshRuns(const char* child, const QString& path,
+                                           const std::function<QStringList()>& given = {})
 {
     std::vector<std::vector<double>> runs;
     for (int run = 0; run < Runs; ++run) {
+        const QStringList arguments = QStringList{path} + (given ? given() : QStringList());
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("BENCH_CHILD"), QString::fromLatin1(child));
         process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationFilePath(), {path});
+        process.start(QCoreApplication::applicationFilePath(), arguments);
         const bool ran = process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
             && process.exitCode() == 0;
         const QByteArray name = QByteArray(child) + ' ';
@@ -989,9 +1035,9 @@ double medianOf(const std::vector<std::vector<double>>& runs, std::size_t at)
     return bench::median(v);
 }
 
-void printRuns(const char* what, const std::vector<std::vector<double>>& runs)
+void printRuns(const QString& what, const std::vector<std::vector<double>>& runs)
 {
-    std::printf("(%s:", what);
+    std::printf("(%s:", qPrintable(what));
     for (const std::vector<double>& r : runs) {
         std::printf(" ");
         for (std::size_t i = 0; i < r.size(); ++i)
@@ -1001,12 +1047,13 @@ void printRuns(const char* what, const std::vector<std::vector<double>>& runs)
 }
 
 // Accounts Receivable Aging, the first window of a fresh program: each run a child process.
-void firstAging(shell::Parent& parent, const fixtures::SkewedBook& book, const QString& path)
+void firstAging(const fixtures::SkewedBook& book, const QString& path)
 {
-    const qint64 open = openInvoices(parent.KLVXconn, book.fyid);
     const std::vector<std::vector<double>> runs = freshRuns("first-aging", path);
     if (runs.empty())
         return;
+    db::Connection conn(path);
+    const qint64 open = openInvoices(conn, book.fyid);
     for (const std::vector<double>& r : runs)
         if (r.size() < 2 || qint64(r[1]) != open) {
             failed(QStringLiteral("A fresh program's Accounts Receivable Aging showed %1 invoices of the %2 open")
@@ -1014,53 +1061,69 @@ void firstAging(shell::Parent& parent, const fixtures::SkewedBook& book, const Q
                        .arg(open));
             return;
         }
-    printRuns("first openings, ms / rows", runs);
+    printRuns(QStringLiteral("first openings, ms / rows"), runs);
     row("skewed book: Accounts Receivable Aging, first opening after the program starts", medianOf(runs, 0),
-        plainAging(parent.KLVXconn, book.fyid), 300);
+        plainAging(conn, book.fyid), 300);
 }
 
-// The first F4 of a fresh program (firstPendingListChild), each run a child process, with the
-// peak memory it took.
-void firstPendingListAfterStart(shell::Parent& parent, const fixtures::SkewedBook& book, const QString& path)
+// The first F4 of a fresh program pressed `pauseMs` after the party code (firstPendingListChild),
+// each run a child process, with the peak memory it took.
+void firstPendingListAfterStart(const char* what, int pauseMs, const fixtures::SkewedBook& book, const QString& path)
 {
-    const std::vector<std::vector<double>> runs = freshRuns("first-f4", path);
+    const std::vector<std::vector<double>> runs =
+        freshRuns("first-f4", path, [pauseMs] { return QStringList{QString::number(pauseMs)}; });
     if (runs.empty())
         return;
     for (const std::vector<double>& r : runs)
-        if (r.size() < 5 || qint64(r[2]) != book.walkInOpen) {
-            failed(QStringLiteral("A fresh program's first F4 listed %1 invoices; the walk-in customer has %2 open")
-                       .arg(r.size() < 5 ? -1 : qint64(r[2]))
+        if (r.size() < 5 || r[0] < 0 || qint64(r[1]) != book.walkInOpen) {
+            failed(QStringLiteral("A fresh program's first F4, %1 ms after the party code, listed %2 invoices; the "
+                                  "walk-in customer has %3 open")
+                       .arg(pauseMs)
+                       .arg(r.size() < 5 ? -1 : qint64(r[1]))
                        .arg(book.walkInOpen));
             return;
         }
-    printRuns("first F4 after the start, ms worked / to idle / rows / MB the peak memory rose / ms from the "
-              "party's last key to idle, its read aside included",
+    printRuns(QStringLiteral("first F4 after the start, pressed %1 ms after the party code: ms from F4 to the list "
+                             "shown / rows / MB the peak memory rose from F4 on / ms from the party code's last key "
+                             "to F4 / reads aside running at F4")
+                  .arg(pauseMs),
               runs);
-    row("skewed book: a party with 100,000 open invoices, first F4 after the program starts", medianOf(runs, 0),
-        plainPending(parent.KLVXconn, book), 300);
-    std::printf("(the first F4's peak memory: +%.1f MB, the median of the runs)\n", medianOf(runs, 3));
+    db::Connection conn(path);
+    row(what, medianOf(runs, 0), plainPending(conn, book), 300);
+    std::printf("(the first F4's peak memory: +%.1f MB, the median of the runs)\n", medianOf(runs, 2));
 }
 
-// The first 50-line walk-in invoice saved by a fresh program (firstSaveChild), each run a child.
+// The first 50-line walk-in invoice saved by a fresh program (firstSaveChild), each run a child
+// given the count of the book's sale invoices before it.
 void firstSaveAfterStart(const QString& path)
 {
-    const std::vector<std::vector<double>> runs = freshRuns("first-save", path);
+    const std::vector<std::vector<double>> runs = freshRuns("first-save", path, [&path] {
+        db::Connection conn(path);
+        return QStringList{QString::number(saleInvoices(conn))};
+    });
     if (runs.empty())
         return;
-    printRuns("first saves after the start, ms / the posting alone", runs);
+    printRuns(QStringLiteral("first saves after the start, ms / the posting alone"), runs);
     row("skewed book: saving a 50-line invoice of the walk-in customer, first save after the program starts",
         medianOf(runs, 0), medianOf(runs, 1), 50);
 }
 
-// The first Convert Invoice of a fresh program (firstConvertChild), each run a child.
-void firstConversionAfterStart(shell::Parent& parent, const fixtures::SkewedBook& book, const QString& path)
+// The first Convert Invoice of a fresh program (firstConvertChild), each run a child given the
+// walk-in customer's challan and what its press is checked against.
+void firstConversionAfterStart(const fixtures::SkewedBook& book, const QString& path)
 {
-    const std::vector<std::vector<double>> runs = freshRuns("first-convert", path);
+    const std::vector<std::vector<double>> runs = freshRuns("first-convert", path, [&] {
+        db::Connection conn(path);
+        const BeforeConversion before = beforeConversion(conn, book, book.walkInChallan);
+        return QStringList{QString::number(before.challan), QString::number(before.invoices),
+                           QString::number(int(before.asks))};
+    });
     if (runs.empty())
         return;
-    printRuns("first Convert Invoice after the start, ms", runs);
+    printRuns(QStringLiteral("first Convert Invoice after the start, ms"), runs);
+    db::Connection conn(path);
     row("skewed book: Convert Invoice of a walk-in delivery challan, first press after the program starts, the countdown aside",
-        medianOf(runs, 0), plainConversion(parent.KLVXconn, book), 300);
+        medianOf(runs, 0), plainConversion(conn, book), 300);
 }
 
 } // namespace
@@ -1074,18 +1137,27 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("skewed.db"));
     // A child this bench started for a fresh program's first window or key, on the book built
-    // before.
+    // before and closed since, with the arguments after the book's path that freshRuns gave it.
     const QByteArray child = qgetenv("BENCH_CHILD");
-    if (!child.isEmpty() && !dropCachedPages(path))
-        std::printf("\npages-kept\n");
+    const QStringList given = QCoreApplication::arguments().mid(2);
+    if (!child.isEmpty()) {
+        if (const QStringList left = besideBook(path); !left.isEmpty()) {
+            std::printf("A fresh program found the book open (%s beside it), not as after the last program closed it\n",
+                        qPrintable(left.join(QStringLiteral(", "))));
+            return 1;
+        }
+        if (!dropCachedPages(path))
+            std::printf("\npages-kept\n");
+    }
     if (child == "first-aging")
         return firstAgingChild(path, fixtures::SkewedBook());
     if (child == "first-f4")
-        return firstPendingListChild(path, service, fixtures::SkewedBook());
+        return firstPendingListChild(path, service, fixtures::SkewedBook(), given.value(0).toInt());
     if (child == "first-save")
-        return firstSaveChild(path, service, fixtures::SkewedBook());
+        return firstSaveChild(path, service, fixtures::SkewedBook(), given.value(0).toLongLong());
     if (child == "first-convert")
-        return firstConvertChild(path, service, fixtures::SkewedBook());
+        return firstConvertChild(path, service, fixtures::SkewedBook(),
+                                 {given.value(0).toLongLong(), given.value(1).toLongLong(), given.value(2) == QLatin1String("1")});
     // BENCH_REUSE=1 with a path keeps a book built by an earlier run.
     const bool reuse = argc > 1 && qgetenv("BENCH_REUSE") == "1" && QFile::exists(path);
     if (!reuse)
@@ -1130,28 +1202,37 @@ int main(int argc, char** argv)
         std::printf("(the walk-in customer's share of the year's invoices %.1f %%, of its receipts %.1f %%)\n", share(32),
                     share(38));
     }
-    shell::Parent parent(path);
-    {
-        db::Connection conn(path);
-        static_cast<shell::LoginState&>(parent) = shell::readLoginState(conn, 1, book.fyid);
-    }
-    parent.MDIForm_Load();
     std::printf("\n| what | program ms | plain SQL ms | goal ms | |\n|---|---:|---:|---:|---|\n");
-    firstAging(parent, book, path);
-    firstPendingListAfterStart(parent, book, path);
-    pendingList(parent, service, book);
-    itemPanel(parent, book);
-    receiptsReport(parent, book);
-    agingWindow(parent, book);
-    partyKey(parent, book);
-    firstPendingList(parent, service, book);
-    walkInInvoiceSaves(parent, service, book);
-    walkInReceiptSaves(parent, service, book);
-    // It leaves the sale invoice window showing the invoice it made.
-    convertWalkInChallan(parent, service, book);
-    // Fresh programs that write: after the rows that count the walk-in customer's invoices.
+    // The fresh programs start while the bench holds the book closed, as after the last program.
+    firstAging(book, path);
+    firstPendingListAfterStart("skewed book: a party with 100,000 open invoices, first F4 after the program starts, "
+                               "pressed at once after the party code",
+                               0, book, path);
+    firstPendingListAfterStart("skewed book: a party with 100,000 open invoices, first F4 after the program starts, "
+                               "pressed 0.2 s after the party code",
+                               200, book, path);
+    {
+        shell::Parent parent(path);
+        {
+            db::Connection conn(path);
+            static_cast<shell::LoginState&>(parent) = shell::readLoginState(conn, 1, book.fyid);
+        }
+        parent.MDIForm_Load();
+        pendingList(parent, service, book);
+        itemPanel(parent, book);
+        receiptsReport(parent, book);
+        agingWindow(parent, book);
+        partyKey(parent, book);
+        firstPendingList(parent, service, book);
+        walkInInvoiceSaves(parent, service, book);
+        walkInReceiptSaves(parent, service, book);
+        // It leaves the sale invoice window showing the invoice it made.
+        convertWalkInChallan(parent, service, book);
+    }
+    // Fresh programs that write: after the rows that count the walk-in customer's invoices, once
+    // the bench's program closed the book.
     firstSaveAfterStart(path);
-    firstConversionAfterStart(parent, book, path);
+    firstConversionAfterStart(book, path);
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return failures == 0 ? 0 : 1;
 }
