@@ -88,6 +88,18 @@ protected:
                             db::value::toMoney(r[6]).toPlainString());
         return out;
     }
+    // The year before, 2025-26, ending with A1 10 cartons at the main location and 4 at the store
+    // room, and B2 5 at the main location, at 45.00 and 9.00; returns its opening entry.
+    qint64 yearBeforeWithStock()
+    {
+        years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                                 QDateTime(db.today(), QTime(9, 0)));
+        const qint64 earlier = entryOf(11, 2);
+        db.addStockIn(earlier, QStringLiteral("A1"), 10, Money::units(45));
+        db.addStockIn(earlier, QStringLiteral("A1"), 4, Money::units(45), 2);
+        db.addStockIn(earlier, QStringLiteral("B2"), 5, Money::units(9));
+        return earlier;
+    }
     qint64 opening = 0;
 };
 
@@ -567,12 +579,7 @@ TEST_F(OpeningStockTest, ImportBalancesAgainAfterTheYearBeforeSoldItsStock)
          {"0 A1 10 10 45.000 450.00 450.00", "0 B2 3 3 9.000 27.00 27.00"},
          {}},
     };
-    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
-                             QDateTime(db.today(), QTime(9, 0)));
-    const qint64 earlier = entryOf(11, 2);
-    db.addStockIn(earlier, QStringLiteral("A1"), 10, Money::units(45));
-    db.addStockIn(earlier, QStringLiteral("A1"), 4, Money::units(45), 2);
-    db.addStockIn(earlier, QStringLiteral("B2"), 5, Money::units(9));
+    const qint64 earlier = yearBeforeWithStock();
     auto* f = open();
     const auto importFrom2025 = [&] { importBalances(f->ImportBal, QStringLiteral("2025-26"), ui::Button::Yes); };
     for (const auto& row : rows) {
@@ -725,12 +732,7 @@ TEST_F(OpeningStockTest, ACarriedLineChangedInAnyQuantityIsTypedAndNamedAsTheWin
 // raise of the version) stays carried.
 TEST_F(OpeningStockTest, StockCarriedByTheVersionBeforeReadsAsCarriedAfterTheUpdate)
 {
-    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
-                             QDateTime(db.today(), QTime(9, 0)));
-    const qint64 earlier = entryOf(11, 2);
-    db.addStockIn(earlier, QStringLiteral("A1"), 10, Money::units(45));
-    db.addStockIn(earlier, QStringLiteral("A1"), 4, Money::units(45), 2);
-    db.addStockIn(earlier, QStringLiteral("B2"), 5, Money::units(9));
+    const qint64 earlier = yearBeforeWithStock();
     db.addStockIn(earlier, QStringLiteral("B2"), 2, Money::units(9), 2);
     years::carryStock(db.conn(), 2, opening, parent->InvMove);
     const auto flowOf = [&](const char* item, int location) {
