@@ -3,6 +3,7 @@
 #include "db/KeptTotals.h"
 #include "db/SqlScripts.h"
 #include "platform/db/Connection.h"
+#include "platform/db/FolderCheck.h"
 #include "platform/text/Clock.h"
 
 #include <QDir>
@@ -51,6 +52,21 @@ void removeStaleJournal(const db::Connection& conn)
     journal.close();
     if (stale)
         journal.remove();
+}
+
+// Why the book at `path` could not be looked at, where a journal beside it must be rolled back
+// first and its folder takes no file: the roll-back removes the journal from the folder, and
+// SQLite says only "disk I/O error". Empty for any other failure, and for a book that cannot be
+// written (its own words say the file or its folder is read-only).
+QString journalFolderFailure(const QString& path, const db::Error& e)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (e.isBusy() || e.situation() == db::Error::Situation::ReadOnly
+        || !QFileInfo::exists(path + QStringLiteral("-journal")) || db::folderTakesFiles(folder))
+        return QString();
+    return db::folderFailureText(QStringLiteral("The database could not be opened: a write to it was cut short and "
+                                                "must be undone first."),
+                                 QDir::toNativeSeparators(folder), e.message());
 }
 
 } // namespace
@@ -454,8 +470,8 @@ void checkProgramDatabase(const QString& path)
         if (file.read(SqliteHeader.size()) != SqliteHeader)
             throw OpenRefused(NotOurDatabaseMessage);
     }
-    const auto look = [&path] {
-        db::Connection look(path, db::Connection::OpenMode::ReadOnly);
+    const auto look = [&path](db::Connection::OpenMode mode) {
+        db::Connection look(path, mode);
         // Tables every database of this program has had from the start.
         const qint64 found = look.scalar(QStringLiteral(
             "SELECT COUNT(DISTINCT lower(name)) FROM sqlite_master WHERE type = 'table' AND lower(name) IN "
@@ -469,21 +485,29 @@ void checkProgramDatabase(const QString& path)
     };
     try {
         try {
-            look();
+            // Looked at by a connection that may write but sets nothing: a book in WAL mode is
+            // left with nothing beside it when it closes (a read-only one leaves the empty log and
+            // its index it had to make), and a hot journal (a restore or repair killed before its
+            // commit) is rolled back at its first read, SQLite's own and only write, so that
+            // there is a book to look at. A log that holds writes is read by a read-only one,
+            // whose close never copies them into the file.
+            look(QFileInfo(path + QStringLiteral("-wal")).size() > 0 ? db::Connection::OpenMode::ReadOnly
+                                                                      : db::Connection::OpenMode::AsFound);
         } catch (const db::Error& e) {
             if (e.sqliteCode() != SQLITE_READONLY_ROLLBACK)
                 throw;
-            // A restore or repair was killed before its commit: its journal puts the book back as
-            // it was, which SQLite does at the first read of a connection that may write. Only
-            // then is there a book to look at.
-            db::Connection(path, db::Connection::OpenMode::OpenExisting).close();
-            look();
+            // A hot journal beside a log that holds writes: rolled back alone, then looked at.
+            db::Connection(path, db::Connection::OpenMode::AsFound)
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+            look(db::Connection::OpenMode::ReadOnly);
         }
     } catch (const db::Error& e) {
         if (e.isBusy())
             throw OpenRefused(DatabaseInUseMessage);
         if (e.isNotADatabase()) // an SQLite header over other bytes
             throw OpenRefused(NotOurDatabaseMessage);
+        if (const QString folder = journalFolderFailure(path, e); !folder.isEmpty())
+            throw std::runtime_error(folder.toStdString());
         throw;
     }
 }

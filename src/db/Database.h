@@ -118,13 +118,16 @@ inline constexpr const char* NewerVersionMessage =
     "Open it with the newer version, or restore a back-up copy made by this version with the Back-Up Utility.";
 
 // Looks at an existing file without changing it (no journal mode set, nothing written, a
-// log beside it read but never written into the file): throws OpenRefused(NotOurDatabaseMessage)
-// for an empty file, a file that is not SQLite or an SQLite file without this program's
-// tables, OpenRefused(NewerVersionMessage) for a book written by a newer version of the
-// program, and OpenRefused(DatabaseInUseMessage) when another program holds it locked. Other
-// failures (a damaged file) throw db::Error. An SQLite file with a hot journal beside it (a
-// writer killed before its commit: a restore or repair of the back-up utility) is first put back
-// as it was by SQLite, on a connection that may write, and then looked at.
+// log beside it read but never written into the file, no file left beside it that was not
+// there): throws OpenRefused(NotOurDatabaseMessage) for an empty file, a file that is not
+// SQLite or an SQLite file without this program's tables, OpenRefused(NewerVersionMessage) for a
+// book written by a newer version of the program, and OpenRefused(DatabaseInUseMessage) when
+// another program holds it locked. Other failures (a damaged file) throw db::Error. An SQLite
+// file with a hot journal beside it (a writer killed before its commit: a restore or repair of
+// the back-up utility) is first put back as it was by SQLite, on a connection that may write
+// but sets nothing (no journal mode, no pragma), and then looked at: a book refused is left as
+// that roll-back left it. Where the roll-back fails in a folder that takes no file,
+// std::runtime_error names the folder.
 void checkProgramDatabase(const QString& path);
 // True when a newer version of the program wrote the book at `path`. Read from the file's
 // header, where SQLite keeps the version, unless a log beside the file holds writes not yet in

@@ -1,5 +1,6 @@
 #include "db/KeptTotals.h"
 
+#include "db/CarriedLines.h"
 #include "db/ConversionLinks.h"
 #include "db/Database.h"
 #include "db/SqlScripts.h"
@@ -802,20 +803,6 @@ std::pair<qint64, qint64> addLineDates(db::Connection& conn)
     return {ledger, stock};
 }
 
-// A book made before the opening entries' carried lines were marked gets their table, empty: its
-// opening lines count as typed, as they did. A book that has it costs one read of sqlite_master.
-void ensureCarriedLines(db::Connection& conn)
-{
-    if (conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                                   "name = 'CarriedLines' COLLATE NOCASE)"))
-            .toInt()
-        != 0)
-        return;
-    const QString schema = QString::fromUtf8(schemaScript());
-    const qsizetype from = schema.indexOf(QStringLiteral("-- @carried-lines"));
-    conn.executeScript(schema.mid(from, schema.indexOf(QStringLiteral("-- @end-carried-lines")) - from));
-}
-
 // Brings the book's kept part up to this version, when it is not (or `always`, for a repair),
 // and says what it put right.
 KeptMends bringUp(db::Connection& conn, bool always)
@@ -841,6 +828,9 @@ KeptMends bringUp(db::Connection& conn, bool always)
     mends.madeTotals =
         book.kept.count(QStringLiteral("table acctotals")) == 0 || book.kept.count(QStringLiteral("table itemtotals")) == 0;
     db::Transaction tx(conn);
+    // What a version before kept of a carried stock line is spelt as this one spells it.
+    if (version < CarriedQuantitiesVersion)
+        respellCarriedStock(conn);
     if (version != KeptVersion || keptDiffer || always) {
         // How far the totals were off, before they are made again: those of the tables that are
         // this version's (a book of an older version is brought up whole, not mended).

@@ -39,8 +39,9 @@ QString keptPiecesPerCarton(const QString& item);
 QString keptCartons(const QString& quantity, const QString& itemCode);
 
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
-// an older version is brought up to it once on opening; a book of a newer one is refused.
-inline constexpr int KeptVersion = 14;
+// an older version is brought up to it once on opening; a book of a newer one is refused. A
+// version also says how the book spells what it keeps (appdb::CarriedQuantitiesVersion).
+inline constexpr int KeptVersion = 15;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
@@ -104,9 +105,11 @@ struct KeptMends {
 // table missing; sets every line's LineDate to its document's date; fills the totals from the
 // lines, marks every account's stored running balances stale and drops the items' stored
 // running quantities with their filters (so the next store writes every item). An index of
-// the book's own part that is missing or held otherwise is made again. Does nothing on a book
-// whose version and objects are this version's: that costs one read of sqlite_master. Throws
-// appdb::OpenRefused, writing nothing, on a book of a newer version. Says what it put right.
+// the book's own part that is missing or held otherwise is made again. What an older version
+// spelt otherwise is rewritten as this version spells it (appdb::respellCarriedStock), in the
+// same transaction. Does nothing on a book whose version and objects are this version's: that
+// costs one read of sqlite_master. Throws appdb::OpenRefused, writing nothing, on a book of a
+// newer version. Says what it put right.
 KeptMends ensureKeptTotals(db::Connection& conn);
 // A repair: the same, done on a book of this version too, however its objects stand, so that
 // every kept table and column is made again from the lines.

@@ -494,10 +494,12 @@ CREATE TABLE IF NOT EXISTS ForgottenReferences (
 -- @end-conversion-links
 
 -- The lines of a year's opening entry that Import Balances wrote, each with what it wrote on it
--- (Written: the account or item, its place and amounts, as years::CarryForward spells them): a
--- line of the entry that still holds it was carried; any other line, or one typed over since,
--- a user typed. Saving the entry again keeps a line's key, so a carried line stays carried. A
--- book made before the table gets it, empty, when it is opened (appdb::ensureKeptTotals).
+-- (Written: the account or item, its place, quantities and amounts, as appdb::carriedSpelling
+-- spells them): a line of the entry that still holds it was carried; any other line, or one
+-- typed over since, a user typed. Saving the entry again keeps a line's key, so a carried line
+-- stays carried. A book made before the table gets it, empty, when it is opened
+-- (appdb::ensureKeptTotals); a spelling changes only with the book's version, which rewrites
+-- the marks an older version spelt otherwise.
 -- @carried-lines
 CREATE TABLE IF NOT EXISTS CarriedLines (
     Stock           INTEGER NOT NULL, -- 1: StockFlow's FlowId; 0: SubTransactions' Serial

@@ -2,6 +2,7 @@
 
 #include "years/StockValuation.h"
 
+#include "db/CarriedLines.h"
 #include "db/Database.h"
 #include "db/DocumentKinds.h"
 #include "db/KeptTotals.h"
@@ -46,17 +47,6 @@ bool holdsOpeningBalances(db::Connection& conn, qint64 openingTranNo, bool stock
 
 namespace {
 
-// What the carry writes on a line, spelt from the line's own columns (on SubTransactions `s` or
-// StockFlow `f`), as CarriedLines keeps it: the account and amounts, or the item, its location,
-// every quantity it holds (cartons, pieces, free cartons and pieces, the quantity) and value. A
-// line saved again unchanged spells the same; one typed over in any of them does not.
-QString writtenOn(bool stock)
-{
-    return stock ? QStringLiteral("quote(f.ItemCode) || ' ' || f.LocationID || ' ' || printf('%.4f %.4f %.4f %.4f %.4f', "
-                                  "f.Crtn, f.CrtnPcs, f.Bonus, f.BonusPcs, f.StockIn) || ' ' || f.ItemValue")
-                 : QStringLiteral("s.AccCode || ' ' || quote(s.Debit) || ' ' || quote(s.Credit)");
-}
-
 // A quantity as the opening stock window's grid shows it: the cartons to its four places with
 // the item's unit, and where they are not whole, the pieces as its pieces column shows them, so
 // that 2 pieces of a 500-piece carton read "0.0040 Crtns (2.00 Pcs)", never as no stock.
@@ -79,7 +69,7 @@ QString carriedLine(bool stock)
 {
     return QStringLiteral("EXISTS (SELECT 1 FROM CarriedLines c WHERE c.Stock = %1 AND c.LineId = %2 AND c.Written = %3)")
         .arg(stock ? 1 : 0)
-        .arg(stock ? QStringLiteral("f.FlowId") : QStringLiteral("s.Serial"), writtenOn(stock));
+        .arg(stock ? QStringLiteral("f.FlowId") : QStringLiteral("s.Serial"), appdb::carriedSpelling(stock));
 }
 
 // Marks every line of the opening entry `openingTranNo` of its kind as carried, as it stands:
@@ -90,7 +80,7 @@ void markCarried(db::Connection& conn, qint64 openingTranNo, bool stock)
     conn.execute(QStringLiteral("INSERT INTO CarriedLines (Stock, LineId, TranNo, Written) SELECT %1, %2, TranNo, %3 "
                                 "FROM %4 WHERE TranNo = ?")
                      .arg(stock ? 1 : 0)
-                     .arg(stock ? QStringLiteral("f.FlowId") : QStringLiteral("s.Serial"), writtenOn(stock),
+                     .arg(stock ? QStringLiteral("f.FlowId") : QStringLiteral("s.Serial"), appdb::carriedSpelling(stock),
                           stock ? QStringLiteral("StockFlow f") : QStringLiteral("SubTransactions s")),
                  {openingTranNo});
 }

@@ -23,15 +23,22 @@ namespace years {
 
 namespace {
 
+// "line", "lines": the noun as `n` of them take it.
+QString nounFor(int n, const char* noun)
+{
+    return QLatin1String(noun) + QLatin1String(n == 1 ? "" : "s");
+}
+
 // "1 line", "3 lines".
 QString countOf(int n, const char* noun)
 {
-    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(noun)).arg(n == 1 ? "" : "s");
+    return QStringLiteral("%1 %2").arg(n).arg(nounFor(n, noun));
 }
 
 // ", including 2 balances typed in this year's opening entry"; empty when none was typed.
-// With `named`, the typed lines are named after it, the first few of many and how many more:
-// "(Carriage & Freight Outwards 250.00 Dr, Discount Earned 250.00 Cr)".
+// With `named`, the typed lines are named after it, the first few of many and how many more,
+// by the noun, so that the count is not read as the last line's quantity or amount:
+// "(Carriage & Freight Outwards 250.00 Dr, Discount Earned 250.00 Cr)", "(... and 1 more line)".
 QString typedPart(int typed, const char* noun, const QStringList& named = {})
 {
     if (typed == 0)
@@ -40,8 +47,8 @@ QString typedPart(int typed, const char* noun, const QStringList& named = {})
     QString names;
     if (!named.isEmpty()) {
         names = QStringLiteral(" (") + named.mid(0, Shown).join(QStringLiteral(", "));
-        if (named.size() > Shown)
-            names += QStringLiteral(" and %1 more").arg(named.size() - Shown);
+        if (const int more = int(named.size()) - Shown; more > 0)
+            names += QStringLiteral(" and %1 more %2").arg(more).arg(nounFor(more, noun));
         names += QLatin1Char(')');
     }
     return QStringLiteral(", including %1 typed in this year's opening entry%2").arg(countOf(typed, noun), names);

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <grp.h>
 #include <unistd.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -319,47 +320,128 @@ TEST_F(DatabaseFile, AFileThatIsNotTheProgramsDatabaseIsRefusedAndLeftByteForByt
     }
 }
 
-// A book written by a newer version of the program is refused with the way out before anything
-// is written: the file and its log are left byte for byte, whether the newer version's mark is
-// in the file or still in the log it left when it stopped.
-TEST_F(DatabaseFile, ABookOfANewerVersionIsRefusedAndLeftByteForByte)
+QByteArray bytesOf(const QString& file)
 {
-    const auto bytes = [](const QString& file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The files in the folder of the book `book`, by name.
+QStringList filesBeside(const QString& book)
+{
+    return QDir(QFileInfo(book).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Another process that opens the book, does `work` on it and is killed before it closes.
+void killedWhileWriting(const QString& book, const std::function<void(sqlite3*)>& work)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(book).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        work(db);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// A writer killed before its commit, as a restore or repair is: holding the book alone through a
+// rollback journal (a book in WAL mode taken out of it first, as they do), a small cache so that
+// its pages reach the file before the commit. It leaves the journal hot and the file partly
+// written; `before` gets the file as it stood when the killed write began, which SQLite's own
+// roll-back of the journal puts back.
+void killWriterBeforeCommit(const QString& book, const QString& before)
+{
+    killedWhileWriting(book, [&](sqlite3* db) {
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=DELETE; PRAGMA cache_size=4", nullptr,
+                     nullptr, nullptr);
+        QFile::copy(book, before);
+        sqlite3_exec(db,
+                     "BEGIN; UPDATE businessinfo SET name = 'half written'; "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                     "INSERT INTO Employees (EmpName, Remarks) SELECT 'half ' || i, hex(randomblob(400)) FROM n",
+                     nullptr, nullptr, nullptr);
+    });
+}
+
+// The first byte of the book's rollback journal, as SQLite tells a hot one by it; nullopt when
+// there is no journal.
+std::optional<char> journalStart(const QString& book)
+{
+    QFile journal(book + QStringLiteral("-journal"));
+    if (!journal.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    char first = 0;
+    journal.read(&first, 1);
+    return first;
+}
+
+// A book written by a newer version of the program is refused with the way out before anything
+// is written, whether it runs with the WAL or a rollback journal: the file and whatever is beside
+// it are left byte for byte, whether the newer version's mark is in the file or still in the log
+// it left when it stopped. A writer killed before its commit left a hot journal: SQLite's own
+// roll-back of it is all that changes the book (no journal mode set, no pragma written), and the
+// refusal leaves the book as that roll-back put it back, with nothing beside it.
+TEST_F(DatabaseFile, ABookOfANewerVersionIsRefusedAndLeftAsTheRefusalFoundIt)
+{
     const int newer = appdb::KeptVersion + 1;
+    enum class Left { Closed, InItsLog, HotJournal };
     const struct {
         const char* name;
-        bool inLog; // the newer version stopped with its last writes in the log
-    } cases[] = {{"closed by the newer version", false}, {"its last writes still in its log", true}};
+        bool wal; // the book runs with the WAL; else with a rollback journal
+        Left left;
+    } cases[] = {
+        {"WAL, closed by the newer version", true, Left::Closed},
+        {"WAL, its last writes still in its log", true, Left::InItsLog},
+        {"WAL, a writer killed before its commit", true, Left::HotJournal},
+        {"rollback journal, closed by the newer version", false, Left::Closed},
+        {"rollback journal, a writer killed before its commit", false, Left::HotJournal},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir written;
-        QTemporaryDir left;
-        const QString book = appdb::databasePath(written.path());
-        QString subject = book;
+        const QString subject = appdb::databasePath(written.path());
         {
             db::Connection made;
-            appdb::openOrCreate(made, book);
+            appdb::openOrCreate(made, subject);
         }
-        {
-            db::Connection writer(book);
-            writer.executeScript(QStringLiteral("PRAGMA wal_autocheckpoint=0; PRAGMA user_version = %1; "
-                                                "UPDATE businessinfo SET name = 'Written by the newer version';")
-                                     .arg(newer));
-            if (c.inLog) {
-                subject = appdb::databasePath(left.path());
-                ASSERT_TRUE(QDir().mkpath(QFileInfo(subject).absolutePath()));
-                ASSERT_TRUE(QFile::copy(book, subject));
-                ASSERT_TRUE(QFile::copy(book + QStringLiteral("-wal"), subject + QStringLiteral("-wal")));
-            }
+        const QString marked = QStringLiteral("PRAGMA user_version = %1; UPDATE businessinfo SET name = 'Written by the "
+                                              "newer version';")
+                                   .arg(newer);
+        if (c.left == Left::InItsLog) {
+            // Killed before it copied its log into the file: the log and its index beside it.
+            killedWhileWriting(subject, [&](sqlite3* db) {
+                sqlite3_exec(db, ("PRAGMA wal_autocheckpoint=0; " + marked).toUtf8().constData(), nullptr, nullptr,
+                             nullptr);
+            });
+        } else {
+            db::Connection writer(subject);
+            writer.executeScript(marked);
+            if (!c.wal)
+                writer.executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
         }
-        const QByteArray file = bytes(subject);
-        const QByteArray log = bytes(subject + QStringLiteral("-wal"));
-        // The file itself says this version; only the log says the newer one.
-        ASSERT_EQ(int(file.at(63)), c.inLog ? appdb::KeptVersion : newer);
-        ASSERT_EQ(log.isEmpty(), !c.inLog);
+        QByteArray file = bytesOf(subject);
+        const QByteArray log = bytesOf(subject + QStringLiteral("-wal"));
+        const QStringList beside = filesBeside(subject);
+        ASSERT_EQ(beside, c.left == Left::InItsLog ? (QStringList{QStringLiteral("Uninstall.db"),
+                                                                 QStringLiteral("Uninstall.db-shm"),
+                                                                 QStringLiteral("Uninstall.db-wal")})
+                                                   : QStringList{QStringLiteral("Uninstall.db")});
+        if (c.left == Left::HotJournal) {
+            const QString before = written.filePath(QStringLiteral("before"));
+            killWriterBeforeCommit(subject, before);
+            ASSERT_EQ(journalStart(subject), '\xd9');
+            file = bytesOf(before);
+            ASSERT_NE(bytesOf(subject), file) << "the killed write reached the file";
+        }
+        // The file says the newer version, but where only its log does; its header the journal
+        // it runs with (2 the WAL, 1 a rollback journal), a writer killed in a rollback journal's.
+        ASSERT_EQ(int(file.at(63)), c.left == Left::InItsLog ? appdb::KeptVersion : newer);
+        ASSERT_EQ(log.isEmpty(), c.left != Left::InItsLog);
+        ASSERT_EQ(int(file.at(18)), c.wal && c.left != Left::HotJournal ? 2 : 1);
 
         db::Connection conn;
         try {
@@ -371,8 +453,106 @@ TEST_F(DatabaseFile, ABookOfANewerVersionIsRefusedAndLeftByteForByte)
                                    "made by this version with the Back-Up Utility.");
         }
         EXPECT_FALSE(conn.isOpen());
-        EXPECT_TRUE(bytes(subject) == file);
-        EXPECT_TRUE(bytes(subject + QStringLiteral("-wal")) == log);
+        EXPECT_TRUE(bytesOf(subject) == file);
+        EXPECT_TRUE(bytesOf(subject + QStringLiteral("-wal")) == log);
+        EXPECT_EQ(filesBeside(subject), beside);
+    }
+}
+
+// A hot journal in a folder that takes no file: SQLite's roll-back of it cannot remove the
+// journal, and the start names the folder with the way out (SQLite itself says only "disk I/O
+// error"); a book that cannot be written either is named as read-only. Nothing else is written.
+// Permission bits never stop root, whom the tests may run as: the start is made in a child
+// process, as the user nobody where the tests run as root, so that the folder refuses it as it
+// refuses a user.
+TEST_F(DatabaseFile, AHotJournalInAReadOnlyFolderNamesTheFolder)
+{
+    const struct {
+        const char* name;
+        QFileDevice::Permissions book; // the book's and its journal's
+        const char* said;              // {folder}: the book's
+        bool rolledBack;               // SQLite put the book's pages back
+    } cases[] = {
+        {"the book may be written",
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+             | QFileDevice::ReadOther | QFileDevice::WriteOther,
+         "The database could not be opened: a write to it was cut short and must be undone first. The folder {folder} "
+         "cannot be made or written to. Allow writing to it (or to the folder that holds it), then try again.\n\n"
+         "Reason: disk I/O error",
+         true},
+        {"the book read-only too", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+         "The database could not be opened. The database cannot be written to: the file or its folder is read-only. "
+         "Allow writing to them, then try again.\n\nReason: attempt to write a readonly database",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString book = appdb::databasePath(home.path());
+        const QString folder = QFileInfo(book).absolutePath();
+        {
+            db::Connection made;
+            appdb::openOrCreate(made, book);
+            made.executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        const QString before = home.filePath(QStringLiteral("before"));
+        killWriterBeforeCommit(book, before);
+        ASSERT_EQ(journalStart(book), '\xd9');
+        const QByteArray found = bytesOf(book);
+        const QByteArray journal = bytesOf(book + QStringLiteral("-journal"));
+        const auto readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(home.path(), readable | QFileDevice::WriteOwner));
+        for (const QString& f : {book, book + QStringLiteral("-journal")})
+            ASSERT_TRUE(QFile::setPermissions(f, c.book));
+        ASSERT_TRUE(QFile::setPermissions(folder, readable));
+
+        int said[2];
+        ASSERT_EQ(::pipe(said), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(said[0]);
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(77);
+            QString text;
+            try {
+                db::Connection conn;
+                appdb::openOrCreate(conn, book);
+            } catch (const appdb::OpenRefused& e) {
+                text = QString::fromUtf8(e.what());
+            } catch (const std::exception& e) {
+                text = db::failureText(QStringLiteral("The database could not be opened."), e);
+            }
+            const QByteArray out = text.toUtf8();
+            ::_exit(::write(said[1], out.constData(), size_t(out.size())) == out.size() ? 0 : 1);
+        }
+        ::close(said[1]);
+        QByteArray text;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(said[0], chunk, sizeof chunk)) > 0;)
+            text.append(chunk, n);
+        ::close(said[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "running as root, the start could not be made as the user nobody";
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(QString::fromUtf8(text), QString::fromLatin1(c.said).replace(QStringLiteral("{folder}"), folder));
+        // The journal stays, still hot, and the book is as the roll-back left it.
+        EXPECT_EQ(filesBeside(book), (QStringList{QStringLiteral("Uninstall.db"), QStringLiteral("Uninstall.db-journal")}));
+        EXPECT_TRUE(bytesOf(book + QStringLiteral("-journal")) == journal);
+        EXPECT_TRUE(bytesOf(book) == (c.rolledBack ? bytesOf(before) : found));
+
+        // Once the folder and the book may be written, the next start rolls the journal back.
+        ASSERT_TRUE(QFile::setPermissions(folder, readable | QFileDevice::WriteOwner));
+        for (const QString& f : {book, book + QStringLiteral("-journal")})
+            ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        db::Connection conn;
+        appdb::openOrCreate(conn, book);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName LIKE 'half %'")).toInt(), 0);
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 }
 
@@ -444,18 +624,6 @@ TEST_F(DatabaseFile, ADatabaseLockedByAnotherProgramIsReportedAsInUse)
     // Once the other program lets go, the program opens its book.
     appdb::openOrCreate(conn, path);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM TranType")).toInt(), 21);
-}
-
-// The first byte of the book's rollback journal, as SQLite tells a hot one by it; nullopt when
-// there is no journal.
-std::optional<char> journalStart(const QString& book)
-{
-    QFile journal(book + QStringLiteral("-journal"));
-    if (!journal.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    char first = 0;
-    journal.read(&first, 1);
-    return first;
 }
 
 // A restore or a repair of the back-up utility killed while it writes the book as they write

@@ -6,6 +6,7 @@
 
 #include "fixtures/WindowFit.h"
 
+#include "db/KeptTotals.h"
 #include "vouchers/common/LineArithmetic.h"
 #include "years/OpeningBalancesInv.h"
 #include "years/OpeningFYInv.h"
@@ -86,6 +87,18 @@ protected:
                             db::value::toMoney(r[4]).toPlainString(3), db::value::toMoney(r[5]).toPlainString(),
                             db::value::toMoney(r[6]).toPlainString());
         return out;
+    }
+    // The year before, 2025-26, ending with A1 10 cartons at the main location and 4 at the store
+    // room, and B2 5 at the main location, at 45.00 and 9.00; returns its opening entry.
+    qint64 yearBeforeWithStock()
+    {
+        years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
+                                 QDateTime(db.today(), QTime(9, 0)));
+        const qint64 earlier = entryOf(11, 2);
+        db.addStockIn(earlier, QStringLiteral("A1"), 10, Money::units(45));
+        db.addStockIn(earlier, QStringLiteral("A1"), 4, Money::units(45), 2);
+        db.addStockIn(earlier, QStringLiteral("B2"), 5, Money::units(9));
+        return earlier;
     }
     qint64 opening = 0;
 };
@@ -566,12 +579,7 @@ TEST_F(OpeningStockTest, ImportBalancesAgainAfterTheYearBeforeSoldItsStock)
          {"0 A1 10 10 45.000 450.00 450.00", "0 B2 3 3 9.000 27.00 27.00"},
          {}},
     };
-    years::saveFinancialYear(db.conn(), {2, QDate(2025, 7, 1), QDate(2026, 6, 30)}, true, 1,
-                             QDateTime(db.today(), QTime(9, 0)));
-    const qint64 earlier = entryOf(11, 2);
-    db.addStockIn(earlier, QStringLiteral("A1"), 10, Money::units(45));
-    db.addStockIn(earlier, QStringLiteral("A1"), 4, Money::units(45), 2);
-    db.addStockIn(earlier, QStringLiteral("B2"), 5, Money::units(9));
+    const qint64 earlier = yearBeforeWithStock();
     auto* f = open();
     const auto importFrom2025 = [&] { importBalances(f->ImportBal, QStringLiteral("2025-26"), ui::Button::Yes); };
     for (const auto& row : rows) {
@@ -715,6 +723,59 @@ TEST_F(OpeningStockTest, ACarriedLineChangedInAnyQuantityIsTypedAndNamedAsTheWin
     }
 }
 
+// A book whose opening stock was carried by the version before this one: the marks it keeps of
+// the carried lines spelt as that version spelt them (item, location, pieces and value), its
+// version that one's. Started again after the update, the book is brought up once, and each line
+// reads as the version before left it where this version's rule agrees: untouched, carried; typed
+// over in its cartons, typed; given free goods (which that version did not weigh), typed. A mark
+// already spelt as this version spells it (carried between the change of the spelling and the
+// raise of the version) stays carried.
+TEST_F(OpeningStockTest, StockCarriedByTheVersionBeforeReadsAsCarriedAfterTheUpdate)
+{
+    const qint64 earlier = yearBeforeWithStock();
+    db.addStockIn(earlier, QStringLiteral("B2"), 2, Money::units(9), 2);
+    years::carryStock(db.conn(), 2, opening, parent->InvMove);
+    const auto flowOf = [&](const char* item, int location) {
+        return count(QStringLiteral("SELECT FlowId FROM StockFlow WHERE TranNo = ? AND ItemCode = ? AND LocationID = ?"),
+                     {opening, QString::fromLatin1(item), location});
+    };
+    // Under the version before: B2 at the main location given a free carton, A1 at the store
+    // room typed over to 6 cartons; its marks spelt its way but for B2's at the store room.
+    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Bonus = 1 WHERE FlowId = ?"), {flowOf("B2", 1)});
+    db.conn().execute(QStringLiteral("UPDATE StockFlow SET Crtn = 6, CrtnPcs = 6, StockIn = 6 WHERE FlowId = ?"),
+                      {flowOf("A1", 2)});
+    db.conn().execute(QStringLiteral("UPDATE CarriedLines SET Written = (SELECT quote(f.ItemCode) || ' ' || f.LocationID "
+                                     "|| ' ' || printf('%.4f', f.CrtnPcs) || ' ' || f.ItemValue FROM StockFlow f "
+                                     "WHERE f.FlowId = LineId) WHERE Stock = 1 AND LineId <> ?"),
+                      {flowOf("B2", 2)});
+    // A1 at the store room as carried, before it was typed over.
+    db.conn().execute(QStringLiteral("UPDATE CarriedLines SET Written = ? WHERE Stock = 1 AND LineId = ?"),
+                      {QStringLiteral("'A1' 2 4.0000 1800000"), flowOf("A1", 2)});
+    db.conn().execute(QStringLiteral("PRAGMA user_version = 14"));
+    const auto marks = [&] {
+        QStringList out;
+        for (const auto& r : db.conn().select(QStringLiteral("SELECT Written FROM CarriedLines WHERE Stock = 1 "
+                                                             "ORDER BY LineId")).rows)
+            out << r[0].toString();
+        return out;
+    };
+    ASSERT_EQ(marks(), (QStringList{"'A1' 1 10.0000 4500000", "'A1' 2 4.0000 1800000", "'B2' 1 5.0000 450000",
+                                    "'B2' 2 2.0000 2.0000 0.0000 0.0000 2.0000 180000"}));
+
+    restart();
+    EXPECT_EQ(count(QStringLiteral("PRAGMA user_version")), appdb::KeptVersion);
+    // The untouched line's mark spelt as this version spells it; those of lines typed over stay.
+    EXPECT_EQ(marks(), (QStringList{"'A1' 1 10.0000 10.0000 0.0000 0.0000 10.0000 4500000", "'A1' 2 4.0000 1800000",
+                                    "'B2' 1 5.0000 450000", "'B2' 2 2.0000 2.0000 0.0000 0.0000 2.0000 180000"}));
+    auto* f = open();
+    EXPECT_EQ(importBalances(f->ImportBal, QStringLiteral("2025-26"), ui::Button::No),
+              QStringLiteral("This year's opening stock already holds items balances, including 2 lines typed in this "
+                             "year's opening entry (Biscuits at Main Store 5.0000 Crtns and 1.0000 Crtns FOC, Apple "
+                             "juice at Store Room 6.0000 Crtns). The stock of every location will be replaced by the "
+                             "closing stock of 2025-26 as it stands now. Are you sure, you want to import items "
+                             "balances?"));
+}
+
 // Lines typed into the opening stock (none carried), at both locations: both questions name
 // each by its item, location and quantity, by location and then in the entry's order, the
 // first ten of more and how many more; No leaves them all.
@@ -759,11 +820,11 @@ TEST_F(OpeningStockTest, ImportBalancesNamesTheTypedStockLinesInBothQuestions)
         {"eleven typed, replaced",
          true,
          eleven,
-         replaced.arg(QStringLiteral("11 lines"), firstTen.join(", ") + " and 1 more")},
+         replaced.arg(QStringLiteral("11 lines"), firstTen.join(", ") + " and 1 more line")},
         {"twelve typed, the year without stock",
          false,
          twelve,
-         removed.arg(QStringLiteral("12 lines"), firstTen.join(", ") + " and 2 more")},
+         removed.arg(QStringLiteral("12 lines"), firstTen.join(", ") + " and 2 more lines")},
     };
     auto* f = open();
     for (const auto& row : rows) {

@@ -6,6 +6,8 @@
 
 #include "fixtures/FormTyping.h"
 
+#include "db/Database.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
@@ -29,22 +31,24 @@ protected:
     {
         m_oldFolder = QDir::currentPath();
         QDir::setCurrent(db.folder());
-        parent = std::make_unique<shell::Parent>(db.path());
-        static_cast<shell::LoginState&>(*parent) = shell::readLoginState(db.conn(), 1, 1);
-        parent->UName = QStringLiteral("Admin");
-        parent->CurrencySymbol = QStringLiteral("Rs.");
-        parent->BizName = QStringLiteral("Voridizozova Traders");
-        parent->SLocation = 1;
-        parent->InvMove = appdb::CountedKinds::forSetting(22);
-        parent->MDIForm_Load();
-        years::registerYearWindows(*parent);
-        parent->AccTimer.fireNow();
-        parent->InvTimer.fireNow();
+        openParent();
     }
     void TearDown() override
     {
         parent.reset();
         QDir::setCurrent(m_oldFolder);
+    }
+
+    // The program closed and started again on the book (after an update, say): its start brings
+    // the book up to this version (appdb::openOrCreate), then the main window opens as before.
+    void restart()
+    {
+        parent.reset();
+        {
+            db::Connection start;
+            appdb::openOrCreate(start, db.path());
+        }
+        openParent();
     }
 
     // Import Balances pressed (`button`, the opening form's), the dialog choosing `year` and
@@ -71,6 +75,22 @@ protected:
     std::unique_ptr<shell::Parent> parent;
 
 private:
+    // The main window over the book, logged in to year 1 as the administrator.
+    void openParent()
+    {
+        parent = std::make_unique<shell::Parent>(db.path());
+        static_cast<shell::LoginState&>(*parent) = shell::readLoginState(db.conn(), 1, 1);
+        parent->UName = QStringLiteral("Admin");
+        parent->CurrencySymbol = QStringLiteral("Rs.");
+        parent->BizName = QStringLiteral("Voridizozova Traders");
+        parent->SLocation = 1;
+        parent->InvMove = appdb::CountedKinds::forSetting(22);
+        parent->MDIForm_Load();
+        years::registerYearWindows(*parent);
+        parent->AccTimer.fireNow();
+        parent->InvTimer.fireNow();
+    }
+
     QString m_oldFolder;
 };
 

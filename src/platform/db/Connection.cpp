@@ -409,7 +409,7 @@ void Connection::open(const QString& path, OpenMode mode)
                                                           nullptr, printedWidth, nullptr, nullptr, nullptr);
         if (registered != SQLITE_OK)
             fail(QString::fromLatin1(text::PrintedWidthFunction), registered);
-        if (mode == OpenMode::ReadOnly)
+        if (mode == OpenMode::ReadOnly || mode == OpenMode::AsFound)
             return;
         executeScript(QStringLiteral("PRAGMA foreign_keys=ON; ") + QLatin1String(LargePageCache));
         // A database in memory (or a temporary one) has no file a journal could serve: there is

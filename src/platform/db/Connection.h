@@ -135,6 +135,10 @@ public:
         // Reads an existing file without changing it: no journal mode is set, nothing is
         // written (to look at a file before it is taken for the program's database).
         ReadOnly,
+        // Reads an existing file that may be written, but sets nothing on it: no journal mode,
+        // no pragma. Its first read is where SQLite itself rolls back a hot journal beside the
+        // file, the one write it makes (before the file is taken for the program's database).
+        AsFound,
     };
 
     Connection();
@@ -144,8 +148,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens the file with foreign keys on, WAL journal, synchronous NORMAL, a 64 MB page
-    // cache and a busy timeout (ReadOnly: the busy timeout only). Once a commit leaves the WAL
-    // holding WalBytes, it is copied into the book on a thread of the connection's own, with a
+    // cache and a busy timeout (ReadOnly and AsFound: the busy timeout only). Once a commit
+    // leaves the WAL holding WalBytes, it is copied into the book on a thread of the connection's own, with a
     // connection of its own, so that the save does not wait for it (a commit is durable once in
     // the WAL; the copy only keeps the WAL small), and cut back to that size; one that grew past
     // twice that while a reader held it is emptied once every frame is copied. Where SQLite
@@ -166,7 +170,8 @@ public:
     QString path() const { return m_path; }
     // Whether SQLite granted the WAL journal open() asked for: a reader then never keeps a
     // save waiting. Without it a connection that holds a read transaction blocks every save of
-    // the book until it ends. False for a connection opened ReadOnly, which asks for none.
+    // the book until it ends. False for a connection opened ReadOnly or AsFound, which ask for
+    // none.
     bool walGranted() const { return m_wal; }
     // Waits until the copy of the WAL into the book that commits asked for is done (at once when
     // none is asked for or running): for what must see the WAL's size.
