@@ -57,14 +57,28 @@ QLineEdit* typingBoxOf(QWidget* control)
     return nullptr;
 }
 
+using Typing = ControlAsLeft::Typing;
+
+// What `control`'s text box shows of the typing; nothing for a control without one.
+Typing typingOf(QWidget* control)
+{
+    Typing t;
+    if (QLineEdit* box = typingBoxOf(control)) {
+        t.text = box->text();
+        t.cursor = box->cursorPosition();
+        t.selectionStart = box->selectionStart();
+        t.selectionLength = static_cast<int>(box->selectedText().size());
+    }
+    return t;
+}
+
 // The control left for a moment and its box's text, cursor and selection as it was left.
+// `told`: the program itself left it for its work (ControlAsLeft), and it was told so.
 struct Kept {
     QPointer<QWidget> place;
     QPointer<QWidget> control;
-    QString text;
-    int cursor = 0;
-    int selectionStart = -1;
-    int selectionLength = 0;
+    Typing typing;
+    bool told = false;
 };
 
 class FocusReturn : public QObject {
@@ -102,7 +116,7 @@ private:
             away = !now || qobject_cast<QMenuBar*>(now) || placeOf(now) != place;
         if (!away)
             return false;
-        keep(place, w);
+        keep(place, w, typingOf(w));
         quietly(w, QEvent::FocusOut);
         return true;
     }
@@ -130,6 +144,9 @@ private:
         if (it->control == w) {
             const Kept kept = *it;
             m_kept.erase(it);
+            // Its leaving changed its text (a number formatted): the typing kept is no more.
+            if (kept.told && !sameText(kept))
+                return false;
             quietly(w, QEvent::FocusIn);
             // A click places the cursor itself.
             if (reason != Qt::MouseFocusReason)
@@ -149,15 +166,12 @@ private:
             m_redirected = passing;
             return true;
         }
+        const Kept kept = *it;
         m_kept.erase(it);
         // Left for another control: told now, as it would have been as the focus moved.
-        if (control->isVisible()) {
+        if (!kept.told && control->isVisible()) {
             QPointer<QWidget> to = w;
-            QFocusEvent out(QEvent::FocusOut, reason);
-            const QPointer<QWidget> passing = m_passing;
-            m_passing = control;
-            QCoreApplication::sendEvent(control, &out);
-            m_passing = passing;
+            tellLeft(kept, reason);
             // Its leaving took the focus elsewhere (a refused entry kept in its box): `w`
             // never had it.
             if (!to || QApplication::focusWidget() != to)
@@ -166,21 +180,39 @@ private:
         return false;
     }
 
-    void keep(QWidget* place, QWidget* control)
+public:
+    // `control`, which the program left for its work, gets the focus back as `typing` shows it.
+    void giveBack(QWidget* control, const Typing& typing)
+    {
+        QWidget* place = placeOf(control);
+        forgetGone();
+        const auto it = std::find_if(m_kept.begin(), m_kept.end(), [place](const Kept& k) { return k.place == place; });
+        if (it != m_kept.end() && it->control != control)
+            // Left for a moment meanwhile (a button, as a message showed) and now for good.
+            tellLeft(*it, Qt::OtherFocusReason);
+        keep(place, control, typing, true);
+        control->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    void keep(QWidget* place, QWidget* control, const Typing& typing, bool told = false)
     {
         forgetGone();
         m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(), [place](const Kept& k) { return k.place == place; }),
                      m_kept.end());
-        Kept k;
-        k.place = place;
-        k.control = control;
-        if (QLineEdit* box = typingBoxOf(control)) {
-            k.text = box->text();
-            k.cursor = box->cursorPosition();
-            k.selectionStart = box->selectionStart();
-            k.selectionLength = static_cast<int>(box->selectedText().size());
-        }
-        m_kept.push_back(k);
+        m_kept.push_back(Kept{place, control, typing, told});
+    }
+
+    // A control kept as left for a moment is told it has been left, once.
+    void tellLeft(const Kept& kept, Qt::FocusReason reason)
+    {
+        if (kept.told || !kept.control || !kept.control->isVisible())
+            return;
+        QFocusEvent out(QEvent::FocusOut, reason);
+        const QPointer<QWidget> passing = m_passing;
+        m_passing = kept.control;
+        QCoreApplication::sendEvent(kept.control, &out);
+        m_passing = passing;
     }
 
     void forgetGone()
@@ -203,17 +235,24 @@ private:
         static_cast<QObject*>(box)->event(&event);
     }
 
+    static bool sameText(const Kept& kept)
+    {
+        QLineEdit* box = typingBoxOf(kept.control);
+        return !box || box->text() == kept.typing.text;
+    }
+
     static void restore(const Kept& kept)
     {
         QLineEdit* box = typingBoxOf(kept.control);
-        if (!box || box->text() != kept.text)
+        const Typing& t = kept.typing;
+        if (!box || box->text() != t.text)
             return;
-        if (kept.selectionStart < 0 || kept.selectionLength == 0)
-            box->setCursorPosition(kept.cursor);
-        else if (kept.cursor == kept.selectionStart)
-            box->setSelection(kept.selectionStart + kept.selectionLength, -kept.selectionLength);
+        if (t.selectionStart < 0 || t.selectionLength == 0)
+            box->setCursorPosition(t.cursor);
+        else if (t.cursor == t.selectionStart)
+            box->setSelection(t.selectionStart + t.selectionLength, -t.selectionLength);
         else
-            box->setSelection(kept.selectionStart, kept.selectionLength);
+            box->setSelection(t.selectionStart, t.selectionLength);
     }
 
     std::vector<Kept> m_kept;
@@ -224,11 +263,29 @@ private:
 
 } // namespace
 
+namespace {
+QPointer<FocusReturn> installed;
+}
+
 QObject* installFocusReturn(QCoreApplication& app)
 {
     auto* filter = new FocusReturn(&app);
+    installed = filter;
     app.installEventFilter(filter);
     return filter;
+}
+
+ControlAsLeft::ControlAsLeft(QWidget* control) : m_control(control), m_typing(typingOf(control)) {}
+
+void ControlAsLeft::giveBack()
+{
+    if (!m_control)
+        return;
+    if (installed) {
+        installed->giveBack(m_control, m_typing);
+        return;
+    }
+    m_control->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace ui
