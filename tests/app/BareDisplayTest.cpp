@@ -18,7 +18,10 @@
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/LinesModel.h"
+#include "vouchers/sales/DeliveryChallans.h"
 #include "vouchers/sales/OrderRules.h"
 #include "vouchers/sales/SaleInvoicesSimple.h"
 #include "vouchers/sales/SalesWindows.h"
@@ -824,8 +827,8 @@ TEST_F(BareDisplayTest, ABoxOverAQuestionDoesNotTakeTheKeyboardBack)
 namespace {
 
 // A door that takes the keyboard for a moment, and the control it is taken from.
-enum class Door { None, AltLetter, MenuClick, AltTap, Report, CtrlTab, SaveRefused, BookLocked, ExitAnsweredNo };
-enum class Control { ItemCode, Quantity, HalfDate, SelectedAmount, RemarksMidText, RemarksBackwards };
+enum class Door { None, AltLetter, MenuClick, AltTap, Report, CtrlTab, SaveRefused, BookLocked, ExitAnsweredNo, ConversionRefused };
+enum class Control { ItemCode, Quantity, HalfDate, SelectedAmount, RemarksMidText, RemarksBackwards, ConvertButton };
 
 // What a box shows of its typing: its text, cursor and selection.
 std::string boxState(QLineEdit* box)
@@ -871,12 +874,15 @@ protected:
         m_oldFolder = QDir::currentPath();
         QDir::setCurrent(db.folder());
         customer = db.addAccount(12001, QStringLiteral("Ali Traders"));
+        otherCustomer = db.addAccount(12001, QStringLiteral("Bilal Stores"));
         db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, *text::Money::parse(QStringLiteral("400")),
                    *text::Money::parse(QStringLiteral("480")));
         db.addItem(QStringLiteral("AJ1"), QStringLiteral("Ajwain Pack"), 1, *text::Money::parse(QStringLiteral("90")),
                    *text::Money::parse(QStringLiteral("100")));
         main = fixtures::loggedIn(db.path());
         main->InvoiceType = 1;
+        main->DCType = 1;
+        main->DCTM = 300;
         main->MDIForm_Load();
         main->AccTimer.fireNow();
         main->InvTimer.fireNow();
@@ -906,6 +912,7 @@ protected:
     ui::ScopedService use{svc};
     std::unique_ptr<shell::Parent> main;
     qint64 customer = 0;
+    qint64 otherCustomer = 0;
 
 private:
     QString m_oldFolder;
@@ -930,6 +937,7 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
     auto* invoice = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
     ASSERT_TRUE(invoice && transfers);
     QMdiArea* area = main->mdiArea();
+    qint64 namedBy = 0; // the invoice that names the challan's serial
 
     struct ControlCase {
         Control control;
@@ -944,6 +952,12 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         // Ctrl+S leaves it as it is (no open cell committed, no date read): a save refused goes
         // through the same door as any other.
         bool saveLeavesIt = false;
+        // The one door it goes through, where it has one of its own.
+        std::optional<Door> only;
+        // Where the keyboard is after that door, and the box's state there, where the door shows
+        // the window's document again: not the control left.
+        std::function<std::pair<QWidget*, QLineEdit*>(EntryForm*)> shownAgain;
+        std::string shownAgainState;
     };
     const auto cell = [](EntryForm* f, int row, int column) {
         return f->Grid->model()->index(row, column).data().toString();
@@ -1012,6 +1026,27 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
              return held;
          },
          QStringLiteral("bye"), "Tab", [](EntryForm* f) { return f->Desc->text(); }, QStringLiteral("bye world"), true},
+        {Control::ConvertButton, "a challan never saved, its Convert Invoice button", challanName,
+         [&](EntryForm* f) {
+             // An invoice of the customer's names the serial the challan is to be saved under.
+             auto* named = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
+             named->NewRecord();
+             line1(named);
+             named->D2->setText(f->DocNo->text());
+             EXPECT_TRUE(named->SaveRecord());
+             namedBy = named->LastSavedTranNo;
+             main->windows().open(challanName);
+             line1(f);
+             f->ConvertBttn4->setFocus(Qt::TabFocusReason);
+             return std::pair<QWidget*, QLineEdit*>{f->ConvertBttn4, nullptr};
+         },
+         QString::number(otherCustomer), "Tab", [](EntryForm* f) { return f->PartyCodeTxt->text(); },
+         QString::number(otherCustomer), false, Door::ConversionRefused,
+         [](EntryForm* f) { return std::pair<QWidget*, QLineEdit*>{f->PartyCodeTxt, f->PartyCodeTxt}; },
+         QStringLiteral("\"%1\" cursor %2 selected \"%1\"")
+             .arg(customer)
+             .arg(QString::number(customer).size())
+             .toStdString()},
     };
     const struct {
         Door door;
@@ -1026,6 +1061,8 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         {Door::SaveRefused, "Ctrl+S refused by the book, its message closed by Enter"},
         {Door::BookLocked, "Ctrl+S with the book locked by another program, its message closed by Enter"},
         {Door::ExitAnsweredNo, "Alt+F4, \"Discard the changes?\" answered No by Enter"},
+        {Door::ConversionRefused, "Space: \"Convert it again?\" answered Yes by Alt+Y while another copy converts it, "
+                                  "the refusal closed by Enter"},
     };
     auto* sales = main->findChild<QMenu*>(QStringLiteral("SalMod"));
     ASSERT_TRUE(sales);
@@ -1168,11 +1205,60 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                 return "in front while it was asked: " + fronts.join(u'|').toStdString();
             return main->isVisible() ? std::string() : "No closed the program";
         }
+        case Door::ConversionRefused: {
+            auto* challan = qobject_cast<vouchers::DeliveryChallans*>(form);
+            db::Connection other(db.path());
+            const vouchers::SessionValues session{main->FYID,     main->FYStart,         main->FYEnd,
+                                                  main->KLVXUser, main->CurrencySymbol, qint64(main->SLocation)};
+            qint64 meanwhile = 0;
+            EnterOnMessages messages;
+            messages.answer = [&](QMessageBox* box) {
+                fronts << frontTitle();
+                if (!box->text().endsWith(QLatin1String("Convert it again?")))
+                    return QStringLiteral("Return");
+                // Another copy of the program converts the challan while the question waits.
+                meanwhile = vouchers::convertDocument(other, vouchers::challanToSaleInvoice(), challan->LastSavedTranNo,
+                                                      session, QDateTime(db.today(), QTime(12, 0)), {namedBy})
+                                .tranNo;
+                return QStringLiteral("alt+y");
+            };
+            ui::setService(nullptr);
+            Keyboard::press(QStringLiteral("space"));
+            // The conversion's own tick, once the question is answered and the main window has the
+            // keyboard again, as it has within the second the tick waits.
+            if (QTest::qWaitFor(
+                    [&] {
+                        return challan->ConvertTimerInvoice2.isArmed() && hasKeyboard(main.get()) && main->isActiveWindow();
+                    },
+                    2 * WaitMs))
+                challan->ConvertTimerInvoice2.fireNow();
+            const bool answered = QTest::qWaitFor(
+                [&] { return messages.answered.size() + messages.neverFocused.size() >= 2 && !QApplication::activeModalWidget(); },
+                2 * WaitMs);
+            ui::setService(&svc);
+            const QString title = form->parentWidget()->windowTitle();
+            const auto invoiceNo = [&](qint64 tranNo) {
+                return QStringLiteral("Sale Invoice No. ")
+                    + db.conn().scalar(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"), {tranNo}).toString();
+            };
+            const QStringList expected{
+                QStringLiteral("This delivery challan is named by %1. Convert it again?").arg(invoiceNo(namedBy)),
+                QStringLiteral("This delivery challan was converted to %1 meanwhile elsewhere.").arg(invoiceNo(meanwhile))};
+            if (!answered || messages.answered != expected)
+                return "said \"" + messages.answered.join(u'|').toStdString() + "\"; never had the keyboard: \""
+                    + messages.neverFocused.join(u'|').toStdString() + "\"";
+            if (fronts != QStringList{title, title})
+                return "in front while they were shown: " + fronts.join(u'|').toStdString();
+            return meanwhile != 0 ? std::string() : "the other copy converted nothing";
+        }
         }
         return {};
     };
     const auto through = [](Door door, const ControlCase& c) {
-        return !(door == Door::SaveRefused || door == Door::BookLocked) || c.saveLeavesIt;
+        if (c.only)
+            return door == *c.only;
+        return door != Door::ConversionRefused
+            && (!(door == Door::SaveRefused || door == Door::BookLocked) || c.saveLeavesIt);
     };
 
     for (const ControlCase& c : controls) {
@@ -1187,10 +1273,14 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
             // What the window does as it is shown and cleared (a queued focus) is done first.
             QCoreApplication::processEvents();
             svc.clearRecords();
-            const auto [control, box] = c.prepare(form);
-            ASSERT_TRUE(control && box);
+            auto [control, box] = c.prepare(form);
+            ASSERT_TRUE(control && (box || c.shownAgain));
             ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus() && (!onX() || hasKeyboard(main.get())); }, WaitMs));
-            const std::string before = boxState(box);
+            std::string before = boxState(box);
+            if (c.shownAgain) {
+                std::tie(control, box) = c.shownAgain(form);
+                before = c.shownAgainState;
+            }
             const QPointer<QWidget> held = control;
 
             const std::string fault = goThrough(d.door, form);
@@ -1218,6 +1308,9 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                 << "the keys made \"" << c.shown(form).toStdString() << "\"; the keyboard is with " << focusName()
                 << ", the box " << (held ? boxState(box) : "gone");
 
+            // A door of the control's own has no Ctrl+S without it to compare with.
+            if (c.only)
+                continue;
             const qint64 docs = documents();
             Keyboard::press(QStringLiteral("ctrl+s"));
             QStringList said;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,19 @@ QWidget* placeOf(QWidget* w)
     for (QWidget* p = w; p; p = p->parentWidget())
         if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p))
             return p;
+    return nullptr;
+}
+
+// The child window in front of the main window's area, where `w` works in another one behind it.
+// The area's current one: it stays in front while a message has the keyboard.
+QMdiSubWindow* frontBeside(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            QMdiArea* area = sub->mdiArea();
+            QMdiSubWindow* front = area ? area->currentSubWindow() : nullptr;
+            return front && front != sub && front->isVisible() ? front : nullptr;
+        }
     return nullptr;
 }
 
@@ -133,6 +147,15 @@ private:
         m_lastIn = w;
         if (w == m_redirected)
             return true;
+        // The window activated again with no control of its own to take the focus (its control
+        // was disabled meanwhile, a save or a conversion under way): Qt gives it to the first
+        // control of the whole window, in a child window behind the one in front, which it would
+        // bring to the front. The child window in front keeps the front and the keyboard.
+        if (reason == Qt::ActiveWindowFocusReason)
+            if (QMdiSubWindow* front = frontBeside(w)) {
+                redirect(w, takerIn(front));
+                return true;
+            }
         QWidget* place = placeOf(w);
         const auto it = std::find_if(m_kept.begin(), m_kept.end(), [place](const Kept& k) { return k.place == place; });
         if (it == m_kept.end())
@@ -159,11 +182,7 @@ private:
             || reason == Qt::ShortcutFocusReason;
         if (fromElsewhere && !chosen && control->isVisible() && control->isEnabled()
             && control->window() == w->window()) {
-            // `w` is never told it had the focus, nor that it lost it.
-            const QPointer<QWidget> passing = m_redirected;
-            m_redirected = w;
-            control->setFocus(Qt::OtherFocusReason);
-            m_redirected = passing;
+            redirect(w, control);
             return true;
         }
         const Kept kept = *it;
@@ -195,6 +214,32 @@ public:
     }
 
 private:
+    // The focus that came to `w` goes on to `control`; `w` is never told it had it, nor that it
+    // lost it.
+    void redirect(QWidget* w, QWidget* control)
+    {
+        const QPointer<QWidget> passing = m_redirected;
+        m_redirected = w;
+        control->setFocus(Qt::OtherFocusReason);
+        m_redirected = passing;
+    }
+
+    // What takes the focus in the child window `front`: the control left there for a moment,
+    // else the one it had last, where either can; else the child window itself, until its
+    // controls can again.
+    QWidget* takerIn(QMdiSubWindow* front) const
+    {
+        const auto usable = [front](QWidget* c) {
+            return c && front->isAncestorOf(c) && c->isVisible() && c->isEnabled();
+        };
+        const auto it = std::find_if(m_kept.begin(), m_kept.end(), [front](const Kept& k) { return k.place == front; });
+        if (it != m_kept.end() && usable(it->control))
+            return it->control;
+        if (usable(front->focusWidget()))
+            return front->focusWidget();
+        return front;
+    }
+
     void keep(QWidget* place, QWidget* control, const Typing& typing, bool told = false)
     {
         forgetGone();
