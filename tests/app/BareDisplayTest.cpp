@@ -1078,41 +1078,49 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         }
         return !QApplication::activePopupWidget();
     };
-    // The program's own message boxes, answered by Enter once they hold the keyboard; each with
-    // the child window in front while it was shown.
-    QStringList fronts;
     const auto frontTitle = [&] {
         return area->currentSubWindow() ? area->currentSubWindow()->windowTitle() : QStringLiteral("none");
     };
-    // Ctrl+S answered by the real message, whose text is given; the form's own save, the
-    // scripted service out of the way meanwhile.
-    const auto refusedSave = [&](EntryForm* form, const QString& expected) -> std::string {
-        const qint64 docs = documents();
+    // `key` pressed with the program's own message boxes on the screen (the scripted service out
+    // of the way meanwhile), each answered once it holds the keyboard: by Enter, or by the key
+    // `answer` gives; `meanwhile` runs while they come. What they said is in `said`; what went
+    // wrong is returned: a box that never had the keyboard, a child window other than the form's
+    // in front while one was shown.
+    const auto messagesBy = [&](EntryForm* form, const QString& key, int count, QStringList& said,
+                                const std::function<QString(QMessageBox*)>& answer = {},
+                                const std::function<void()>& meanwhile = {}) -> std::string {
+        QStringList fronts;
         EnterOnMessages messages;
-        messages.answer = [&](QMessageBox*) {
+        messages.answer = [&](QMessageBox* box) {
             fronts << frontTitle();
-            return QStringLiteral("Return");
+            return answer ? answer(box) : QStringLiteral("Return");
         };
         ui::setService(nullptr);
-        Keyboard::press(QStringLiteral("ctrl+s"));
-        const bool answered = QTest::qWaitFor(
-            [&] { return (!messages.answered.isEmpty() || !messages.neverFocused.isEmpty()) && !QApplication::activeModalWidget(); },
+        Keyboard::press(key);
+        if (meanwhile)
+            meanwhile();
+        const bool done = QTest::qWaitFor(
+            [&] { return messages.answered.size() + messages.neverFocused.size() >= count && !QApplication::activeModalWidget(); },
             2 * WaitMs);
         ui::setService(&svc);
-        if (!answered)
-            return "no message came";
-        if (!messages.neverFocused.isEmpty())
-            return "the message never had the keyboard: " + messages.neverFocused.join(u'|').toStdString();
-        if (messages.answered != QStringList{expected})
-            return "the message said \"" + messages.answered.join(u'|').toStdString() + "\"";
-        if (fronts != QStringList{form->parentWidget()->windowTitle()})
-            return "in front while it was shown: " + fronts.join(u'|').toStdString();
-        if (documents() != docs)
-            return "the refused save wrote a document";
-        return {};
+        said = messages.answered;
+        if (!done || !messages.neverFocused.isEmpty())
+            return "said \"" + said.join(u'|').toStdString() + "\"; never had the keyboard: \""
+                + messages.neverFocused.join(u'|').toStdString() + "\"";
+        const QStringList front(count, form->parentWidget()->windowTitle());
+        return fronts == front ? std::string() : "in front while shown: " + fronts.join(u'|').toStdString();
+    };
+    // Ctrl+S answered by the real message, whose text is given; nothing written.
+    const auto refusedSave = [&](EntryForm* form, const QString& expected) -> std::string {
+        const qint64 docs = documents();
+        QStringList said;
+        if (const std::string fault = messagesBy(form, QStringLiteral("ctrl+s"), 1, said); !fault.empty())
+            return fault;
+        if (said != QStringList{expected})
+            return "the message said \"" + said.join(u'|').toStdString() + "\"";
+        return documents() == docs ? std::string() : "the refused save wrote a document";
     };
     const auto goThrough = [&](Door door, EntryForm* form) -> std::string {
-        fronts.clear();
         switch (door) {
         case Door::None:
             return {};
@@ -1185,24 +1193,11 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
             return fault;
         }
         case Door::ExitAnsweredNo: {
-            EnterOnMessages messages;
-            messages.answer = [&](QMessageBox*) {
-                fronts << frontTitle();
-                return QStringLiteral("Return");
-            };
-            ui::setService(nullptr);
-            Keyboard::press(QStringLiteral("alt+F4"));
-            const bool answered = QTest::qWaitFor(
-                [&] { return (!messages.answered.isEmpty() || !messages.neverFocused.isEmpty()) && !QApplication::activeModalWidget(); },
-                2 * WaitMs);
-            ui::setService(&svc);
-            if (!answered)
-                return "Alt+F4 asked nothing";
-            if (messages.answered != QStringList{QStringLiteral("Discard the changes?")})
-                return "asked \"" + messages.answered.join(u'|').toStdString() + "\"; never had the keyboard: \""
-                    + messages.neverFocused.join(u'|').toStdString() + "\"";
-            if (fronts != QStringList{form->parentWidget()->windowTitle()})
-                return "in front while it was asked: " + fronts.join(u'|').toStdString();
+            QStringList said;
+            if (const std::string fault = messagesBy(form, QStringLiteral("alt+F4"), 1, said); !fault.empty())
+                return fault;
+            if (said != QStringList{QStringLiteral("Discard the changes?")})
+                return "Alt+F4 asked \"" + said.join(u'|').toStdString() + "\"";
             return main->isVisible() ? std::string() : "No closed the program";
         }
         case Door::ConversionRefused: {
@@ -1211,9 +1206,7 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
             const vouchers::SessionValues session{main->FYID,     main->FYStart,         main->FYEnd,
                                                   main->KLVXUser, main->CurrencySymbol, qint64(main->SLocation)};
             qint64 meanwhile = 0;
-            EnterOnMessages messages;
-            messages.answer = [&](QMessageBox* box) {
-                fronts << frontTitle();
+            const auto yesWhileConverted = [&](QMessageBox* box) {
                 if (!box->text().endsWith(QLatin1String("Convert it again?")))
                     return QStringLiteral("Return");
                 // Another copy of the program converts the challan while the question waits.
@@ -1222,21 +1215,21 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                                 .tranNo;
                 return QStringLiteral("alt+y");
             };
-            ui::setService(nullptr);
-            Keyboard::press(QStringLiteral("space"));
             // The conversion's own tick, once the question is answered and the main window has the
             // keyboard again, as it has within the second the tick waits.
-            if (QTest::qWaitFor(
-                    [&] {
-                        return challan->ConvertTimerInvoice2.isArmed() && hasKeyboard(main.get()) && main->isActiveWindow();
-                    },
-                    2 * WaitMs))
-                challan->ConvertTimerInvoice2.fireNow();
-            const bool answered = QTest::qWaitFor(
-                [&] { return messages.answered.size() + messages.neverFocused.size() >= 2 && !QApplication::activeModalWidget(); },
-                2 * WaitMs);
-            ui::setService(&svc);
-            const QString title = form->parentWidget()->windowTitle();
+            const auto tick = [&] {
+                if (QTest::qWaitFor(
+                        [&] {
+                            return challan->ConvertTimerInvoice2.isArmed() && hasKeyboard(main.get())
+                                && main->isActiveWindow();
+                        },
+                        2 * WaitMs))
+                    challan->ConvertTimerInvoice2.fireNow();
+            };
+            QStringList said;
+            if (const std::string fault = messagesBy(form, QStringLiteral("space"), 2, said, yesWhileConverted, tick);
+                !fault.empty())
+                return fault;
             const auto invoiceNo = [&](qint64 tranNo) {
                 return QStringLiteral("Sale Invoice No. ")
                     + db.conn().scalar(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"), {tranNo}).toString();
@@ -1244,11 +1237,8 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
             const QStringList expected{
                 QStringLiteral("This delivery challan is named by %1. Convert it again?").arg(invoiceNo(namedBy)),
                 QStringLiteral("This delivery challan was converted to %1 meanwhile elsewhere.").arg(invoiceNo(meanwhile))};
-            if (!answered || messages.answered != expected)
-                return "said \"" + messages.answered.join(u'|').toStdString() + "\"; never had the keyboard: \""
-                    + messages.neverFocused.join(u'|').toStdString() + "\"";
-            if (fronts != QStringList{title, title})
-                return "in front while they were shown: " + fronts.join(u'|').toStdString();
+            if (said != expected)
+                return "said \"" + said.join(u'|').toStdString() + "\"";
             return meanwhile != 0 ? std::string() : "the other copy converted nothing";
         }
         }
