@@ -17,6 +17,11 @@
 //
 // A window's own place is its child window in the main window's area, else its top window.
 //
+// The main window taking the keyboard again (a message closed) with no control of its own to
+// give it to, its control disabled meanwhile (a conversion waiting for its tick), gives it within
+// the child window in front: never to the first control of a child window behind, which would
+// come to the front over the one that asked.
+//
 //   ui::installFocusReturn(app);   // once, by ui::installWindowKeys
 
 #include <QPointer>
