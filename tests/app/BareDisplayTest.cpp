@@ -7,6 +7,7 @@
 #include "fixtures/LoggedIn.h"
 #include "fixtures/Patience.h"
 #include "fixtures/TestDatabase.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/Service.h"
@@ -17,7 +18,11 @@
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/LinesModel.h"
+#include "vouchers/sales/DeliveryChallans.h"
+#include "vouchers/sales/OrderRules.h"
 #include "vouchers/sales/SaleInvoicesSimple.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
@@ -73,9 +78,17 @@ WId focusedXWindow()
     return xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}).toULongLong();
 }
 
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// The window holds the keyboard: the X input focus on a display, else the platform's focus.
 bool hasKeyboard(QWidget* window)
 {
-    return window && window->isVisible() && focusedXWindow() == window->winId();
+    if (!window || !window->isVisible())
+        return false;
+    return onX() ? focusedXWindow() == window->winId() : QGuiApplication::focusWindow() == window->windowHandle();
 }
 
 // Sends keys to the display without waiting: a key that opens a modal box returns only when
@@ -93,9 +106,73 @@ void pressKey(const QString& key)
     sendKeys({QStringLiteral("key"), key});
 }
 
-// Answers the message boxes that open while it runs with Enter typed at the display, once
-// the box holds the keyboard. A box that never gets it is closed after the time allowed, so
-// the test ends; it is then counted as not having had the keyboard.
+// Keys as a user types them: real X keys on a display, else through the platform's own key
+// handling of the window that holds the keyboard (shortcuts, menus and pop-ups as for real
+// keys). `key` is named as xdotool names it ("alt+s", "ctrl+Tab", "Escape").
+class Keyboard {
+public:
+    static void press(const QString& key)
+    {
+        if (onX()) {
+            xdotool({QStringLiteral("key"), key});
+            return;
+        }
+        Qt::KeyboardModifiers modifiers;
+        const QStringList parts = key.split(u'+');
+        for (const QString& m : parts.mid(0, parts.size() - 1))
+            modifiers |= m == QLatin1String("ctrl") ? Qt::ControlModifier
+                       : m == QLatin1String("alt")  ? Qt::AltModifier
+                                                    : Qt::ShiftModifier;
+        const QString name = parts.last();
+        static const QHash<QString, Qt::Key> named = {
+            {QStringLiteral("Escape"), Qt::Key_Escape}, {QStringLiteral("Return"), Qt::Key_Return},
+            {QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("F4"), Qt::Key_F4},
+            {QStringLiteral("alt"), Qt::Key_Alt},       {QStringLiteral("Home"), Qt::Key_Home},
+            {QStringLiteral("space"), Qt::Key_Space},
+        };
+        const Qt::Key k = named.value(name, Qt::Key(name.toUpper().at(0).unicode()));
+        QWindow* window = QGuiApplication::focusWindow();
+        if (!window)
+            return; // no window of the program holds the keyboard: the key goes nowhere
+        if (k == Qt::Key_Alt) {
+            QTest::keyClick(window, Qt::Key_Alt, Qt::AltModifier);
+        } else if (k == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
+            // Ctrl held, Tab pressed (the area marks the next window), Ctrl let go.
+            QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Control, Qt::NoModifier);
+        } else {
+            QTest::keyClick(window, k, modifiers);
+        }
+    }
+    static void type(const QString& text)
+    {
+        if (onX()) {
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+            return;
+        }
+        for (const QChar c : text)
+            if (QWindow* window = QGuiApplication::focusWindow())
+                QTest::keyClick(window, c.toLatin1());
+    }
+    static void click(QWidget* widget, const QPoint& at)
+    {
+        if (!onX()) {
+            QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+            return;
+        }
+        const QPoint global = widget->mapToGlobal(at);
+        xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        // The pointer away from every window again: keys reach no window by its place.
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("1360"), QStringLiteral("760")});
+    }
+};
+
+// Answers the message boxes that open while it runs with a key typed at the display (Enter
+// unless `answer` names another for the box), once the box holds the keyboard. A box that never
+// gets it is closed after the time allowed, so the test ends; it is then counted as not having
+// had the keyboard.
 class EnterOnMessages : public QObject {
 public:
     EnterOnMessages()
@@ -105,9 +182,12 @@ public:
         m_poll.start();
     }
 
-    QStringList answered;     // the texts of the boxes answered by Enter
+    QStringList answered;     // the texts of the boxes answered
     QList<QWidget*> over;     // the window each box answered stood over
     QStringList neverFocused; // the texts of the boxes closed for want of the keyboard
+    // The key that answers a box holding the keyboard, named as Keyboard::press names it; what
+    // else happens while the box waits (another copy of the program writing) is done in it.
+    std::function<QString(QMessageBox*)> answer;
 
 private:
     void look()
@@ -128,7 +208,7 @@ private:
             m_pressed = true;
             answered << box->text();
             over << (box->parentWidget() ? box->parentWidget()->window() : nullptr);
-            pressKey(QStringLiteral("Return"));
+            Keyboard::press(answer ? answer(box) : QStringLiteral("Return"));
         } else if (m_since.elapsed() > WaitMs) {
             neverFocused << box->text();
             box->reject();
@@ -747,75 +827,8 @@ TEST_F(BareDisplayTest, ABoxOverAQuestionDoesNotTakeTheKeyboardBack)
 namespace {
 
 // A door that takes the keyboard for a moment, and the control it is taken from.
-enum class Door { None, AltLetter, MenuClick, AltTap, Report, CtrlTab };
-enum class Control { ItemCode, Quantity, HalfDate, SelectedAmount, RemarksMidText };
-
-bool onX()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// Keys as a user types them: real X keys on a display, else through the platform's own key
-// handling of the window that holds the keyboard (shortcuts, menus and pop-ups as for real
-// keys). `key` is named as xdotool names it ("alt+s", "ctrl+Tab", "Escape").
-class Keyboard {
-public:
-    static void press(const QString& key)
-    {
-        if (onX()) {
-            xdotool({QStringLiteral("key"), key});
-            return;
-        }
-        Qt::KeyboardModifiers modifiers;
-        const QStringList parts = key.split(u'+');
-        for (const QString& m : parts.mid(0, parts.size() - 1))
-            modifiers |= m == QLatin1String("ctrl") ? Qt::ControlModifier
-                       : m == QLatin1String("alt")  ? Qt::AltModifier
-                                                    : Qt::ShiftModifier;
-        const QString name = parts.last();
-        static const QHash<QString, Qt::Key> named = {
-            {QStringLiteral("Escape"), Qt::Key_Escape}, {QStringLiteral("Return"), Qt::Key_Return},
-            {QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("F4"), Qt::Key_F4},
-            {QStringLiteral("alt"), Qt::Key_Alt},
-        };
-        const Qt::Key k = named.value(name, Qt::Key(name.toUpper().at(0).unicode()));
-        QWindow* window = QGuiApplication::focusWindow();
-        if (!window)
-            return; // no window of the program holds the keyboard: the key goes nowhere
-        if (k == Qt::Key_Alt) {
-            QTest::keyClick(window, Qt::Key_Alt, Qt::AltModifier);
-        } else if (k == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
-            // Ctrl held, Tab pressed (the area marks the next window), Ctrl let go.
-            QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
-            QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
-            QTest::keyRelease(QGuiApplication::focusWindow(), Qt::Key_Control, Qt::NoModifier);
-        } else {
-            QTest::keyClick(window, k, modifiers);
-        }
-    }
-    static void type(const QString& text)
-    {
-        if (onX()) {
-            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-            return;
-        }
-        for (const QChar c : text)
-            if (QWindow* window = QGuiApplication::focusWindow())
-                QTest::keyClick(window, c.toLatin1());
-    }
-    static void click(QWidget* widget, const QPoint& at)
-    {
-        if (!onX()) {
-            QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-            return;
-        }
-        const QPoint global = widget->mapToGlobal(at);
-        xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
-        // The pointer away from every window again: keys reach no window by its place.
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("1360"), QStringLiteral("760")});
-    }
-};
+enum class Door { None, AltLetter, MenuClick, AltTap, Report, CtrlTab, SaveRefused, BookLocked, ExitAnsweredNo, ConversionRefused };
+enum class Control { ItemCode, Quantity, HalfDate, SelectedAmount, RemarksMidText, RemarksBackwards, ConvertButton };
 
 // What a box shows of its typing: its text, cursor and selection.
 std::string boxState(QLineEdit* box)
@@ -861,12 +874,15 @@ protected:
         m_oldFolder = QDir::currentPath();
         QDir::setCurrent(db.folder());
         customer = db.addAccount(12001, QStringLiteral("Ali Traders"));
+        otherCustomer = db.addAccount(12001, QStringLiteral("Bilal Stores"));
         db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, *text::Money::parse(QStringLiteral("400")),
                    *text::Money::parse(QStringLiteral("480")));
         db.addItem(QStringLiteral("AJ1"), QStringLiteral("Ajwain Pack"), 1, *text::Money::parse(QStringLiteral("90")),
                    *text::Money::parse(QStringLiteral("100")));
         main = fixtures::loggedIn(db.path());
         main->InvoiceType = 1;
+        main->DCType = 1;
+        main->DCTM = 300;
         main->MDIForm_Load();
         main->AccTimer.fireNow();
         main->InvTimer.fireNow();
@@ -896,6 +912,7 @@ protected:
     ui::ScopedService use{svc};
     std::unique_ptr<shell::Parent> main;
     qint64 customer = 0;
+    qint64 otherCustomer = 0;
 
 private:
     QString m_oldFolder;
@@ -903,29 +920,44 @@ private:
 
 // Whatever takes the keyboard for a moment gives it back to the control that had it, as it was
 // left: a grid cell's editor still open with its half-typed code or quantity, a half-typed date,
-// an amount box with its text selected, remarks with the cursor mid-text. The keys typed next
-// go on from there, and Ctrl+S does what it does without the door. Run on a bare X display with
-// real keys (where the platform gives nothing back by itself) and offscreen.
+// an amount box with its text selected, remarks with the cursor mid-text or selected backwards.
+// The keys typed next go on from there, and Ctrl+S does what it does without the door. A message
+// closed is such a door too: a save refused (by the book, or the book locked by another program),
+// the question before the program's exit answered No. A refusal over a conversion stands over the
+// challan that asked, and the challan keeps the front and the keyboard after it, where its
+// showing of the saved challan puts it. Run on a bare X display with real keys (where the
+// platform gives nothing back by itself) and offscreen.
 TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
 {
     using vouchers::EntryForm;
     const QString invoiceName = QString::fromLatin1(vouchers::SaleInvoiceWindow);
     const QString transfersName = QString::fromLatin1(vouchers::InventoryTransfersWindow);
+    const QString challanName = QString::fromLatin1(vouchers::DeliveryChallanWindow);
     auto* transfers = qobject_cast<EntryForm*>(main->windows().open(transfersName));
     auto* invoice = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
     ASSERT_TRUE(invoice && transfers);
     QMdiArea* area = main->mdiArea();
+    qint64 namedBy = 0; // the invoice that names the challan's serial
 
     struct ControlCase {
         Control control;
         const char* name;
-        const char* form;
+        QString form;
         // Leaves the control as the user left it and gives the widget with the keyboard and its box.
         std::function<std::pair<QWidget*, QLineEdit*>(EntryForm*)> prepare;
         QString next;         // typed after the door
         const char* nextKey;  // then pressed
         std::function<QString(EntryForm*)> shown; // what the keys made
         QString expected;
+        // Ctrl+S leaves it as it is (no open cell committed, no date read): a save refused goes
+        // through the same door as any other.
+        bool saveLeavesIt = false;
+        // The one door it goes through, where it has one of its own.
+        std::optional<Door> only;
+        // Where the keyboard is after that door, and the box's state there, where the door shows
+        // the window's document again: not the control left.
+        std::function<std::pair<QWidget*, QLineEdit*>(EntryForm*)> shownAgain;
+        std::string shownAgainState;
     };
     const auto cell = [](EntryForm* f, int row, int column) {
         return f->Grid->model()->index(row, column).data().toString();
@@ -946,8 +978,15 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         }
         return std::pair<QWidget*, QLineEdit*>{editor, editor};
     };
+    const auto remarks = [&](EntryForm* f) {
+        line1(f);
+        f->Desc->setText(QStringLiteral("hello world"));
+        f->Desc->setFocus(Qt::OtherFocusReason);
+        f->Desc->setCursorPosition(5);
+        return std::pair<QWidget*, QLineEdit*>{f->Desc, f->Desc};
+    };
     const std::vector<ControlCase> controls = {
-        {Control::ItemCode, "an item code cell typed in part", "invoice",
+        {Control::ItemCode, "an item code cell typed in part", invoiceName,
          [&](EntryForm* f) {
              line1(f);
              return openCell(f, 1, vouchers::ItemCodeCol, QStringLiteral("AJ"));
@@ -955,14 +994,14 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
          QStringLiteral("1"), "Return",
          [&](EntryForm* f) { return cell(f, 1, vouchers::ItemCodeCol) + u'|' + cell(f, 1, vouchers::ItemNameCol); },
          QStringLiteral("AJ1|Ajwain Pack")},
-        {Control::Quantity, "a quantity cell typed in part", "invoice",
+        {Control::Quantity, "a quantity cell typed in part", invoiceName,
          [&](EntryForm* f) {
              line1(f);
              return openCell(f, 0, vouchers::CrtnCol, QStringLiteral("2"));
          },
          QStringLiteral("0"), "Return", [&](EntryForm* f) { return cell(f, 0, vouchers::CrtnCol); },
          QStringLiteral("20.0000")},
-        {Control::HalfDate, "a date typed in part", "transfers",
+        {Control::HalfDate, "a date typed in part", transfersName,
          [&](EntryForm* f) {
              f->TrDate->setFocus(Qt::TabFocusReason);
              QTest::keyClick(f->TrDate, Qt::Key_A, Qt::ControlModifier);
@@ -971,22 +1010,43 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
          },
          QStringLiteral("6"), "Tab", [](EntryForm* f) { return f->TrDate->date().toString(Qt::ISODate); },
          QStringLiteral("2026-12-15")},
-        {Control::SelectedAmount, "an amount box with its text selected", "invoice",
+        {Control::SelectedAmount, "an amount box with its text selected", invoiceName,
          [&](EntryForm* f) {
              line1(f);
              f->Received->setFocus(Qt::TabFocusReason);
              return std::pair<QWidget*, QLineEdit*>{f->Received, f->Received};
          },
-         QStringLiteral("100"), "Tab", [](EntryForm* f) { return f->Received->text(); }, QStringLiteral("100.00")},
-        {Control::RemarksMidText, "remarks with the cursor mid-text", "invoice",
+         QStringLiteral("100"), "Tab", [](EntryForm* f) { return f->Received->text(); }, QStringLiteral("100.00"), true},
+        {Control::RemarksMidText, "remarks with the cursor mid-text", invoiceName, remarks, QStringLiteral(" big"), "Tab",
+         [](EntryForm* f) { return f->Desc->text(); }, QStringLiteral("hello big world"), true},
+        {Control::RemarksBackwards, "remarks selected backwards by Shift+Home", invoiceName,
          [&](EntryForm* f) {
-             line1(f);
-             f->Desc->setText(QStringLiteral("hello world"));
-             f->Desc->setFocus(Qt::OtherFocusReason);
-             f->Desc->setCursorPosition(5);
-             return std::pair<QWidget*, QLineEdit*>{f->Desc, f->Desc};
+             const auto held = remarks(f);
+             QTest::keyClick(f->Desc, Qt::Key_Home, Qt::ShiftModifier);
+             return held;
          },
-         QStringLiteral(" big"), "Tab", [](EntryForm* f) { return f->Desc->text(); }, QStringLiteral("hello big world")},
+         QStringLiteral("bye"), "Tab", [](EntryForm* f) { return f->Desc->text(); }, QStringLiteral("bye world"), true},
+        {Control::ConvertButton, "a challan never saved, its Convert Invoice button", challanName,
+         [&](EntryForm* f) {
+             // An invoice of the customer's names the serial the challan is to be saved under.
+             auto* named = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
+             named->NewRecord();
+             line1(named);
+             named->D2->setText(f->DocNo->text());
+             EXPECT_TRUE(named->SaveRecord());
+             namedBy = named->LastSavedTranNo;
+             main->windows().open(challanName);
+             line1(f);
+             f->ConvertBttn4->setFocus(Qt::TabFocusReason);
+             return std::pair<QWidget*, QLineEdit*>{f->ConvertBttn4, nullptr};
+         },
+         QString::number(otherCustomer), "Tab", [](EntryForm* f) { return f->PartyCodeTxt->text(); },
+         QString::number(otherCustomer), false, Door::ConversionRefused,
+         [](EntryForm* f) { return std::pair<QWidget*, QLineEdit*>{f->PartyCodeTxt, f->PartyCodeTxt}; },
+         QStringLiteral("\"%1\" cursor %2 selected \"%1\"")
+             .arg(customer)
+             .arg(QString::number(customer).size())
+             .toStdString()},
     };
     const struct {
         Door door;
@@ -998,6 +1058,11 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         {Door::AltTap, "a tap of Alt"},
         {Door::Report, "a report window opened and closed by Ctrl+F4"},
         {Door::CtrlTab, "Ctrl+Tab away and back"},
+        {Door::SaveRefused, "Ctrl+S refused by the book, its message closed by Enter"},
+        {Door::BookLocked, "Ctrl+S with the book locked by another program, its message closed by Enter"},
+        {Door::ExitAnsweredNo, "Alt+F4, \"Discard the changes?\" answered No by Enter"},
+        {Door::ConversionRefused, "Space: \"Convert it again?\" answered Yes by Alt+Y while another copy converts it, "
+                                  "the refusal closed by Enter"},
     };
     auto* sales = main->findChild<QMenu*>(QStringLiteral("SalMod"));
     ASSERT_TRUE(sales);
@@ -1012,6 +1077,48 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                 break;
         }
         return !QApplication::activePopupWidget();
+    };
+    const auto frontTitle = [&] {
+        return area->currentSubWindow() ? area->currentSubWindow()->windowTitle() : QStringLiteral("none");
+    };
+    // `key` pressed with the program's own message boxes on the screen (the scripted service out
+    // of the way meanwhile), each answered once it holds the keyboard: by Enter, or by the key
+    // `answer` gives; `meanwhile` runs while they come. What they said is in `said`; what went
+    // wrong is returned: a box that never had the keyboard, a child window other than the form's
+    // in front while one was shown.
+    const auto messagesBy = [&](EntryForm* form, const QString& key, int count, QStringList& said,
+                                const std::function<QString(QMessageBox*)>& answer = {},
+                                const std::function<void()>& meanwhile = {}) -> std::string {
+        QStringList fronts;
+        EnterOnMessages messages;
+        messages.answer = [&](QMessageBox* box) {
+            fronts << frontTitle();
+            return answer ? answer(box) : QStringLiteral("Return");
+        };
+        ui::setService(nullptr);
+        Keyboard::press(key);
+        if (meanwhile)
+            meanwhile();
+        const bool done = QTest::qWaitFor(
+            [&] { return messages.answered.size() + messages.neverFocused.size() >= count && !QApplication::activeModalWidget(); },
+            2 * WaitMs);
+        ui::setService(&svc);
+        said = messages.answered;
+        if (!done || !messages.neverFocused.isEmpty())
+            return "said \"" + said.join(u'|').toStdString() + "\"; never had the keyboard: \""
+                + messages.neverFocused.join(u'|').toStdString() + "\"";
+        const QStringList front(count, form->parentWidget()->windowTitle());
+        return fronts == front ? std::string() : "in front while shown: " + fronts.join(u'|').toStdString();
+    };
+    // Ctrl+S answered by the real message, whose text is given; nothing written.
+    const auto refusedSave = [&](EntryForm* form, const QString& expected) -> std::string {
+        const qint64 docs = documents();
+        QStringList said;
+        if (const std::string fault = messagesBy(form, QStringLiteral("ctrl+s"), 1, said); !fault.empty())
+            return fault;
+        if (said != QStringList{expected})
+            return "the message said \"" + said.join(u'|').toStdString() + "\"";
+        return documents() == docs ? std::string() : "the refused save wrote a document";
     };
     const auto goThrough = [&](Door door, EntryForm* form) -> std::string {
         switch (door) {
@@ -1063,25 +1170,107 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                                    WaitMs)
                 ? std::string()
                 : "Ctrl+Tab did not come back";
+        case Door::SaveRefused: {
+            // A line the book refuses (as a trigger of its own would).
+            main->KLVXconn.executeScript(QStringLiteral(
+                "CREATE TEMP TRIGGER RefusedLine BEFORE INSERT ON SubTransactions BEGIN "
+                "SELECT RAISE(ABORT, 'the line is refused'); END"));
+            const std::string fault = refusedSave(
+                form, QStringLiteral("The sale invoice could not be saved.\n\nReason: the line is refused"));
+            main->KLVXconn.executeScript(QStringLiteral("DROP TRIGGER temp.RefusedLine"));
+            return fault;
+        }
+        case Door::BookLocked: {
+            db::Connection other(db.path());
+            other.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+            // Not the user's patience: the wait for a lock that is not let go.
+            main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 50"));
+            const std::string fault = refusedSave(
+                form, QStringLiteral("The sale invoice could not be saved. Another program is writing to the database; "
+                                     "try again.\n\nReason: database is locked"));
+            main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 5000"));
+            other.executeScript(QStringLiteral("ROLLBACK"));
+            return fault;
+        }
+        case Door::ExitAnsweredNo: {
+            QStringList said;
+            if (const std::string fault = messagesBy(form, QStringLiteral("alt+F4"), 1, said); !fault.empty())
+                return fault;
+            if (said != QStringList{QStringLiteral("Discard the changes?")})
+                return "Alt+F4 asked \"" + said.join(u'|').toStdString() + "\"";
+            return main->isVisible() ? std::string() : "No closed the program";
+        }
+        case Door::ConversionRefused: {
+            auto* challan = qobject_cast<vouchers::DeliveryChallans*>(form);
+            db::Connection other(db.path());
+            const vouchers::SessionValues session{main->FYID,     main->FYStart,         main->FYEnd,
+                                                  main->KLVXUser, main->CurrencySymbol, qint64(main->SLocation)};
+            qint64 meanwhile = 0;
+            const auto yesWhileConverted = [&](QMessageBox* box) {
+                if (!box->text().endsWith(QLatin1String("Convert it again?")))
+                    return QStringLiteral("Return");
+                // Another copy of the program converts the challan while the question waits.
+                meanwhile = vouchers::convertDocument(other, vouchers::challanToSaleInvoice(), challan->LastSavedTranNo,
+                                                      session, QDateTime(db.today(), QTime(12, 0)), {namedBy})
+                                .tranNo;
+                return QStringLiteral("alt+y");
+            };
+            // The conversion's own tick, once the question is answered and the main window has the
+            // keyboard again, as it has within the second the tick waits.
+            const auto tick = [&] {
+                if (QTest::qWaitFor(
+                        [&] {
+                            return challan->ConvertTimerInvoice2.isArmed() && hasKeyboard(main.get())
+                                && main->isActiveWindow();
+                        },
+                        2 * WaitMs))
+                    challan->ConvertTimerInvoice2.fireNow();
+            };
+            QStringList said;
+            if (const std::string fault = messagesBy(form, QStringLiteral("space"), 2, said, yesWhileConverted, tick);
+                !fault.empty())
+                return fault;
+            const auto invoiceNo = [&](qint64 tranNo) {
+                return QStringLiteral("Sale Invoice No. ")
+                    + db.conn().scalar(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"), {tranNo}).toString();
+            };
+            const QStringList expected{
+                QStringLiteral("This delivery challan is named by %1. Convert it again?").arg(invoiceNo(namedBy)),
+                QStringLiteral("This delivery challan was converted to %1 meanwhile elsewhere.").arg(invoiceNo(meanwhile))};
+            if (said != expected)
+                return "said \"" + said.join(u'|').toStdString() + "\"";
+            return meanwhile != 0 ? std::string() : "the other copy converted nothing";
+        }
         }
         return {};
+    };
+    const auto through = [](Door door, const ControlCase& c) {
+        if (c.only)
+            return door == *c.only;
+        return door != Door::ConversionRefused
+            && (!(door == Door::SaveRefused || door == Door::BookLocked) || c.saveLeavesIt);
     };
 
     for (const ControlCase& c : controls) {
         std::string byKeysAlone; // what Ctrl+S did with no door
         for (const auto& d : doors) {
+            if (!through(d.door, c))
+                continue;
             SCOPED_TRACE(std::string(c.name) + ", " + d.name);
-            auto* form = qobject_cast<EntryForm*>(
-                main->windows().open(QString::fromLatin1(c.form) == QLatin1String("invoice") ? invoiceName : transfersName));
+            auto* form = qobject_cast<EntryForm*>(main->windows().open(c.form));
             ASSERT_TRUE(form);
             form->NewRecord();
             // What the window does as it is shown and cleared (a queued focus) is done first.
             QCoreApplication::processEvents();
             svc.clearRecords();
-            const auto [control, box] = c.prepare(form);
-            ASSERT_TRUE(control && box);
+            auto [control, box] = c.prepare(form);
+            ASSERT_TRUE(control && (box || c.shownAgain));
             ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus() && (!onX() || hasKeyboard(main.get())); }, WaitMs));
-            const std::string before = boxState(box);
+            std::string before = boxState(box);
+            if (c.shownAgain) {
+                std::tie(control, box) = c.shownAgain(form);
+                before = c.shownAgainState;
+            }
             const QPointer<QWidget> held = control;
 
             const std::string fault = goThrough(d.door, form);
@@ -1092,9 +1281,9 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                     Keyboard::press(QStringLiteral("Escape"));
                 continue;
             }
-            EXPECT_TRUE(QTest::qWaitFor([&] { return held && held->hasFocus() && (!onX() || hasKeyboard(main.get())); },
-                                        WaitMs))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return held && held->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
                 << "the keyboard is with " << focusName();
+            EXPECT_EQ(frontTitle(), form->parentWidget()->windowTitle());
             if (!held) {
                 ADD_FAILURE() << "the control is gone (a cell's editor closed)";
                 if (bar->hasFocus())
@@ -1109,6 +1298,9 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                 << "the keys made \"" << c.shown(form).toStdString() << "\"; the keyboard is with " << focusName()
                 << ", the box " << (held ? boxState(box) : "gone");
 
+            // A door of the control's own has no Ctrl+S without it to compare with.
+            if (c.only)
+                continue;
             const qint64 docs = documents();
             Keyboard::press(QStringLiteral("ctrl+s"));
             QStringList said;
@@ -1125,5 +1317,4 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         }
     }
 }
-
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/KeptTotals.h"
+#include "fixtures/NoSharedMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 
@@ -632,6 +633,8 @@ TEST_F(DatabaseFile, ADatabaseLockedByAnotherProgramIsReportedAsInUse)
 // written); after it, the journal's header is zeroed, the journal kept until the book is let go,
 // and the book, written from a copy in WAL mode, runs with the WAL again. The next open of the
 // program rolls back the first and removes the second: the book sound, restored or as it was.
+// A book that runs without the WAL (a share that refuses it) keeps its journal whatever its
+// header: another program may be writing through it.
 TEST_F(DatabaseFile, AJournalLeftByAKilledRestoreGoesAtTheNextOpen)
 {
     const struct {
@@ -639,9 +642,11 @@ TEST_F(DatabaseFile, AJournalLeftByAKilledRestoreGoesAtTheNextOpen)
         bool committed;
         char journalFirstByte; // the journal the kill leaves
         int rows;              // the copy's rows in the book opened again
+        bool wal;              // the book opened again runs with the WAL
     } cases[] = {
-        {"killed before its commit", false, '\xd9', 0},
-        {"killed after its commit", true, 0, 400},
+        {"killed before its commit", false, '\xd9', 0, true},
+        {"killed after its commit", true, 0, 400, true},
+        {"killed after its commit, the book refused the WAL", true, 0, 400, false},
     };
     const QString copy = dir.filePath(QStringLiteral("copy.db"));
     for (const auto& c : cases) {
@@ -658,6 +663,9 @@ TEST_F(DatabaseFile, AJournalLeftByAKilledRestoreGoesAtTheNextOpen)
             restored.execute(QStringLiteral(
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                 "INSERT INTO Employees (EmpName, Remarks) SELECT 'restored ' || i, hex(randomblob(400)) FROM n"));
+            // A book in WAL mode cannot be opened where the WAL is refused.
+            if (!c.wal)
+                restored.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
         }
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -680,15 +688,21 @@ TEST_F(DatabaseFile, AJournalLeftByAKilledRestoreGoesAtTheNextOpen)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         ASSERT_EQ(journalStart(path), c.journalFirstByte);
 
+        std::optional<fixtures::NoSharedMemory> refusesWal;
+        if (!c.wal)
+            refusesWal.emplace();
         db::Connection conn;
         appdb::openOrCreate(conn, path);
-        EXPECT_TRUE(conn.walGranted());
-        EXPECT_EQ(journalStart(path), std::nullopt);
+        EXPECT_EQ(conn.walGranted(), c.wal);
+        EXPECT_EQ(journalStart(path), c.wal ? std::nullopt : std::optional<char>(c.journalFirstByte));
         EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName LIKE 'restored %'")).toInt(),
                   c.rows);
         conn.close();
-        EXPECT_EQ(leftovers(), QStringList{QStringLiteral("Uninstall.db")});
+        QStringList left{QStringLiteral("Uninstall.db")};
+        if (!c.wal)
+            left << QStringLiteral("Uninstall.db-journal");
+        EXPECT_EQ(leftovers(), left);
     }
 }
 

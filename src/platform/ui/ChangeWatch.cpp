@@ -1,5 +1,6 @@
 #include "platform/ui/ChangeWatch.h"
 
+#include "platform/text/AmountInput.h"
 #include "platform/ui/Service.h"
 
 #include <QAbstractButton>
@@ -98,6 +99,15 @@ std::optional<QString> typedInto(const QWidget* editor)
     return value.read(editor).toString();
 }
 
+// A cell's text as the watch compares it: a number cell's number by its value.
+QString entryOf(const QAbstractItemModel& model, int row, int column, const QString& text)
+{
+    if (model.data(model.index(row, column), NumberCellRole).toBool())
+        if (const auto value = text::numericAmount(text))
+            return value->toPlainString(4);
+    return text;
+}
+
 } // namespace
 
 void ChangeWatch::watch(QWidget& form, QAbstractItemModel* model)
@@ -143,7 +153,8 @@ QStringList ChangeWatch::present() const
         for (int r = 0; r < m_model->rowCount(); ++r)
             for (int c = 0; c < columns; ++c) {
                 const auto t = typed.constFind({r, c});
-                out << (t != typed.cend() ? *t : m_model->data(m_model->index(r, c), Qt::EditRole).toString());
+                out << entryOf(*m_model, r, c,
+                               t != typed.cend() ? *t : m_model->data(m_model->index(r, c), Qt::EditRole).toString());
             }
     }
     return out;

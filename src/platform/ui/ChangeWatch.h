@@ -15,16 +15,24 @@
 //
 // Read-only and explicitly hidden boxes, and the item views other than the grid's (a panel's
 // table), are the form's own and never count.
+//
+// A grid's cell that holds a number (its model answers NumberCellRole with true) is compared by
+// the number its text reads as: a value typed back in another of the forms the cell takes
+// ("99.000" or "99.0" where it holds "99") is no change.
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 class QAbstractItemModel;
 class QWidget;
 
 namespace ui {
+
+// A model's answer for a cell that holds a number (true), for the watch's comparison.
+inline constexpr int NumberCellRole = Qt::UserRole + 0x7402;
 
 class ChangeWatch {
 public:

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,19 @@ QWidget* placeOf(QWidget* w)
     for (QWidget* p = w; p; p = p->parentWidget())
         if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p))
             return p;
+    return nullptr;
+}
+
+// The child window in front of the main window's area, where `w` works in another one behind it.
+// The area's current one: it stays in front while a message has the keyboard.
+QMdiSubWindow* frontBeside(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            QMdiArea* area = sub->mdiArea();
+            QMdiSubWindow* front = area ? area->currentSubWindow() : nullptr;
+            return front && front != sub && front->isVisible() ? front : nullptr;
+        }
     return nullptr;
 }
 
@@ -57,14 +71,28 @@ QLineEdit* typingBoxOf(QWidget* control)
     return nullptr;
 }
 
+using Typing = ControlAsLeft::Typing;
+
+// What `control`'s text box shows of the typing; nothing for a control without one.
+Typing typingOf(QWidget* control)
+{
+    Typing t;
+    if (QLineEdit* box = typingBoxOf(control)) {
+        t.text = box->text();
+        t.cursor = box->cursorPosition();
+        t.selectionStart = box->selectionStart();
+        t.selectionLength = static_cast<int>(box->selectedText().size());
+    }
+    return t;
+}
+
 // The control left for a moment and its box's text, cursor and selection as it was left.
+// `told`: the program itself left it for its work (ControlAsLeft), and it was told so.
 struct Kept {
     QPointer<QWidget> place;
     QPointer<QWidget> control;
-    QString text;
-    int cursor = 0;
-    int selectionStart = -1;
-    int selectionLength = 0;
+    Typing typing;
+    bool told = false;
 };
 
 class FocusReturn : public QObject {
@@ -102,7 +130,7 @@ private:
             away = !now || qobject_cast<QMenuBar*>(now) || placeOf(now) != place;
         if (!away)
             return false;
-        keep(place, w);
+        keep(place, w, typingOf(w));
         quietly(w, QEvent::FocusOut);
         return true;
     }
@@ -119,6 +147,15 @@ private:
         m_lastIn = w;
         if (w == m_redirected)
             return true;
+        // The window activated again with no control of its own to take the focus (its control
+        // was disabled meanwhile, a save or a conversion under way): Qt gives it to the first
+        // control of the whole window, in a child window behind the one in front, which it would
+        // bring to the front. The child window in front keeps the front and the keyboard.
+        if (reason == Qt::ActiveWindowFocusReason)
+            if (QMdiSubWindow* front = frontBeside(w)) {
+                redirect(w, takerIn(front));
+                return true;
+            }
         QWidget* place = placeOf(w);
         const auto it = std::find_if(m_kept.begin(), m_kept.end(), [place](const Kept& k) { return k.place == place; });
         if (it == m_kept.end())
@@ -130,6 +167,9 @@ private:
         if (it->control == w) {
             const Kept kept = *it;
             m_kept.erase(it);
+            // Its leaving changed its text (a number formatted): the typing kept is no more.
+            if (kept.told && !sameText(kept))
+                return false;
             quietly(w, QEvent::FocusIn);
             // A click places the cursor itself.
             if (reason != Qt::MouseFocusReason)
@@ -142,22 +182,15 @@ private:
             || reason == Qt::ShortcutFocusReason;
         if (fromElsewhere && !chosen && control->isVisible() && control->isEnabled()
             && control->window() == w->window()) {
-            // `w` is never told it had the focus, nor that it lost it.
-            const QPointer<QWidget> passing = m_redirected;
-            m_redirected = w;
-            control->setFocus(Qt::OtherFocusReason);
-            m_redirected = passing;
+            redirect(w, control);
             return true;
         }
+        const Kept kept = *it;
         m_kept.erase(it);
         // Left for another control: told now, as it would have been as the focus moved.
-        if (control->isVisible()) {
+        if (!kept.told && control->isVisible()) {
             QPointer<QWidget> to = w;
-            QFocusEvent out(QEvent::FocusOut, reason);
-            const QPointer<QWidget> passing = m_passing;
-            m_passing = control;
-            QCoreApplication::sendEvent(control, &out);
-            m_passing = passing;
+            tellLeft(kept, reason);
             // Its leaving took the focus elsewhere (a refused entry kept in its box): `w`
             // never had it.
             if (!to || QApplication::focusWidget() != to)
@@ -166,21 +199,65 @@ private:
         return false;
     }
 
-    void keep(QWidget* place, QWidget* control)
+public:
+    // `control`, which the program left for its work, gets the focus back as `typing` shows it.
+    void giveBack(QWidget* control, const Typing& typing)
+    {
+        QWidget* place = placeOf(control);
+        forgetGone();
+        const auto it = std::find_if(m_kept.begin(), m_kept.end(), [place](const Kept& k) { return k.place == place; });
+        if (it != m_kept.end() && it->control != control)
+            // Left for a moment meanwhile (a button, as a message showed) and now for good.
+            tellLeft(*it, Qt::OtherFocusReason);
+        keep(place, control, typing, true);
+        control->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    // The focus that came to `w` goes on to `control`; `w` is never told it had it, nor that it
+    // lost it.
+    void redirect(QWidget* w, QWidget* control)
+    {
+        const QPointer<QWidget> passing = m_redirected;
+        m_redirected = w;
+        control->setFocus(Qt::OtherFocusReason);
+        m_redirected = passing;
+    }
+
+    // What takes the focus in the child window `front`: the control left there for a moment,
+    // else the one it had last, where either can; else the child window itself, until its
+    // controls can again.
+    QWidget* takerIn(QMdiSubWindow* front) const
+    {
+        const auto usable = [front](QWidget* c) {
+            return c && front->isAncestorOf(c) && c->isVisible() && c->isEnabled();
+        };
+        const auto it = std::find_if(m_kept.begin(), m_kept.end(), [front](const Kept& k) { return k.place == front; });
+        if (it != m_kept.end() && usable(it->control))
+            return it->control;
+        if (usable(front->focusWidget()))
+            return front->focusWidget();
+        return front;
+    }
+
+    void keep(QWidget* place, QWidget* control, const Typing& typing, bool told = false)
     {
         forgetGone();
         m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(), [place](const Kept& k) { return k.place == place; }),
                      m_kept.end());
-        Kept k;
-        k.place = place;
-        k.control = control;
-        if (QLineEdit* box = typingBoxOf(control)) {
-            k.text = box->text();
-            k.cursor = box->cursorPosition();
-            k.selectionStart = box->selectionStart();
-            k.selectionLength = static_cast<int>(box->selectedText().size());
-        }
-        m_kept.push_back(k);
+        m_kept.push_back(Kept{place, control, typing, told});
+    }
+
+    // A control kept as left for a moment is told it has been left, once.
+    void tellLeft(const Kept& kept, Qt::FocusReason reason)
+    {
+        if (kept.told || !kept.control || !kept.control->isVisible())
+            return;
+        QFocusEvent out(QEvent::FocusOut, reason);
+        const QPointer<QWidget> passing = m_passing;
+        m_passing = kept.control;
+        QCoreApplication::sendEvent(kept.control, &out);
+        m_passing = passing;
     }
 
     void forgetGone()
@@ -203,17 +280,24 @@ private:
         static_cast<QObject*>(box)->event(&event);
     }
 
+    static bool sameText(const Kept& kept)
+    {
+        QLineEdit* box = typingBoxOf(kept.control);
+        return !box || box->text() == kept.typing.text;
+    }
+
     static void restore(const Kept& kept)
     {
         QLineEdit* box = typingBoxOf(kept.control);
-        if (!box || box->text() != kept.text)
+        const Typing& t = kept.typing;
+        if (!box || box->text() != t.text)
             return;
-        if (kept.selectionStart < 0 || kept.selectionLength == 0)
-            box->setCursorPosition(kept.cursor);
-        else if (kept.cursor == kept.selectionStart)
-            box->setSelection(kept.selectionStart + kept.selectionLength, -kept.selectionLength);
+        if (t.selectionStart < 0 || t.selectionLength == 0)
+            box->setCursorPosition(t.cursor);
+        else if (t.cursor == t.selectionStart)
+            box->setSelection(t.selectionStart + t.selectionLength, -t.selectionLength);
         else
-            box->setSelection(kept.selectionStart, kept.selectionLength);
+            box->setSelection(t.selectionStart, t.selectionLength);
     }
 
     std::vector<Kept> m_kept;
@@ -224,11 +308,29 @@ private:
 
 } // namespace
 
+namespace {
+QPointer<FocusReturn> installed;
+}
+
 QObject* installFocusReturn(QCoreApplication& app)
 {
     auto* filter = new FocusReturn(&app);
+    installed = filter;
     app.installEventFilter(filter);
     return filter;
+}
+
+ControlAsLeft::ControlAsLeft(QWidget* control) : m_control(control), m_typing(typingOf(control)) {}
+
+void ControlAsLeft::giveBack()
+{
+    if (!m_control)
+        return;
+    if (installed) {
+        installed->giveBack(m_control, m_typing);
+        return;
+    }
+    m_control->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace ui

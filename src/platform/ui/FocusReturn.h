@@ -17,7 +17,16 @@
 //
 // A window's own place is its child window in the main window's area, else its top window.
 //
+// The main window taking the keyboard again (a message closed) with no control of its own to
+// give it to, its control disabled meanwhile (a conversion waiting for its tick), gives it within
+// the child window in front: never to the first control of a child window behind, which would
+// come to the front over the one that asked.
+//
 //   ui::installFocusReturn(app);   // once, by ui::installWindowKeys
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
 
 class QCoreApplication;
 class QObject;
@@ -27,5 +36,34 @@ namespace ui {
 // Installs the rule on every window of `app`. The filter returned is a child of `app`;
 // deleting it takes the rule off again.
 QObject* installFocusReturn(QCoreApplication& app);
+
+// A control the program itself takes the focus from to do a piece of work, as a click elsewhere
+// would (a shortcut pressing Save leaves the box being typed, so that its date is read and its
+// number formatted), and gives it back to after. Taken as it is before it is left; given back,
+// its box has its cursor and selection again where the work left its text as it was, whenever
+// the window has the keyboard again (a message shown meanwhile may have left it inactive), not
+// what a focus-in would make of it (all of it selected). Where the work changed the text, the
+// control takes the focus as any control does.
+//
+//   ui::ControlAsLeft left(box);
+//   button->setFocus(); button->click();
+//   left.giveBack();
+class ControlAsLeft {
+public:
+    explicit ControlAsLeft(QWidget* control);
+    void giveBack();
+
+    // What the control's text box showed: its text, cursor and selection.
+    struct Typing {
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
+private:
+    QPointer<QWidget> m_control;
+    Typing m_typing;
+};
 
 } // namespace ui

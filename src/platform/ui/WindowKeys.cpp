@@ -214,14 +214,16 @@ QShortcut* clickShortcut(QWidget& form, const QKeySequence& keys, QAbstractButto
             return;
         QPointer<QWidget> box = QApplication::focusWidget();
         const bool leave = box && box != target && form.isAncestorOf(box) && !itemViewOf(box);
+        // Its cursor and selection as they are before its leaving clears them.
+        ControlAsLeft left(leave ? box.data() : nullptr);
         if (leave)
             target->setFocus(Qt::OtherFocusReason); // the box's own leaving runs here
         target->click();
         // The button still holds the window's focus (a message shown meanwhile may have left the
-        // window inactive for now): the box takes it back.
+        // window inactive for now): the box takes it back, as it was left.
         if (leave && box && target && target->window()->focusWidget() == target && box->isVisible() &&
             box->isEnabled())
-            box->setFocus(Qt::OtherFocusReason);
+            left.giveBack();
     });
     return shortcut;
 }

@@ -46,7 +46,8 @@ QObject* installWindowKeys(QCoreApplication& app);
 // leaves it (a typed date taken, a number formatted, another box filled from it), and only
 // then does the button's work run and check. A cell of a grid is left to the grid: the save's
 // own first step commits it and keeps a refused text in edit. When the work leaves the focus
-// on the button, it goes back into the box, ready for more typing. A disabled button does
+// on the button, it goes back into the box, ready for more typing, with its cursor and selection
+// as the user left them where its text is unchanged (ui::ControlAsLeft). A disabled button does
 // nothing, as a click would not.
 //
 //   ui::clickShortcut(*this, QKeySequence(Qt::CTRL | Qt::Key_S), SaveBttn);

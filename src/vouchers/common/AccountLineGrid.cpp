@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
+#include "platform/ui/ChangeWatch.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
 #include "vouchers/common/LookupList.h"
@@ -64,6 +65,8 @@ QVariant AccountLinesModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == ui::TypeableRole)
         return AccountLineEditGuard(m_lines.at(std::size_t(index.row())), index.column(), m_spec).allowed;
+    if (role == ui::NumberCellRole)
+        return amount;
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
+#include "platform/ui/ChangeWatch.h"
 #include "platform/ui/GridEnterAsTab.h"
 
 #include <QKeyEvent>
@@ -60,6 +61,8 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == ui::TypeableRole)
         return guardEdit(m_lines.at(std::size_t(index.row())), index.column()).allowed;
+    if (role == ui::NumberCellRole)
+        return !lineColumnFormat(index.column()).isEmpty() || index.column() == DiscRateCol;
     return {};
 }
 

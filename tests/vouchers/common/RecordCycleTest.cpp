@@ -739,7 +739,8 @@ TEST_F(RecordCycleTest, TheItemPanelReadsAgainOnThePartyAndAfterCancel)
 // keeps the window with the editor open, its text as typed and the keyboard in it; Yes closes
 // (at the exit the back-up question follows: Cancel there keeps the program open, the typed
 // text gone and nothing asked again). An editor opened and left untouched, or typed back to
-// what the cell holds, is no change: the window closes without a word.
+// what the cell holds (also in another of the forms it takes, as it shows it), is no change:
+// the window closes without a word.
 TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
 {
     // The usual screen: the child windows' close boxes are in view, to be clicked.
@@ -781,9 +782,11 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
     enum class Route { CtrlF4, CloseBox, Exit };
     const std::pair<Route, const char*> routes[] = {
         {Route::CtrlF4, "Ctrl+F4"}, {Route::CloseBox, "the close box"}, {Route::Exit, "the program's exit"}};
-    enum class Typing { Typed, Untouched, TypedBack };
-    const std::pair<Typing, const char*> typings[] = {
-        {Typing::Typed, "typed"}, {Typing::Untouched, "opened, untouched"}, {Typing::TypedBack, "typed back"}};
+    enum class Typing { Typed, Untouched, TypedBack, TypedBackAsShown };
+    const std::pair<Typing, const char*> typings[] = {{Typing::Typed, "typed"},
+                                                      {Typing::Untouched, "opened, untouched"},
+                                                      {Typing::TypedBack, "typed back"},
+                                                      {Typing::TypedBackAsShown, "typed back as the cell shows it"}};
 
     const auto closeBy = [this](Route route, QWidget* form) {
         if (route == Route::CtrlF4) {
@@ -816,6 +819,9 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
                 const QModelIndex cell = grid->model()->index(0, w.column);
                 const QString stored = cell.data(Qt::EditRole).toString();
                 ASSERT_FALSE(stored.isEmpty());
+                // The same value in another of the forms the cell takes ("480.000" for "480").
+                const QString shown = cell.data(Qt::DisplayRole).toString();
+                ASSERT_NE(shown, stored);
                 grid->setFocus();
                 grid->setCurrentIndex(cell);
                 // A typed key opens the cell's editor with it, as a click and typing do; F2 opens
@@ -830,11 +836,16 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+                    } else if (typing == Typing::TypedBackAsShown) {
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(QApplication::focusWidget(), shown);
                     }
                 }
                 const QPointer<QLineEdit> editor = fixtures::openCellEditor(grid);
                 ASSERT_NE(editor, nullptr);
-                ASSERT_EQ(editor->text(), typing == Typing::Typed ? QString::fromLatin1(w.typed) : stored);
+                ASSERT_EQ(editor->text(), typing == Typing::Typed              ? QString::fromLatin1(w.typed)
+                                          : typing == Typing::TypedBackAsShown ? shown
+                                                                               : stored);
                 ASSERT_EQ(QApplication::focusWidget(), editor);
 
                 svc.clearRecords();
