@@ -35,7 +35,7 @@ BookStamp bookStamp(Connection& book)
     return {book.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(), sqlite3_total_changes64(book.handle())};
 }
 
-ReadAsideRun::ReadAsideRun(Connection& book) : m_book(book) {}
+ReadAsideRun::ReadAsideRun(Connection& book, ReadSnapshot::Pages pages) : m_book(book), m_pages(pages) {}
 
 ReadAsideRun::~ReadAsideRun()
 {
@@ -83,13 +83,14 @@ ReadAsideRun::Start ReadAsideRun::start(const QString& key, std::function<void(C
     auto stop = std::make_shared<ReadStop>();
     auto state = std::make_shared<std::atomic<int>>(Running);
     const QString path = m_book.path();
+    const ReadSnapshot::Pages pages = m_pages;
     ++readsRunning;
     try {
-        m_thread = std::thread([stop, state, path, read = std::move(read), ended = std::move(ended)] {
+        m_thread = std::thread([stop, state, path, pages, read = std::move(read), ended = std::move(ended)] {
             try {
-                Connection aside(path, Connection::OpenMode::ReadOnly);
-                const ReadStop::Watch watch(*stop, aside);
-                read(aside);
+                ReadSnapshot aside(path, true, pages);
+                const ReadStop::Watch watch(*stop, aside.conn());
+                read(aside.conn());
                 state->store(Read);
             } catch (const std::exception& e) {
                 state->store(Failed);

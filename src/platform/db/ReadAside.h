@@ -13,8 +13,10 @@
 //   figures of a large book) is given the result on its own thread as the read ends, the book
 //   as it stood when the read began.
 // Neither starts on a book without the WAL, where a read keeps every save of the book waiting.
+// Each read reads one book, through a read snapshot of its own (db::ReadSnapshot).
 
 #include "platform/db/Connection.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/ReadStop.h"
 
 #include <QMetaObject>
@@ -44,7 +46,10 @@ BookStamp bookStamp(Connection& book);
 // The untyped part of ReadAside: the thread, its connection and the stamp.
 class ReadAsideRun {
 public:
-    explicit ReadAsideRun(Connection& book);
+    // Reads aside from the book of `book`, its pages as `pages` says (ReadSnapshot::Pages: the
+    // file's mapping serves a read of many pages that lie near each other, a party's open
+    // invoices on their index, at a fraction of the time read one by one).
+    explicit ReadAsideRun(Connection& book, ReadSnapshot::Pages pages = ReadSnapshot::Pages::Cached);
     // Stops a read still running and waits for it to end: at once, at its next step.
     ~ReadAsideRun();
     ReadAsideRun(const ReadAsideRun&) = delete;
@@ -85,6 +90,7 @@ private:
     bool unchanged();
 
     Connection& m_book;
+    ReadSnapshot::Pages m_pages;
     QString m_key;
     BookStamp m_stamp;
     std::shared_ptr<ReadStop> m_stop;
@@ -98,7 +104,7 @@ private:
 template <typename Result>
 class ReadAside {
 public:
-    explicit ReadAside(Connection& book) : m_run(book) {}
+    explicit ReadAside(Connection& book, ReadSnapshot::Pages pages = ReadSnapshot::Pages::Cached) : m_run(book, pages) {}
 
     // Starts `read` aside under `key`, taken when asked (result); see ReadAsideRun::start. It
     // runs on the reading thread and may only use the connection it is given and what it

@@ -244,6 +244,26 @@ TEST_F(ReadAsideTest, AReadHandedOverArrivesOnTheWindowsThreadOnlyForItsLatestSt
     EXPECT_EQ(arrived, (std::vector<std::optional<qint64>>{1625, std::nullopt}));
 }
 
+// A read of several statements (the dashboard's figures) reads one book: what another copy
+// commits between them is not in the later ones.
+TEST_F(ReadAsideTest, AReadOfSeveralStatementsReadsOneBook)
+{
+    QObject receiver;
+    std::optional<std::pair<qint64, qint64>> arrived;
+    db::ReadAside<std::pair<qint64, qint64>> aside(window);
+    aside.start(
+        QStringLiteral("figures"),
+        [path = path](db::Connection& conn) {
+            const qint64 before = conn.scalar(Sum).toLongLong();
+            db::Connection(path).execute(QStringLiteral("INSERT INTO Lines VALUES (5)"));
+            return std::pair(before, conn.scalar(Sum).toLongLong());
+        },
+        &receiver, [&arrived](std::optional<std::pair<qint64, qint64>> sums) { arrived = sums; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.has_value(); }, fixtures::PatienceMs));
+    EXPECT_EQ(*arrived, (std::pair<qint64, qint64>(1625, 1625)));
+    EXPECT_EQ(window.scalar(Sum).toLongLong(), 1630);
+}
+
 TEST_F(ReadAsideTest, ClosingStopsAnEndlessReadAndItsEndWakesTheEventLoop)
 {
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
