@@ -1,5 +1,6 @@
 #include "db/ReadAhead.h"
 
+#include "db/ConversionLinks.h"
 #include "db/KeptTotals.h"
 
 namespace appdb {
@@ -16,6 +17,15 @@ QVariant dateValue(const QDate& date)
 QString keyedByBoundDate(const char* sql)
 {
     return appdb::keyedByDate(sql, QStringLiteral("?3"));
+}
+
+// The header's place in the index `index` of what its reference column `column` names: the
+// serial the value bound as `bound` names, written as the index holds it (namedSerialSql).
+QString namedSerialPlace(const QString& index, const QString& column, const QString& bound)
+{
+    return QStringLiteral("(SELECT TranNo FROM Transactions INDEXED BY Transactions_%1 WHERE (%2) = (%3) AND "
+                          "TranType = ?2 AND fyid = ?1 ORDER BY TranNo DESC LIMIT 1), ")
+        .arg(index, namedSerialSql(column), namedSerialSql(bound));
 }
 
 } // namespace
@@ -76,19 +86,11 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
         "(SELECT TranNo FROM Transactions INDEXED BY Transactions_OrderRef WHERE D1 = ?8 COLLATE NOCASE AND "
         "partycode2 = ?6 AND fyid = ?1 AND TranType = ?2 ORDER BY TranNo DESC LIMIT 1), "
         "(SELECT TranNo FROM Transactions INDEXED BY Transactions_Counted WHERE fyid = ?1 AND Cancel = 0 AND "
-        "TranType = ?2 AND TranDate IS ?3 ORDER BY TranNo DESC LIMIT 1), "
-        "(SELECT TranNo FROM Transactions INDEXED BY Transactions_NamesD2 WHERE (CASE WHEN trim(D2) <> '' AND trim(D2) "
-        "NOT GLOB '*[^0-9]*' THEN CAST(trim(D2) AS INTEGER) ELSE 0 END) = (CASE WHEN trim(?9) <> '' AND trim(?9) NOT "
-        "GLOB '*[^0-9]*' THEN CAST(trim(?9) AS INTEGER) ELSE 0 END) AND TranType = ?2 AND fyid = ?1 ORDER BY TranNo "
-        "DESC LIMIT 1), "
-        "(SELECT TranNo FROM Transactions INDEXED BY Transactions_NamesText9 WHERE (CASE WHEN trim(text9) <> '' AND "
-        "trim(text9) NOT GLOB '*[^0-9]*' THEN CAST(trim(text9) AS INTEGER) ELSE 0 END) = (CASE WHEN trim(?10) <> '' "
-        "AND trim(?10) NOT GLOB '*[^0-9]*' THEN CAST(trim(?10) AS INTEGER) ELSE 0 END) AND TranType = ?2 AND fyid = ?1 "
-        "ORDER BY TranNo DESC LIMIT 1), "
-        "(SELECT TranNo FROM Transactions INDEXED BY Transactions_NamesText10 WHERE (CASE WHEN trim(text10) <> '' AND "
-        "trim(text10) NOT GLOB '*[^0-9]*' THEN CAST(trim(text10) AS INTEGER) ELSE 0 END) = (CASE WHEN trim(?11) <> '' "
-        "AND trim(?11) NOT GLOB '*[^0-9]*' THEN CAST(trim(?11) AS INTEGER) ELSE 0 END) AND TranType = ?2 AND fyid = ?1 "
-        "ORDER BY TranNo DESC LIMIT 1), "
+        "TranType = ?2 AND TranDate IS ?3 ORDER BY TranNo DESC LIMIT 1), ")
+        + namedSerialPlace(QStringLiteral("NamesD2"), QStringLiteral("D2"), QStringLiteral("?9"))
+        + namedSerialPlace(QStringLiteral("NamesText9"), QStringLiteral("text9"), QStringLiteral("?10"))
+        + namedSerialPlace(QStringLiteral("NamesText10"), QStringLiteral("text10"), QStringLiteral("?11"))
+        + keyedByBoundDate(
         "(SELECT MAX(rowid) FROM SubTransactions), "
         "(SELECT TranNo FROM SubTransactions INDEXED BY SubTransactions_TranNo ORDER BY TranNo DESC LIMIT 1), "
         "(SELECT MAX(FlowId) FROM StockFlow), "

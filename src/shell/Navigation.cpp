@@ -3,6 +3,7 @@
 
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ReadAside.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DateBox.h"
@@ -23,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -171,6 +171,7 @@ Navigation::Navigation(Parent& parent, QWidget* widgetParent)
     : QWidget(widgetParent)
     , TodayTimer(2000)
     , m_parent(parent)
+    , m_aside(std::make_unique<db::ReadAside<DashboardFigures>>(parent.KLVXconn))
 {
     setObjectName(NavigationWindow);
     buildForm();
@@ -200,11 +201,9 @@ Navigation::~Navigation()
 {
     // A refresh still summing aside is stopped, so that closing never waits for a large book;
     // whatever it found is dropped.
-    if (m_aside) {
-        m_asideStop->stop();
-        m_aside->wait();
-        delete m_aside;
-    }
+    if (m_aside->reading())
+        qCInfo(shellLog) << "The figures summed aside were stopped as the dashboard closed.";
+    m_aside.reset();
     // A note not saved with "Save" is dropped: the recordset writes only on update().
     NotesRst.close();
 }
@@ -445,9 +444,7 @@ void Navigation::RefreshDashboard()
     try {
         const bool large =
             conn.scalar(QStringLiteral("SELECT IFNULL(MAX(Serial), 0) FROM SubTransactions")).toLongLong() > LargeBookLines;
-        if (large)
-            refreshAside();
-        else
+        if (!large || !refreshAside())
             showFigures(dashboardFigures(conn, m_dashboardDate, m_parent.FYID, m_parent.InvMove));
     } catch (const db::Error& e) {
         showUnavailable(db::failureText(FiguresUnread, e));
@@ -457,61 +454,33 @@ void Navigation::RefreshDashboard()
     m_parent.reopenItemList();
 }
 
-void Navigation::refreshAside()
+bool Navigation::refreshAside()
 {
-    // One read at a time: a refresh asked for meanwhile starts when it ends, with the date
-    // and year of that moment, and what the earlier one found is dropped.
-    if (m_aside) {
-        m_asideAgain = true;
-        return;
-    }
-    const QString path = m_parent.databasePath();
+    // One read at a time: one still running for an earlier refresh is stopped, and this one
+    // reads with the date and year of this moment.
     const QDate date = m_dashboardDate;
     const int fyId = m_parent.FYID;
     const appdb::CountedKinds invMove = m_parent.InvMove;
-    auto stop = std::make_shared<db::ReadStop>();
-    m_asideStop = stop;
-    m_aside = QThread::create([this, stop, path, date, fyId, invMove] {
-        // Its own connection, opened read-only: the window's connection belongs to the window's
-        // thread, and nothing here may write.
-        std::optional<DashboardFigures> figures;
-        QString failure;
-        try {
-            db::Connection aside(path, db::Connection::OpenMode::ReadOnly);
-            const db::ReadStop::Watch watch(*stop, aside);
-            figures = dashboardFigures(aside, date, fyId, invMove);
-        } catch (const std::exception& e) {
-            if (stop->stopped()) {
-                // The window is closing and waits for this thread: nothing to hand over.
-                qCInfo(shellLog) << "The figures summed aside were stopped as the dashboard closed.";
-                return;
-            }
-            failure = db::failureText(FiguresUnread, e);
-        }
-        // Handed to the window's thread. The window outlives this thread (its destructor
-        // waits), and a call queued to a window since destroyed is dropped.
-        QMetaObject::invokeMethod(this, [this, figures, failure] { asideArrived(figures, failure); },
-                                  Qt::QueuedConnection);
-    });
-    m_aside->start();
+    const db::ReadAsideRun::Start started = m_aside->start(
+        QStringLiteral("%1 %2").arg(date.toString(Qt::ISODate)).arg(fyId),
+        [date, fyId, invMove](db::Connection& aside) { return dashboardFigures(aside, date, fyId, invMove); }, this,
+        [this](std::optional<DashboardFigures> figures) { asideArrived(figures); });
+    m_figuresPending = started == db::ReadAsideRun::Start::Started;
+    return m_figuresPending;
 }
 
-void Navigation::asideArrived(const std::optional<DashboardFigures>& figures, const QString& failure)
+void Navigation::asideArrived(const std::optional<DashboardFigures>& figures)
 {
-    if (m_aside) {
-        m_aside->wait(); // it ends right after handing over
-        delete m_aside;
-        m_aside = nullptr;
-    }
-    if (m_asideAgain) {
-        m_asideAgain = false;
-        refreshAside();
+    m_figuresPending = false;
+    if (figures) {
+        showFigures(*figures);
         return;
     }
-    if (figures)
-        showFigures(*figures);
-    else
-        showUnavailable(failure);
+    try {
+        showFigures(dashboardFigures(m_parent.KLVXconn, m_dashboardDate, m_parent.FYID, m_parent.InvMove));
+    } catch (const db::Error& e) {
+        showUnavailable(db::failureText(FiguresUnread, e));
+    }
 }
 
 void Navigation::showFigures(const DashboardFigures& f)

@@ -7,7 +7,6 @@
 // TodayTimer, which the document forms arm again when they close (armDashboardRefresh), so
 // that the figures follow every saved document.
 
-#include "platform/db/ReadStop.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DeferredTimer.h"
 #include "shell/DashboardRules.h"
@@ -16,15 +15,20 @@
 #include <QLabel>
 #include <QMap>
 #include <QString>
-#include <QThread>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace db {
+template <typename Result>
+class ReadAside;
+}
 
 namespace shell {
 
@@ -91,7 +95,7 @@ public:
     // The date every figure is computed for (a copy of the picker's value).
     QDate dashboardDate() const { return m_dashboardDate; }
     // True while a large book's figures are being summed off the window's thread.
-    bool figuresPending() const { return m_aside != nullptr; }
+    bool figuresPending() const { return m_figuresPending; }
 
     // The window each shortcut opens; empty for an index that has no label.
     static QString recordNewWindow(int index);
@@ -117,8 +121,12 @@ protected:
 private:
     void buildForm();
     void RefreshDashboard();
-    void refreshAside();
-    void asideArrived(const std::optional<DashboardFigures>& figures, const QString& failure);
+    // Starts summing a large book's figures aside; false when none can start (a book without
+    // the WAL, whose saves a read aside would keep waiting): they are then read at once.
+    bool refreshAside();
+    // The figures summed aside, shown; none when that read failed: then read again here, where
+    // a failure is said.
+    void asideArrived(const std::optional<DashboardFigures>& figures);
     void showFigures(const DashboardFigures& figures);
     void showUnavailable(const QString& message);
     void moveDate(int days);
@@ -132,9 +140,10 @@ private:
     db::Recordset NotesRst;
     bool m_placed = false;
     bool m_failureTold = false; // a failed refresh was said once
-    QThread* m_aside = nullptr; // the figures being summed off the window's thread
-    std::shared_ptr<db::ReadStop> m_asideStop; // ends that sum when the window closes
-    bool m_asideAgain = false;  // another refresh was asked for meanwhile
+    // A large book's figures, summed aside; stopped when another refresh starts or the window
+    // closes.
+    std::unique_ptr<db::ReadAside<DashboardFigures>> m_aside;
+    bool m_figuresPending = false; // summed aside, not yet shown
 };
 
 // Arms the dashboard's TodayTimer, if the dashboard is open: what a document form does when

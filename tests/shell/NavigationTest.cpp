@@ -2,8 +2,10 @@
 // the refresh timer, the shortcuts with their rights, the help topics and the notes.
 
 #include "fixtures/LogCapture.h"
+#include "fixtures/NoSharedMemory.h"
 #include "fixtures/Patience.h"
 #include "fixtures/TestDatabase.h"
+#include "platform/db/ReadAside.h"
 #include "platform/ui/ScriptedService.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -219,6 +221,36 @@ TEST_F(NavigationTest, ALargeBooksFiguresAreSummedAsideAndEqualThoseReadAtOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->figuresPending(); }, fixtures::PatienceMs));
     EXPECT_EQ(figures(*nav), atOnce[1]);
     EXPECT_EQ(nav->dashboardDate(), dates[1]);
+    EXPECT_TRUE(svc.messages().isEmpty());
+}
+
+// A large book without the WAL (a book on a network share), where a read aside would keep every
+// save of the book waiting: its figures are read at once, as a small book's, and nothing reads
+// aside.
+class NavigationWithoutWalTest : public NavigationTest {
+protected:
+    void SetUp() override
+    {
+        fixtures::NoSharedMemory::reopen(db.conn());
+        NavigationTest::SetUp();
+    }
+    fixtures::NoSharedMemory noSharedMemory;
+};
+
+TEST_F(NavigationWithoutWalTest, ALargeBooksFiguresAreReadAtOnceAndNoneAside)
+{
+    shell::Navigation* nav = login(1);
+    ASSERT_NE(nav, nullptr);
+    ASSERT_FALSE(parent->KLVXconn.walGranted());
+    nav->PositionDt->setDate(Day);
+    const QStringList atOnce = figures(*nav);
+    nav->PositionDt->setDate(Today);
+    ASSERT_NE(figures(*nav), atOnce);
+    makeLarge();
+    nav->PositionDt->setDate(Day);
+    EXPECT_FALSE(nav->figuresPending());
+    EXPECT_EQ(db::ReadAsideRun::running(), 0);
+    EXPECT_EQ(figures(*nav), atOnce);
     EXPECT_TRUE(svc.messages().isEmpty());
 }
 

@@ -115,7 +115,11 @@ Recordset PageReader::first(int pageRows, int wholeUpTo)
         m_count = m_conn.scalar(m_query.countSql, m_query.countParams).toInt();
     if (pageRows < 1 || m_count <= wholeUpTo) {
         m_pageRows = std::max(m_count, 1);
-        return recordset(all());
+        std::vector<std::vector<QVariant>> rows = all();
+        // The one page, for a view that shows it by its pages after the statement's
+        // connection is let go.
+        m_firstPage = rows;
+        return recordset(std::move(rows));
     }
     m_pageRows = pageRows;
     // Read even when nothing was counted: the columns come with it.

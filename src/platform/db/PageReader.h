@@ -75,8 +75,9 @@ public:
 
     // Counts the lines and reads the first `pageRows` of them, or every line when `pageRows` is
     // below 1 or there are no more than `wholeUpTo` lines (the count decides, before anything
-    // else is read); the first page as a read-only recordset that stands for the whole
-    // statement when run again. Throws Error when the statement fails.
+    // else is read; they are then one page); the first page as a read-only recordset that
+    // stands for the whole statement when run again. The first page asked for (page 0) is the
+    // one read here, not read again. Throws Error when the statement fails.
     Recordset first(int pageRows, int wholeUpTo = 0);
 
     int count() const override { return m_count; }

@@ -35,7 +35,7 @@ BookStamp bookStamp(Connection& book)
     return {book.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(), sqlite3_total_changes64(book.handle())};
 }
 
-ReadAsideRun::ReadAsideRun(Connection& book) : m_book(book) {}
+ReadAsideRun::ReadAsideRun(Connection& book, ReadSnapshot::Pages pages) : m_book(book), m_pages(pages) {}
 
 ReadAsideRun::~ReadAsideRun()
 {
@@ -58,13 +58,16 @@ void ReadAsideRun::drop()
     m_state.reset();
 }
 
-bool ReadAsideRun::start(const QString& key, std::function<void(Connection&)> read)
+ReadAsideRun::Start ReadAsideRun::start(const QString& key, std::function<void(Connection&)> read,
+                                       std::function<void()> ended)
 {
+    const bool whenAsked = !ended;
     // Without the WAL (a book on a network share) a read holds every save of the book waiting
-    // until it ends: the window then reads when the key comes, as it did.
-    if (!m_book.isOpen() || !m_book.walGranted() || holdsRead(m_book)) {
+    // until it ends: the window then reads when the key comes, as it did. A read taken when
+    // asked must see what the window's connection sees; one handed over reads the saved book.
+    if (!m_book.isOpen() || !m_book.walGranted() || (whenAsked && holdsRead(m_book))) {
         drop();
-        return false;
+        return Start::Refused;
     }
     BookStamp stamp;
     try {
@@ -72,21 +75,22 @@ bool ReadAsideRun::start(const QString& key, std::function<void(Connection&)> re
     } catch (const Error& e) {
         qCInfo(dbLog).noquote() << "Nothing is read aside: the book's state could not be read:" << e.message();
         drop();
-        return false;
+        return Start::Refused;
     }
-    if (m_state && m_key == key && m_stamp == stamp && m_state->load() != Failed)
-        return false;
+    if (whenAsked && m_state && m_key == key && m_stamp == stamp && m_state->load() != Failed)
+        return Start::Serving;
     drop();
     auto stop = std::make_shared<ReadStop>();
     auto state = std::make_shared<std::atomic<int>>(Running);
     const QString path = m_book.path();
+    const ReadSnapshot::Pages pages = m_pages;
     ++readsRunning;
     try {
-        m_thread = std::thread([stop, state, path, read = std::move(read)] {
+        m_thread = std::thread([stop, state, path, pages, read = std::move(read), ended = std::move(ended)] {
             try {
-                Connection aside(path, Connection::OpenMode::ReadOnly);
-                const ReadStop::Watch watch(*stop, aside);
-                read(aside);
+                ReadSnapshot aside(path, true, pages);
+                const ReadStop::Watch watch(*stop, aside.conn());
+                read(aside.conn());
                 state->store(Read);
             } catch (const std::exception& e) {
                 state->store(Failed);
@@ -97,6 +101,8 @@ bool ReadAsideRun::start(const QString& key, std::function<void(Connection&)> re
                 // Nothing may leave the thread.
                 state->store(Failed);
             }
+            if (ended && !stop->stopped())
+                ended();
             --readsRunning;
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
@@ -104,22 +110,18 @@ bool ReadAsideRun::start(const QString& key, std::function<void(Connection&)> re
     } catch (const std::system_error& e) {
         --readsRunning;
         qCInfo(dbLog).noquote() << "Nothing is read aside: no thread could be started:" << e.what();
-        return false;
+        return Start::Refused;
     }
     m_key = key;
     m_stamp = stamp;
     m_stop = std::move(stop);
     m_state = std::move(state);
-    return true;
+    return Start::Started;
 }
 
-bool ReadAsideRun::done(const QString& key)
+bool ReadAsideRun::unchanged()
 {
-    if (!m_state || m_key != key)
-        return false;
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_state->load() != Read || holdsRead(m_book))
+    if (holdsRead(m_book))
         return false;
     try {
         return bookStamp(m_book) == m_stamp;
@@ -127,6 +129,22 @@ bool ReadAsideRun::done(const QString& key)
         qCInfo(dbLog).noquote() << "A read aside is not used: the book's state could not be read:" << e.message();
         return false;
     }
+}
+
+bool ReadAsideRun::done(const QString& key)
+{
+    if (!m_state || m_key != key)
+        return false;
+    // Waited for only while what it reads would serve: else it is stopped, and the window
+    // reads at once rather than after it.
+    if (m_state->load() == Failed || !unchanged()) {
+        drop();
+        return false;
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+    // Nothing of the window's can commit meanwhile, another copy can.
+    return m_state->load() == Read && unchanged();
 }
 
 } // namespace db

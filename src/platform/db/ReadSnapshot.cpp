@@ -15,8 +15,12 @@ QString openedPath(const Connection& book)
 
 } // namespace
 
-ReadSnapshot::ReadSnapshot(const Connection& book, Pages pages)
-    : m_conn(openedPath(book), Connection::OpenMode::ReadOnly), m_blocksSaves(!book.walGranted())
+ReadSnapshot::ReadSnapshot(const Connection& book, Pages pages) : ReadSnapshot(openedPath(book), book.walGranted(), pages)
+{
+}
+
+ReadSnapshot::ReadSnapshot(const QString& path, bool walGranted, Pages pages)
+    : m_conn(path, Connection::OpenMode::ReadOnly), m_blocksSaves(!walGranted)
 {
     // A report read through the snapshot may reach across a year's lines (the cache is the
     // connection's own; nothing is written).

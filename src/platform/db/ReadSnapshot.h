@@ -22,6 +22,9 @@ public:
     // Opens the file of `book` read-only and begins reading it as it stands now (what `book`
     // has committed). Throws db::Error when the file cannot be opened or read.
     explicit ReadSnapshot(const Connection& book, Pages pages = Pages::Cached);
+    // The same for the book at `path`, which runs with the WAL where `walGranted` (a read aside
+    // on a thread of its own, given what the book's connection told).
+    ReadSnapshot(const QString& path, bool walGranted, Pages pages);
     // Ends the read transaction and closes the connection.
     ~ReadSnapshot();
     ReadSnapshot(const ReadSnapshot&) = delete;

@@ -56,7 +56,10 @@ const MasterFormButton NewAccountButton{QStringLiteral("New Account"), QStringLi
 
 CashBankForm::CashBankForm(shell::Parent& parent, const CashBankKind& kind, QWidget* owner)
     : QWidget(owner), RecordCycle(parent, *kind.kind), m_parent(parent), m_kind(kind),
-      m_pendingAside(std::make_unique<db::ReadAside<PendingSummary>>(parent.KLVXconn))
+      // The pick-list's figures are read over the party's open documents on their index, pages
+      // that lie near each other: through the file's mapping a book not yet in memory gives
+      // them in about half the time it takes page by page.
+      m_pendingAside(std::make_unique<db::ReadAside<PendingSummary>>(parent.KLVXconn, db::ReadSnapshot::Pages::Mapped))
 {
     setObjectName(kind.windowName);
     setWindowTitle(kind.caption);

@@ -112,7 +112,8 @@ public:
     // holds no account code.
     std::optional<AgingQuery> pendingQuery() const;
     // The summary of `query`'s list, read aside since the party was typed, while the book stands
-    // as it was then; none otherwise. Waits for it while it is still being read.
+    // as it was then; none otherwise. Waits for it while it is still being read, only where it
+    // would serve (else it is stopped at once, and the caller reads the summary itself).
     std::optional<PendingSummary> pendingSummaryRead(const AgingQuery& query);
     // The document as the form holds it.
     RecPayEntry gatherEntry() const;

@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/PageReader.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
@@ -158,16 +159,26 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
     // The party's code as typed; one that is no account code lists nothing.
     if (const std::optional<AgingQuery> query = form.pendingQuery()) {
         try {
-            // Read aside as the party was typed, where the book is as it was then.
+            // The one book the list shows from its opening to its close, whatever is saved
+            // meanwhile: its rows, count, totals and widths are all of it.
+            // Its pages through its own cache, not the file's mapping: a page of the list is rows
+            // found far apart in the book, and a cold mapping reads far around each.
+            auto snapshot = std::make_unique<db::ReadSnapshot>(parent.KLVXconn);
+            // Read aside as the party was typed: of that book only where nothing was committed
+            // since that read began, which is asked after the snapshot began, so that no commit
+            // can fall between the two.
             std::optional<PendingSummary> read = form.pendingSummaryRead(*query);
             if (!read || read->face != InvoicesGrid->font())
-                read = pendingSummary(parent.KLVXconn, *query, InvoicesGrid->font());
+                read = pendingSummary(snapshot->conn(), *query, InvoicesGrid->font());
             auto summary = std::make_unique<PendingSummary>(std::move(*read));
             db::PagedQuery lines = keptBalancePages(*query);
             lines.count = int(summary->count);
-            auto pages = std::make_shared<db::PageReader>(parent.KLVXconn, std::move(lines));
-            pages->first(PageRows);
+            auto pages = std::make_shared<db::PageReader>(snapshot->conn(), std::move(lines));
+            // Where holding the snapshot would keep every save waiting (no WAL), every row is
+            // read now and it is let go at once.
+            pages->first(snapshot->blocksSaves() ? 0 : PageRows);
             m_summary = std::move(summary);
+            m_snapshot = std::move(snapshot);
             m_pages = std::move(pages);
         } catch (const db::Error& e) {
             // The dialog lists nothing rather than a part, and says why.
@@ -178,6 +189,12 @@ PendingDocuments::PendingDocuments(shell::Parent& parent, CashBankForm& form) : 
 
     m_model = new ui::RecordsetModel(m_unpaged, pendingColumns(kind), InvoicesGrid);
     m_model->setPages(m_pages);
+    if (m_pages && m_pages->readWhole()) {
+        // One page is every row, which the model holds once it has it: the snapshot is let go,
+        // so that the book's saves and its WAL are free of it.
+        m_model->pageAt(0);
+        m_snapshot->release();
+    }
     InvoicesGrid->setModel(m_model);
     InvoicesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     InvoicesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

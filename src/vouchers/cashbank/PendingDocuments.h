@@ -7,7 +7,9 @@
 // the kept sums of every one, so that a party with a hundred thousand open is listed at once
 // and holds no more than the pages shown. The count, totals and widths are read aside by the
 // window as the party is typed (CashBankForm::pendingSummaryRead), and read here only when
-// that read is not of the book as it stands.
+// that read is not of the book as it stands. Every row, the count, the totals and the widths
+// are of one book, a read snapshot taken as the list opens and held while it pages, whatever
+// another copy saves meanwhile; what Enter puts into the grid is checked again by the save.
 
 #include "platform/db/Recordset.h"
 #include "platform/text/Money.h"
@@ -30,6 +32,7 @@ class QTableView;
 namespace db {
 class Connection;
 class PageReader;
+class ReadSnapshot;
 }
 
 namespace shell {
@@ -102,6 +105,9 @@ private:
     void fitColumns();
 
     CashBankForm& m_form;
+    // The book the list reads, held while it reads pages from it; declared before them, so that
+    // it ends after them.
+    std::unique_ptr<db::ReadSnapshot> m_snapshot;
     // The documents' pages; none when the party lists nothing or they could not be read.
     std::shared_ptr<db::PageReader> m_pages;
     db::Recordset m_unpaged; // the list's model shows pages only

@@ -6,6 +6,7 @@
 
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
+#include "fixtures/NoSharedMemory.h"
 #include "fixtures/TabWalk.h"
 #include "fixtures/WindowFit.h"
 #include "platform/ui/GridColumns.h"
@@ -20,9 +21,56 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <map>
+#include <QThread>
+
 namespace {
 
 using namespace vouchers;
+
+// A customer's pick-list as plain SQL over the aging lines gives it: each row's ten cells as the
+// list shows them, joined by '|', in the list's order; then its eight totals and its count as
+// the list's boxes say them.
+struct PlainList {
+    QStringList rows;
+    QStringList sums;
+};
+
+PlainList plainPickList(db::Connection& c, qint64 party)
+{
+    const auto plain = c.select(QStringLiteral(
+        "SELECT a.DocNo, a.TranDate, SUM(a.TrAmount), SUM(a.\"Return\"), SUM(a.Payment), SUM(a.WHTax), SUM(a.AdvAdj), "
+        "SUM(a.Discount), SUM(a.TotPayment), SUM(a.TrAmount) - SUM(a.TotPayment) AS Bal FROM AgingDr a "
+        "JOIN Transactions t ON t.TranNo = a.TranNo WHERE t.Cancel = 0 AND a.FYID = 1 AND a.PartyCode = ? "
+        "GROUP BY a.DocNo, a.TranDate HAVING COUNT(CASE WHEN a.TranType IN (11, 31, 32) THEN 1 END) > 0 AND Bal > 0 "
+        "ORDER BY a.TranDate, a.DocNo"),
+        {party});
+    PlainList list;
+    std::vector<text::Money> totals(8);
+    for (const auto& r : plain.rows) {
+        QStringList cells{r[0].toString(), r[1].toDate().toString(QStringLiteral("dd-MM-yyyy"))};
+        for (int i = 2; i < 10; ++i) {
+            const text::Money m = db::value::toMoney(r[size_t(i)]);
+            totals[size_t(i - 2)] += m;
+            cells << text::formatNumber(m, u"0.00;(0.00)");
+        }
+        list.rows << cells.join(QLatin1Char('|'));
+    }
+    for (const text::Money& m : totals)
+        list.sums << text::formatNumber(m, u"0.00; (0.00)");
+    list.sums << QStringLiteral("%1 Invoices").arg(list.rows.size());
+    return list;
+}
+
+// What a pick-list's boxes say: its eight totals and its count.
+QStringList listedSums(const PendingDocuments& pick)
+{
+    QStringList sums;
+    for (const QLineEdit* box : {pick.InvTxt, pick.RetTxt, pick.RecTxt, pick.WHTxt, pick.AdvTxt, pick.DisTxt, pick.TotTxt,
+                                 pick.BalTxt})
+        sums << box->text();
+    return sums << pick.NoLbl->text();
+}
 
 TEST_F(CashBankTest, MenusOpenEachKindWithTheNextSerialAndFiftyBlankRows)
 {
@@ -261,26 +309,9 @@ TEST_F(CashBankTest, PickListOfThousandsOfOpenInvoicesIsThePlainSumOfTheirRows)
                   {receipt});
         tx.commit();
     }
-    const auto plain = c.select(QStringLiteral(
-        "SELECT a.DocNo, a.TranDate, SUM(a.TrAmount), SUM(a.\"Return\"), SUM(a.Payment), SUM(a.WHTax), SUM(a.AdvAdj), "
-        "SUM(a.Discount), SUM(a.TotPayment), SUM(a.TrAmount) - SUM(a.TotPayment) AS Bal FROM AgingDr a "
-        "JOIN Transactions t ON t.TranNo = a.TranNo WHERE t.Cancel = 0 AND a.FYID = 1 AND a.PartyCode = ? "
-        "GROUP BY a.DocNo, a.TranDate HAVING COUNT(CASE WHEN a.TranType IN (11, 31, 32) THEN 1 END) > 0 AND Bal > 0 "
-        "ORDER BY a.TranDate, a.DocNo"),
-        {customer});
-    ASSERT_GT(plain.rows.size(), 2500u);
-    QStringList expected;
-    using text::Money;
-    std::vector<Money> totals(8);
-    for (const auto& r : plain.rows) {
-        QStringList cells{r[0].toString(), r[1].toDate().toString(QStringLiteral("dd-MM-yyyy"))};
-        for (int i = 2; i < 10; ++i) {
-            const Money m = db::value::toMoney(r[size_t(i)]);
-            totals[size_t(i - 2)] += m;
-            cells << text::formatNumber(m, u"0.00;(0.00)");
-        }
-        expected << cells.join(QLatin1Char('|'));
-    }
+    const PlainList plain = plainPickList(c, customer);
+    const QStringList& expected = plain.rows;
+    ASSERT_GT(expected.size(), 2500);
     CashBankForm* f = openForm();
     type(f->PartyCode, QString::number(customer));
     QStringList shown;
@@ -293,10 +324,7 @@ TEST_F(CashBankTest, PickListOfThousandsOfOpenInvoicesIsThePlainSumOfTheirRows)
                 cells << model->index(r, col).data().toString();
             shown << cells.join(QLatin1Char('|'));
         }
-        for (const QLineEdit* box : {pick.InvTxt, pick.RetTxt, pick.RecTxt, pick.WHTxt, pick.AdvTxt, pick.DisTxt,
-                                     pick.TotTxt, pick.BalTxt})
-            sums << box->text();
-        sums << pick.NoLbl->text();
+        sums = listedSums(pick);
         QTest::keyClick(pick.InvoicesGrid, Qt::Key_Escape);
     };
     f->Grid->setFocus();
@@ -305,25 +333,39 @@ TEST_F(CashBankTest, PickListOfThousandsOfOpenInvoicesIsThePlainSumOfTheirRows)
     // The fixture's own invoice 12 among them.
     EXPECT_TRUE(expected.contains(QStringLiteral("12|03-08-2026|2400.00|0.00|0.00|0.00|0.00|0.00|0.00|2400.00")));
     EXPECT_EQ(shown, expected);
-    QStringList expectedSums;
-    for (const Money& m : totals)
-        expectedSums << text::formatNumber(m, u"0.00; (0.00)");
-    expectedSums << QStringLiteral("%1 Invoices").arg(expected.size());
-    EXPECT_EQ(sums, expectedSums);
+    EXPECT_EQ(sums, plain.sums);
 }
 
-// The statements run on `conn` while `act` runs, as written (their values unbound).
+// Where the statements the window's thread runs are written while statementsRun watches.
+QStringList* statementsSeen = nullptr;
+
+int traceStatement(unsigned, void*, void*, void* sql)
+{
+    // A read aside runs on a thread of its own: only the window's thread is watched.
+    if (statementsSeen && QThread::currentThread() == QCoreApplication::instance()->thread())
+        statementsSeen->append(QString::fromUtf8(static_cast<const char*>(sql)));
+    return 0;
+}
+
+int traceOpened(sqlite3* opened, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(opened, SQLITE_TRACE_STMT, traceStatement, nullptr);
+    return SQLITE_OK;
+}
+
+// The statements the window's thread runs while `act` runs, as written (their values unbound):
+// on `conn` and on every connection opened meanwhile (a list's read snapshot).
 template <typename Act>
 QStringList statementsRun(db::Connection& conn, Act act)
 {
     QStringList run;
-    const auto traced = [](unsigned, void* into, void*, void* sql) {
-        static_cast<QStringList*>(into)->append(QString::fromUtf8(static_cast<const char*>(sql)));
-        return 0;
-    };
-    sqlite3_trace_v2(conn.handle(), SQLITE_TRACE_STMT, traced, &run);
+    statementsSeen = &run;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&traceOpened));
+    sqlite3_trace_v2(conn.handle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
     act();
     sqlite3_trace_v2(conn.handle(), 0, nullptr, nullptr);
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&traceOpened));
+    statementsSeen = nullptr;
     return run;
 }
 
@@ -449,6 +491,210 @@ TEST_F(CashBankTest, PickListIsReadAsItScrollsAndARowPickedFarDownFillsTheCell)
         EXPECT_EQ(count, QStringLiteral("1301 Invoices"));
         EXPECT_EQ(cell(f, 0, AgingDocNoCol) + QLatin1Char('|') + cell(f, 0, AgingTotalCol), whole.at(at));
     }
+}
+
+// `count` open invoices of `party`, three a day from 1 July 2026, numbered from `firstDocNo` + 1.
+void addOpenInvoices(db::Connection& c, qint64 party, int count, qint64 firstDocNo)
+{
+    db::Transaction t(c);
+    c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                             "INSERT INTO Transactions (DocNo, TranDate, DueDate, TranType, partycode2, fyid) "
+                             "SELECT ? + i, date('2026-07-01', '+' || (i / 3) || ' days'), '2027-06-30', 32, ?, 1 FROM n"),
+              {count, firstDocNo, party});
+    c.execute(QStringLiteral("INSERT INTO AgingDr (TranNo, DocNo, TranDate, PartyCode, TranType, TrAmount, FYID) "
+                             "SELECT TranNo, DocNo, TranDate, partycode2, 32, (DocNo * 7 % 90 + 10) * 10000, 1 "
+                             "FROM Transactions WHERE TranType = 32 AND partycode2 = ? AND DocNo > ?"),
+              {party, firstDocNo});
+    t.commit();
+}
+
+// The invoice in row `row` of `party`'s list: its TranNo, number and date.
+std::vector<QVariant> listedAt(db::Connection& c, qint64 party, int row)
+{
+    return c.select(QStringLiteral("SELECT TranNo, DocNo, TranDate FROM AgingDr WHERE PartyCode = ? AND TranType = 32 "
+                                   "ORDER BY TranDate, DocNo LIMIT 1 OFFSET ?"),
+                    {party, row})
+        .rows.at(0);
+}
+
+// A receipt saved by another copy, settling the invoice in row `row` of `party`'s list in full.
+void settleInFull(fixtures::TestDatabase& db, qint64 party, int row)
+{
+    const std::vector<QVariant> invoice = listedAt(db.conn(), party, row);
+    const qint64 receipt = db.addDocument(38, 700 + row, QDate(2027, 1, 5));
+    db.conn().execute(QStringLiteral("INSERT INTO AgingDr (TranNo, DocNo, TranDate, PartyCode, TranType, Payment, "
+                                     "TotPayment, FYID) SELECT ?, DocNo, TranDate, PartyCode, 38, TrAmount, TrAmount, 1 "
+                                     "FROM AgingDr WHERE TranNo = ?"),
+                      {receipt, invoice[0]});
+}
+
+// Each row the list shows as PgDn from its top (`down`) or PgUp from Ctrl+End walks it to its
+// other end, as painted after each key, by row: its ten cells joined by '|'.
+QStringList walkedRows(PendingDocuments& pick, bool down)
+{
+    pick.show();
+    QTableView* grid = pick.InvoicesGrid;
+    const QAbstractItemModel* m = grid->model();
+    std::map<int, QString> shown;
+    const auto look = [&] {
+        QApplication::processEvents();
+        const int top = grid->rowAt(0);
+        const int bottom = grid->rowAt(grid->viewport()->height() - 1);
+        for (int row = top; row >= 0 && row <= (bottom < 0 ? m->rowCount() - 1 : bottom); ++row) {
+            QStringList cells;
+            for (int col = 0; col < 10; ++col)
+                cells << m->index(row, col).data().toString();
+            shown[row] = cells.join(QLatin1Char('|'));
+        }
+    };
+    const int end = down ? m->rowCount() - 1 : 0;
+    if (!down)
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    look();
+    for (int keys = 0; grid->currentIndex().row() != end && keys < m->rowCount(); ++keys) {
+        QTest::keyClick(grid, down ? Qt::Key_PageDown : Qt::Key_PageUp);
+        look();
+    }
+    QStringList rows;
+    for (const auto& [row, text] : shown)
+        rows << (row == rows.size() ? text : QStringLiteral("row %1 not shown").arg(rows.size()));
+    return rows;
+}
+
+// The list shows one book from its opening to its close, the book as it stood at F4: another
+// copy's saves while it stands open (an invoice settled above, at and below the seam of two pages
+// the list reads after its first, an invoice added, one cancelled, one deleted) change none of
+// its rows, its count or its totals, read down by PgDn from the top or up by PgUp from Ctrl+End;
+// nor does one that lands as F4 takes the figures read aside for the party, after that read.
+TEST_F(CashBankTest, PickListShowsOneBookWhateverAnotherCopySavesMeanwhile)
+{
+    constexpr int Open = 450; // three pages of the list's 200 rows
+    db::Connection& c = db.conn();
+    const struct {
+        const char* what;
+        std::function<void(qint64 party)> write;
+        bool asF4TakesTheFigures = false;
+    } writes[] = {
+        {"an invoice settled above the seam of the second and third pages", [&](qint64 p) { settleInFull(db, p, 350); }},
+        {"an invoice settled at the seam", [&](qint64 p) { settleInFull(db, p, 400); }},
+        {"an invoice settled below the seam", [&](qint64 p) { settleInFull(db, p, 420); }},
+        {"an invoice added on the second page",
+         [&](qint64 p) {
+             fixtures::Document d;
+             d.tranType = 32;
+             d.docNo = 99000 + p % 1000;
+             d.date = db::value::toDate(listedAt(c, p, 300)[2]);
+             d.partyCode2 = p;
+             db.addAgingDr(db.addDocument(d), p, 32, d.docNo, d.date, money("77"));
+         }},
+        {"an invoice cancelled", [&](qint64 p) { db.setCancelled(listedAt(c, p, 250)[0].toLongLong(), true); }},
+        {"an invoice deleted",
+         [&](qint64 p) {
+             const QVariant tranNo = listedAt(c, p, 430)[0];
+             db::Transaction t(c);
+             c.execute(QStringLiteral("DELETE FROM AgingDr WHERE TranNo = ?"), {tranNo});
+             c.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
+             t.commit();
+         }},
+        {"an invoice settled as F4 takes the figures read aside", [&](qint64 p) { settleInFull(db, p, 250); }, true},
+    };
+    const struct {
+        const char* what;
+        bool down;
+    } reads[] = {{"read down by PgDn", true}, {"read up by PgUp from Ctrl+End", false}};
+    // A party of its own for each case.
+    std::vector<qint64> parties;
+    for (std::size_t i = 0; i < std::size(writes) * std::size(reads); ++i)
+        parties.push_back(db.addAccount(12001, QStringLiteral("Party %1").arg(i + 1)));
+    parent->AccTimer.arm();
+    parent->AccTimer.fireNow();
+    CashBankForm* f = openForm();
+    ASSERT_NE(f, nullptr);
+    std::size_t serial = 0;
+    for (const auto& w : writes) {
+        for (const auto& r : reads) {
+            SCOPED_TRACE(std::string(w.what) + ", " + r.what);
+            const qint64 party = parties.at(serial++);
+            addOpenInvoices(c, party, Open, qint64(1000 * serial));
+            const PlainList opening = plainPickList(c, party);
+            ASSERT_EQ(opening.rows.size(), Open);
+            type(f->PartyCode, QString::number(party));
+            bool written = false;
+            std::function<void()> writeOnce = [&] {
+                if (!written) {
+                    written = true;
+                    w.write(party);
+                }
+            };
+            // The other copy's save as the window asks whether its book is still the one read
+            // aside, once that is answered.
+            const auto onStamp = [](unsigned, void* write, void* stmt, void*) {
+                if (QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))) == QStringLiteral("PRAGMA data_version"))
+                    (*static_cast<std::function<void()>*>(write))();
+                return 0;
+            };
+            QStringList shown;
+            QStringList sums;
+            onPick = [&](PendingDocuments& pick) {
+                sqlite3_trace_v2(parent->KLVXconn.handle(), 0, nullptr, nullptr);
+                writeOnce();
+                shown = walkedRows(pick, r.down);
+                sums = listedSums(pick);
+                QTest::keyClick(pick.InvoicesGrid, Qt::Key_Escape);
+            };
+            f->activateWindow();
+            QApplication::setActiveWindow(f->window());
+            f->Grid->setFocus();
+            f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDocNoCol));
+            if (w.asF4TakesTheFigures)
+                sqlite3_trace_v2(parent->KLVXconn.handle(), SQLITE_TRACE_PROFILE, onStamp, &writeOnce);
+            QTest::keyClick(f->Grid, Qt::Key_F4);
+            sqlite3_trace_v2(parent->KLVXconn.handle(), 0, nullptr, nullptr);
+            ASSERT_TRUE(written) << lastMessage().toStdString();
+            ASSERT_TRUE(plainPickList(c, party).rows != opening.rows) << "the other copy changed the list";
+            EXPECT_EQ(shown, opening.rows);
+            EXPECT_EQ(sums, opening.sums);
+        }
+    }
+}
+
+// The same on a book without the WAL (a book on a network share), where a read held open keeps
+// every save of the book waiting: the list reads its book whole as it opens and lets it go, so
+// that another copy's save goes through at once beside it, and still shows the book of its F4.
+class CashBankWithoutWalTest : public CashBankTest {
+protected:
+    void SetUp() override
+    {
+        fixtures::NoSharedMemory::reopen(db.conn());
+        CashBankTest::SetUp();
+    }
+    fixtures::NoSharedMemory noSharedMemory;
+};
+
+TEST_F(CashBankWithoutWalTest, PickListOfManyPagesLetsAnotherCopySaveAndShowsItsOwnBook)
+{
+    ASSERT_FALSE(parent->KLVXconn.walGranted());
+    addOpenInvoices(db.conn(), customer, 450, 5000);
+    const PlainList opening = plainPickList(db.conn(), customer);
+    CashBankForm* f = openForm();
+    ASSERT_NE(f, nullptr);
+    type(f->PartyCode, QString::number(customer));
+    QStringList shown;
+    QStringList sums;
+    onPick = [&](PendingDocuments& pick) {
+        db.conn().execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+        EXPECT_NO_THROW(settleInFull(db, customer, 420));
+        shown = walkedRows(pick, false);
+        sums = listedSums(pick);
+        QTest::keyClick(pick.InvoicesGrid, Qt::Key_Escape);
+    };
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDocNoCol));
+    QTest::keyClick(f->Grid, Qt::Key_F4);
+    ASSERT_EQ(plainPickList(db.conn(), customer).rows.size(), opening.rows.size() - 1);
+    EXPECT_EQ(shown, opening.rows);
+    EXPECT_EQ(sums, opening.sums);
+    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
 }
 
 TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
