@@ -342,7 +342,10 @@ class WritersPastTheFileSizeLimit : public ::testing::Test {
         doc.title = QStringLiteral("Trial Balance");
         doc.pageSize = QSize(11906, 16838); // A4
         report::Page page;
-        page.texts.push_back({QRect(720, 720, 6000, 300), QStringLiteral("Trial Balance")});
+        report::TextRun title;
+        title.rect = QRect(720, 720, 6000, 300);
+        title.text = QStringLiteral("Trial Balance");
+        page.texts.push_back(title);
         page.images.push_back({QRect(720, 1440, 3000, 3000), noise});
         doc.pages.push_back(page);
         report::PreviewDialog preview(doc);
