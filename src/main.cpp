@@ -4,6 +4,7 @@
 #include "accounts/AccountWindows.h"
 #include "db/Database.h"
 #include "inventory/InventoryWindows.h"
+#include "platform/db/FolderCheck.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Service.h"
 #include "reports/accounts/AccountReportWindows.h"
@@ -37,6 +38,8 @@ const QString ProgramName = QStringLiteral("TARVO Accounting for Voridizozova");
 
 int main(int argc, char** argv)
 {
+    // A save past the file-size limit set for the program fails in words, as on a full disk.
+    db::keepRunningAtFileSizeLimit();
     // Catches what an event handler throws, so that no database error ends the program.
     ui::Application app(argc, argv);
     QApplication::setApplicationName(ProgramName);

@@ -69,26 +69,44 @@ void refuseNewerVersion(const QString& path, const QString& refusal)
         throw Failure(refusal);
 }
 
-// A failed SQLite call, turned into plain words where the caller knows what it was doing.
+// A failed SQLite call of the utility's own, turned into plain words where the caller knows
+// what it was doing.
 struct SqliteError {
-    int code;
-    QString message;
+    db::Error error;
 };
 
-QString plainWords(const SqliteError& e)
+// A file of the utility's (a copy, a database being restored or rebuilt) is not always the
+// program's database, so most words name "the file"; a full disk and the file-size limit are
+// said as the program says them.
+QString plainWords(const db::Error& e)
 {
-    switch (e.code & 0xff) {
+    switch (e.situation()) {
+    case db::Error::Situation::Full:
+    case db::Error::Situation::TemporaryFolderFull:
+    case db::Error::Situation::SizeLimit:
+        return db::situationText(e);
+    default:
+        break;
+    }
+    switch (e.sqliteCode() & 0xff) {
     case SQLITE_NOTADB: return QStringLiteral("The file is not a database.");
     case SQLITE_CORRUPT: return QStringLiteral("The file is damaged.");
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return InUse;
     case SQLITE_CANTOPEN: return QStringLiteral("The file cannot be opened.");
-    case SQLITE_FULL: return QStringLiteral("The disk is full.");
     case SQLITE_IOERR: return QStringLiteral("The disk could not be read or written.");
     case SQLITE_READONLY:
     case SQLITE_PERM: return QStringLiteral("The file or its folder cannot be written.");
-    default: return e.message.endsWith(QLatin1Char('.')) ? e.message : e.message + QLatin1Char('.');
+    default: {
+        const QString reason = e.message();
+        return reason.endsWith(QLatin1Char('.')) ? reason : reason + QLatin1Char('.');
     }
+    }
+}
+
+QString plainWords(const SqliteError& e)
+{
+    return plainWords(e.error);
 }
 
 // One line of SQLite's integrity check in words a user can act on.
@@ -109,10 +127,11 @@ class Handle {
 public:
     Handle(const QString& path, bool create)
     {
+        db::startSqlite();
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
-            const SqliteError error{rc, QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc))};
+            const SqliteError error{db::Error::of(m_db, rc)};
             sqlite3_close(m_db);
             throw error;
         }
@@ -146,11 +165,20 @@ public:
         return rows;
     }
 
-    [[noreturn]] void fail(int rc) const { throw SqliteError{rc, QString::fromUtf8(sqlite3_errmsg(m_db))}; }
+    [[noreturn]] void fail(int rc) const { throw SqliteError{db::Error::of(m_db, rc)}; }
 
 private:
     sqlite3* m_db = nullptr;
 };
+
+// The failure of an online back-up's step `rc` into `target`, read before the back-up is
+// finished (nullopt when the copy is done).
+std::optional<SqliteError> stepFailure(const Handle& target, int rc)
+{
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    return SqliteError{db::Error::of(target.get(), rc, {}, QString::fromUtf8(sqlite3_errstr(rc)))};
+}
 
 void removeFiles(const QString& path)
 {
@@ -280,7 +308,7 @@ QString inUseReason(const QString& databasePath, const QStringList& own = {})
 
 bool busy(const SqliteError& e)
 {
-    return (e.code & 0xff) == SQLITE_BUSY || (e.code & 0xff) == SQLITE_LOCKED;
+    return e.error.isBusy();
 }
 
 // What the copies' folder and the database's folder hold of steps that ended without removing
@@ -374,9 +402,10 @@ void copyDatabase(Handle& src, const QString& target, const Progress& progress, 
                     progress(total - sqlite3_backup_remaining(copy), total);
                 }
             } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            const std::optional<SqliteError> failed = stepFailure(dst, rc);
             const int finished = sqlite3_backup_finish(copy);
-            if (rc != SQLITE_DONE)
-                throw SqliteError{rc, QString::fromUtf8(sqlite3_errstr(rc))};
+            if (failed)
+                throw *failed;
             if (finished != SQLITE_OK)
                 dst.fail(finished);
             Check check;
@@ -414,8 +443,11 @@ void stageCopy(const QString& copyPath, const QString& source, const QString& st
         const QString from = copyPath + QLatin1String(suffix);
         if (*suffix && !QFileInfo::exists(from))
             continue;
+        const db::FileSizeLimitWatch limit;
         if (!QFile::copy(from, source + QLatin1String(suffix)))
-            throw Failure(QStringLiteral("The copy cannot be read."));
+            throw Failure(limit.refused()
+                              ? QStringLiteral("The copy cannot be restored. ") + db::fileSizeLimitText()
+                              : QStringLiteral("The copy cannot be read."));
     }
     try {
         Handle src(source, false);
@@ -489,6 +521,7 @@ Copy keepFile(Handle& live, const QString& databasePath, const QString& folder, 
         || !file->pMethods)
         throw Failure(notKept + QStringLiteral("\n\nReason: the database's file cannot be read."));
     QFile out(temp);
+    const db::FileSizeLimitWatch limit;
     QString reason;
     sqlite3_int64 size = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -510,7 +543,8 @@ Copy keepFile(Handle& live, const QString& databasePath, const QString& folder, 
     out.close();
     if (!reason.isEmpty()) {
         QFile::remove(temp);
-        throw Failure(notKept + QStringLiteral("\n\nReason: ") + reason);
+        throw Failure(notKept + (limit.refused() ? u' ' + db::fileSizeLimitText() : QString())
+                      + QStringLiteral("\n\nReason: ") + reason);
     }
     try {
         return placeCopy(temp, folder, kind, at);
@@ -534,10 +568,10 @@ void putInPlace(Handle& live, const QString& staging)
     sqlite3_backup* copy = sqlite3_backup_init(live.get(), "main", source.get(), "main");
     if (!copy)
         live.fail(sqlite3_errcode(live.get()));
-    const int rc = sqlite3_backup_step(copy, -1);
+    const std::optional<SqliteError> failed = stepFailure(live, sqlite3_backup_step(copy, -1));
     const int finished = sqlite3_backup_finish(copy);
-    if (rc != SQLITE_DONE)
-        throw SqliteError{rc, QString::fromUtf8(sqlite3_errstr(rc))};
+    if (failed)
+        throw *failed;
     if (finished != SQLITE_OK)
         live.fail(finished);
 }
@@ -860,7 +894,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
             db::Connection rebuilt(staging);
             result.problems << mendsInWords(appdb::remakeKeptPart(rebuilt));
         } catch (const db::Error& e) {
-            throw Failure(QStringLiteral("The database could not be rebuilt. ") + e.message()
+            throw Failure(QStringLiteral("The database could not be rebuilt. ") + plainWords(e)
                           + QStringLiteral(" Restore a back-up copy."));
         }
         const Check rebuilt = checkFile(staging);

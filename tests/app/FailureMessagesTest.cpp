@@ -1,9 +1,11 @@
 // A database or file failure is said in the same words wherever it happens: what could not be
 // done, then the situation with its way out, then the system's reason. Each failure here is a
 // real one, on a real book: a damaged page, a lock held by another connection, a connection
-// that may not write, a database that may grow no more, a folder that cannot be made.
+// that may not write, a database that may grow no more, a folder that cannot be made, a
+// file-size limit on the process.
 #include "DamagedPage.h"
 #include "backup/BackupRules.h"
+#include "fixtures/ChildRun.h"
 #include "db/Database.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
@@ -32,6 +34,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -315,6 +319,86 @@ TEST_P(FolderFailures, EveryPlaceThatWritesIntoAFolderNamesItWithItsWayOut)
     } catch (const backup::Failure& e) {
         EXPECT_EQ(e.reason(), folderNotWritable(base));
     }
+}
+
+// Run by the test below in a process of its own, as the program's start leaves it, under a
+// file-size limit of one kilobyte: every place that writes a file meets it.
+class WritersPastTheFileSizeLimit : public ::testing::Test {
+    void TestBody() override
+    {
+        db::keepRunningAtFileSizeLimit(); // as the program's start does
+        ui::ScriptedService svc;
+        ui::ScopedService use(svc);
+        QTemporaryDir dir;
+        fixtures::TestDatabase book;
+        book.conn().executeScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QImage noise(200, 200, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 251, (x * y) % 253, (x + y * 31) % 255));
+        const QString picture = dir.filePath(QStringLiteral("logo.png"));
+        ASSERT_TRUE(noise.save(picture));
+        report::Document doc;
+        doc.title = QStringLiteral("Trial Balance");
+        doc.pageSize = QSize(11906, 16838); // A4
+        report::Page page;
+        report::TextRun title;
+        title.rect = QRect(720, 720, 6000, 300);
+        title.text = QStringLiteral("Trial Balance");
+        page.texts.push_back(title);
+        page.images.push_back({QRect(720, 1440, 3000, 3000), noise});
+        doc.pages.push_back(page);
+        report::PreviewDialog preview(doc);
+        reports::ExportSpec spec;
+        spec.title = QStringLiteral("Trial Balance");
+        spec.columns = {{{QStringLiteral("Acc Code"), sheet::Kind::Text, 10}, QString()}};
+
+        rlimit unlimited{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        rlimit small = unlimited;
+        small.rlim_cur = 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString limit = db::fileSizeLimitText();
+
+        const QString pdf = dir.filePath(QStringLiteral("Trial Balance.pdf"));
+        svc.queueSaveFileName(pdf);
+        preview.savePdf();
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().text, QStringLiteral("The file %1 could not be written. %2").arg(pdf, limit));
+        EXPECT_FALSE(QFileInfo::exists(pdf)) << "a PDF cut short was left";
+
+        const QString workbook = dir.filePath(QStringLiteral("tb.xlsx"));
+        svc.clearRecords();
+        EXPECT_FALSE(reports::ExcelReportExport({}, [] { return true; }, [&] { return spec; }, db::Recordset(), nullptr,
+                                                workbook));
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().text,
+                  QStringLiteral("The workbook could not be saved as %1. %2\n\nReason: File too large").arg(workbook, limit));
+
+        const QString copied = dir.filePath(QStringLiteral("copied.png"));
+        EXPECT_EQ(files::copyPicture(picture, copied),
+                  QStringLiteral("%1 cannot be written. %2").arg(copied, limit));
+
+        try {
+            backup::backUp(book.path(), dir.filePath(QStringLiteral("Backups")), QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+            ADD_FAILURE() << "a copy was made past the limit";
+        } catch (const backup::Failure& e) {
+            EXPECT_EQ(e.reason(), QStringLiteral("The copy could not be made. ") + limit);
+        }
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        EXPECT_EQ(book.conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+};
+const bool writersPastTheLimit = fixtures::registerChildTest<WritersPastTheFileSizeLimit>("WritersPastTheFileSizeLimit");
+
+// Every place that writes a file (a report's PDF, a workbook, a picture, a back-up copy) meets
+// the file-size limit set for the program as it meets a full disk: it says so, with the way
+// out, and the program goes on.
+TEST(FailureMessages, EveryWriterPastTheFileSizeLimitSaysSoAndTheProgramGoesOn)
+{
+    const fixtures::ChildEnd end = fixtures::runChild("WritersPastTheFileSizeLimit");
+    EXPECT_FALSE(end.crashed) << "the process was ended: " << end.output.toStdString();
+    EXPECT_TRUE(end.ran) << end.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FolderFailures, ::testing::Values(Refusal::FileInTheWay, Refusal::SystemFolder),

@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -24,6 +27,7 @@
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -34,11 +38,71 @@ Error::Error(const QString& message, int sqliteCode, const QString& statement)
 {
 }
 
+namespace {
+
+// Writes the file-size limit refused, in the whole program: a handler may touch nothing else.
+std::atomic<unsigned> sizeLimitRefusals{0};
+
+extern "C" void noteSizeLimitRefusal(int)
+{
+    sizeLimitRefusals.fetch_add(1, std::memory_order_relaxed);
+}
+
+// SQLite's temporary folder: the folder of the name it would give its next temporary file.
+QString temporaryFolderOf(sqlite3* db)
+{
+    char* name = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_TEMPFILENAME, &name) != SQLITE_OK || !name)
+        return {};
+    const QString folder = QFileInfo(QFile::decodeName(name)).absolutePath();
+    sqlite3_free(name);
+    return folder;
+}
+
+// The temporary folder of `db` when the disk that ran out of room is its own and not the
+// database's: SQLite writes nowhere else, and of two disks the one with less room left ran out.
+QString fullTemporaryFolder(sqlite3* db)
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file)
+        return {};
+    const QString temporary = temporaryFolderOf(db);
+    if (temporary.isEmpty())
+        return {};
+    const QStorageInfo temporaryDisk(temporary);
+    const QStorageInfo bookDisk(QFileInfo(QString::fromUtf8(file)).absolutePath());
+    if (!temporaryDisk.isValid() || !bookDisk.isValid() || temporaryDisk == bookDisk)
+        return {};
+    return temporaryDisk.bytesAvailable() < bookDisk.bytesAvailable() ? QDir::toNativeSeparators(temporary)
+                                                                        : QString();
+}
+
+} // namespace
+
+Error Error::of(sqlite3* db, int code, const QString& statement, const QString& message)
+{
+    // First: whatever is called after may set errno.
+    const int systemError = errno;
+    Error e(message.isEmpty() ? (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)))
+                              : message,
+            code, statement);
+    const int primary = code & 0xff;
+    // SQLite keeps the system's error of the file that failed to itself; the last call's is
+    // the one.
+    if (primary == SQLITE_IOERR || primary == SQLITE_FULL)
+        e.m_sizeLimit = systemError == EFBIG;
+    if (primary == SQLITE_FULL && !e.m_sizeLimit && db)
+        e.m_temporaryFolder = fullTemporaryFolder(db);
+    return e;
+}
+
 Error::Situation Error::situation() const
 {
+    if (m_sizeLimit)
+        return Situation::SizeLimit;
     switch (m_code & 0xff) {
     case SQLITE_FULL:
-        return Situation::Full;
+        return m_temporaryFolder.isEmpty() ? Situation::Full : Situation::TemporaryFolderFull;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Situation::Busy;
@@ -54,11 +118,16 @@ Error::Situation Error::situation() const
     }
 }
 
-QString situationText(Error::Situation situation)
+QString situationText(const Error& error)
 {
-    switch (situation) {
+    switch (error.situation()) {
     case Error::Situation::Full:
         return QStringLiteral("The disk is full: free some space on it, then try again.");
+    case Error::Situation::TemporaryFolderFull:
+        return QStringLiteral("The disk of the temporary folder %1 is full: free some space on it, then try again.")
+            .arg(error.temporaryFolder());
+    case Error::Situation::SizeLimit:
+        return fileSizeLimitText();
     case Error::Situation::Busy:
         return QStringLiteral("Another program is writing to the database; try again.");
     case Error::Situation::ReadOnly:
@@ -84,7 +153,7 @@ QString failureText(const QString& whatFailed, const std::exception& e)
     QStringList sentences;
     if (!whatFailed.isEmpty())
         sentences << whatFailed;
-    if (const QString plain = situationText(dbError->situation()); !plain.isEmpty())
+    if (const QString plain = situationText(*dbError); !plain.isEmpty())
         sentences << plain;
     QString text = sentences.join(QLatin1Char(' '));
     const QString reason = QString::fromUtf8(e.what()).trimmed();
@@ -111,6 +180,30 @@ bool folderTakesFiles(const QString& folder)
         return false;
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
     return probe.open();
+}
+
+void keepRunningAtFileSizeLimit()
+{
+#if defined(Q_OS_UNIX)
+    struct sigaction action = {};
+    action.sa_handler = noteSizeLimitRefusal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+#endif
+}
+
+FileSizeLimitWatch::FileSizeLimitWatch() : m_start(sizeLimitRefusals.load(std::memory_order_relaxed)) {}
+
+bool FileSizeLimitWatch::refused() const
+{
+    return sizeLimitRefusals.load(std::memory_order_relaxed) != m_start;
+}
+
+QString fileSizeLimitText()
+{
+    return QStringLiteral("The file-size limit set for the program was reached: start the program without that limit "
+                          "(or with a larger one), then try again.");
 }
 
 bool Error::isBusy() const
@@ -361,7 +454,113 @@ void printedWidth(sqlite3_context* ctx, int, sqlite3_value** values)
     }
 }
 
+// SQLite's files of this system write at most 128 KB at a call: a longer write is cut short and
+// taken for a full disk. A statement's undo held in memory is written to its temporary file in one
+// call once it outgrows what memory may hold, as is a temporary database's journal: those two
+// kinds of file are opened here, through the system's own, and written in pieces the system's
+// take. Every other file is the system's own, untouched.
+sqlite3_vfs* systemFiles = nullptr;
+sqlite3_vfs piecedFiles;
+sqlite3_io_methods piecedMethods;
+
+struct PiecedFile {
+    sqlite3_file base;
+    sqlite3_file* file; // the system's, right after
+};
+
+sqlite3_file* systemFile(sqlite3_file* f)
+{
+    return reinterpret_cast<PiecedFile*>(f)->file;
+}
+
+int piecedWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
+{
+    constexpr int Piece = 64 * 1024;
+    sqlite3_file* file = systemFile(f);
+    for (int done = 0; done < amount;) {
+        const int piece = std::min(Piece, amount - done);
+        if (const int rc = file->pMethods->xWrite(file, static_cast<const char*>(data) + done, piece, offset + done);
+            rc != SQLITE_OK)
+            return rc;
+        done += piece;
+    }
+    return SQLITE_OK;
+}
+
+int piecedOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+{
+    if (!(flags & (SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_TEMP_JOURNAL)))
+        return systemFiles->xOpen(systemFiles, name, f, flags, outFlags);
+    auto* pieced = reinterpret_cast<PiecedFile*>(f);
+    pieced->file = reinterpret_cast<sqlite3_file*>(pieced + 1);
+    pieced->file->pMethods = nullptr;
+    const int rc = systemFiles->xOpen(systemFiles, name, pieced->file, flags, outFlags);
+    // SQLite closes a file whose methods are set, even when its open failed.
+    pieced->base.pMethods = pieced->file->pMethods ? &piecedMethods : nullptr;
+    return rc;
+}
+
+void usePiecedFiles()
+{
+    systemFiles = sqlite3_vfs_find(nullptr);
+    if (!systemFiles)
+        return;
+    piecedMethods = {};
+    piecedMethods.iVersion = 1;
+    piecedMethods.xClose = [](sqlite3_file* f) { return systemFile(f)->pMethods->xClose(systemFile(f)); };
+    piecedMethods.xRead = [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+        return systemFile(f)->pMethods->xRead(systemFile(f), data, amount, offset);
+    };
+    piecedMethods.xWrite = piecedWrite;
+    piecedMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+        return systemFile(f)->pMethods->xTruncate(systemFile(f), size);
+    };
+    piecedMethods.xSync = [](sqlite3_file* f, int how) { return systemFile(f)->pMethods->xSync(systemFile(f), how); };
+    piecedMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+        return systemFile(f)->pMethods->xFileSize(systemFile(f), size);
+    };
+    piecedMethods.xLock = [](sqlite3_file* f, int level) { return systemFile(f)->pMethods->xLock(systemFile(f), level); };
+    piecedMethods.xUnlock = [](sqlite3_file* f, int level) {
+        return systemFile(f)->pMethods->xUnlock(systemFile(f), level);
+    };
+    piecedMethods.xCheckReservedLock = [](sqlite3_file* f, int* held) {
+        return systemFile(f)->pMethods->xCheckReservedLock(systemFile(f), held);
+    };
+    piecedMethods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+        return systemFile(f)->pMethods->xFileControl(systemFile(f), op, arg);
+    };
+    piecedMethods.xSectorSize = [](sqlite3_file* f) { return systemFile(f)->pMethods->xSectorSize(systemFile(f)); };
+    piecedMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
+        return systemFile(f)->pMethods->xDeviceCharacteristics(systemFile(f));
+    };
+    piecedFiles = *systemFiles;
+    piecedFiles.zName = "tarvo-pieced";
+    piecedFiles.szOsFile = int(sizeof(PiecedFile)) + systemFiles->szOsFile;
+    piecedFiles.pNext = nullptr;
+    piecedFiles.xOpen = piecedOpen;
+    sqlite3_vfs_register(&piecedFiles, 1);
+}
+
 } // namespace
+
+void startSqlite()
+{
+    static const bool started = [] {
+        // SQLite's count of the memory it holds, which nothing reads, costs a lock at each
+        // allocation: a grouped read of many thousands of groups makes several a group.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        // Every statement of a transaction that has triggers or foreign keys keeps the pages it
+        // changes, so that a failure undoes that statement alone: each line of a document's
+        // save some twenty pages of the tables and totals it writes, past the 64 KB SQLite keeps
+        // in memory by itself on a book of a thousand items. The rest of a larger one (a year
+        // rebuilt at once, hundreds of megabytes) still goes to the temporary folder.
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, StatementJournalBytes);
+        // Last: it starts SQLite, which takes no more settings then.
+        usePiecedFiles();
+        return true;
+    }();
+    Q_UNUSED(started);
+}
 
 Connection::Connection() = default;
 
@@ -377,11 +576,7 @@ Connection::~Connection()
 
 void Connection::open(const QString& path, OpenMode mode)
 {
-    // SQLite's count of the memory it holds, which nothing reads, costs a lock at each
-    // allocation: a grouped read of many thousands of groups makes several a group. Set before
-    // SQLite starts (the first file opened); later it is refused and changes nothing.
-    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-    Q_UNUSED(uncounted);
+    startSqlite();
     close();
     // A connection is used by one thread at a time (the window's, or the one reading aside on
     // its own connection; ReadStop's interrupt needs no lock): SQLite's lock around every call,
@@ -393,8 +588,9 @@ void Connection::open(const QString& path, OpenMode mode)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        Error failure = Error::of(db, rc, {}, QStringLiteral("Cannot open database %1: %2").arg(path, msg));
         sqlite3_close(db);
-        throw Error(QStringLiteral("Cannot open database %1: %2").arg(path, msg), rc);
+        throw failure;
     }
     m_db = db;
     m_path = path;
@@ -532,8 +728,9 @@ void Connection::finalizeKept() noexcept
 
 void Connection::fail(const QString& context, int code) const
 {
-    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is not open");
-    throw Error(msg, code, context);
+    if (!m_db)
+        throw Error(QStringLiteral("database is not open"), code, context);
+    throw Error::of(m_db, code, context);
 }
 
 Connection::Statement Connection::prepare(const QString& sql, const Params& params, bool reuse)
@@ -692,7 +889,7 @@ void Connection::executeScript(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QStringLiteral("error %1").arg(rc);
         sqlite3_free(err);
-        throw Error(msg, rc);
+        throw Error::of(m_db, rc, {}, msg);
     }
 }
 
@@ -769,14 +966,14 @@ bool RowReader::step()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    // Done or failed, the statement is of no further use; closing it ends the read at once.
-    const QString failure = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_conn.handle()));
+    // Done or failed, the statement is of no further use; closing it ends the read at once. A
+    // failure is read first: closing removes the temporary files of a sort that filled a disk.
+    if (rc != SQLITE_DONE)
+        m_failure.emplace(Error::of(m_conn.handle(), rc));
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
-    if (rc != SQLITE_DONE) {
-        m_failure.emplace(failure, rc);
+    if (m_failure)
         throw *m_failure;
-    }
     return false;
 }
 
@@ -990,9 +1187,7 @@ void Transaction::rollback()
 {
     if (m_state != State::Active)
         return;
-    bool failed = false;
-    QString message;
-    int code = 0;
+    std::optional<Error> failure;
     try {
         if (m_savepoint.isEmpty()) {
             if (m_conn.inTransaction())
@@ -1002,16 +1197,14 @@ void Transaction::rollback()
                                  + m_savepoint);
         }
     } catch (const Error& e) {
-        failed = true;
-        message = e.message();
-        code = e.sqliteCode();
+        failure = e;
     }
     // When SQLite has already rolled everything back, every guard is over.
     const bool wholeTransactionGone = !m_conn.inTransaction();
     m_conn.endGuards(wholeTransactionGone ? 1 : m_level);
     m_state = State::RolledBack;
-    if (failed && !wholeTransactionGone)
-        throw Error(message, code);
+    if (failure && !wholeTransactionGone)
+        throw *failure;
 }
 
 } // namespace db

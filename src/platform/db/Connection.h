@@ -31,6 +31,11 @@ class Transaction;
 class Error : public std::runtime_error {
 public:
     Error(const QString& message, int sqliteCode = 0, const QString& statement = {});
+    // The failure `code` of the call just made on `db`, in the database's words (`message` when
+    // given), with what the system tells of it beside them: a write the file-size limit set for
+    // the program refused, or a full disk that is the one of SQLite's temporary folder rather
+    // than the database's (another disk, with less room left). Made at once after the call.
+    static Error of(sqlite3* db, int code, const QString& statement = {}, const QString& message = {});
     int sqliteCode() const { return m_code; }
     // Another connection holds the lock that was needed (SQLITE_BUSY or SQLITE_LOCKED, after
     // the busy timeout).
@@ -42,13 +47,19 @@ public:
     // The statement that failed; empty when none. For logs, never for a user.
     const QString& statement() const { return m_statement; }
 
-    // What went wrong, as far as a user can act on it.
-    enum class Situation { Full, Busy, ReadOnly, Damaged, CannotOpen, Other };
+    // What went wrong, as far as a user can act on it. TemporaryFolderFull: the disk that is
+    // full is the one of SQLite's temporary folder (temporaryFolder()); SizeLimit: the file-size
+    // limit set for the program refused a write.
+    enum class Situation { Full, TemporaryFolderFull, SizeLimit, Busy, ReadOnly, Damaged, CannotOpen, Other };
     Situation situation() const;
+    // TemporaryFolderFull: the folder, as the system names it.
+    const QString& temporaryFolder() const { return m_temporaryFolder; }
 
 private:
     int m_code;
     QString m_statement;
+    bool m_sizeLimit = false;
+    QString m_temporaryFolder;
 };
 
 // A failure as a user reads it: `whatFailed` (our sentence, "The purchase bill could not be
@@ -56,8 +67,8 @@ private:
 // the database's reason, never the statement. Any other exception is one of ours, worded for
 // the user already: its own text alone.
 QString failureText(const QString& whatFailed, const std::exception& e);
-// The plain sentence of a situation, with its way out; empty for Other.
-QString situationText(Error::Situation situation);
+// The plain sentence of the situation `error` met, with its way out; empty for Other.
+QString situationText(const Error& error);
 // A folder the program must write in but cannot (it cannot be made, or a file cannot be
 // written in it), worded as failureText words a database failure: `whatFailed`, the folder
 // with the way out, then the system's reason when there is one.
@@ -96,6 +107,17 @@ struct ResultSet {
 // so that they are read and written without going to the file for every page. The statement
 // that sets it on a connection.
 inline constexpr const char* LargePageCache = "PRAGMA cache_size=-65536";
+
+// What a statement keeps in memory to undo itself alone should it fail (the pages it changed,
+// as they were) before SQLite writes the rest to a file in its temporary folder: more than a
+// save of a document needs, so that a save does without that folder.
+inline constexpr int StatementJournalBytes = 16 * 1024 * 1024;
+
+// Sets SQLite up as the program runs it, once, before it opens its first file (later only the
+// last holds): no count of the memory it holds, a statement's undo held in memory up to
+// StatementJournalBytes, and what outgrows that written to its temporary file in pieces the
+// system's files take. Every open of a database file calls it first.
+void startSqlite();
 
 // How much of the book's WAL a connection that writes lets gather before it copies it into
 // the book, and the size the file is cut back to once copied: saves beside a window that reads

@@ -1,5 +1,6 @@
 #pragma once
-// Whether the program can write in a folder, asked of the system itself.
+// Whether the program can write in a folder, and whether a write failed on the file-size limit
+// set for it, asked of the system itself.
 
 #include <QString>
 
@@ -9,5 +10,23 @@ namespace db {
 // permission bits do not tell, since root passes every such check, yet a system folder
 // (/sys) or a read-only disk still refuses the file.
 bool folderTakesFiles(const QString& folder);
+
+// Has a write past the file-size limit set for the program (a shell's "ulimit -f") fail with an
+// error its writer reports, where the system would end the program at once, without a word.
+// Each program calls it first thing at its start.
+void keepRunningAtFileSizeLimit();
+// Made before a write, tells after it whether the file-size limit refused a write of the program
+// meanwhile: a write cut short at the limit may seem whole to its writer, which then fails it,
+// and a failure is said as that limit (fileSizeLimitText).
+class FileSizeLimitWatch {
+public:
+    FileSizeLimitWatch();
+    bool refused() const;
+
+private:
+    unsigned m_start;
+};
+// The plain sentence of that limit, with its way out.
+QString fileSizeLimitText();
 
 } // namespace db

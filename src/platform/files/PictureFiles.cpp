@@ -53,18 +53,20 @@ QString copyPicture(const QString& source, const QString& target)
     if (!QDir().mkpath(where.absolutePath()))
         return db::folderFailureText(QString(), QDir::toNativeSeparators(where.absolutePath()));
     QSaveFile out(target);
+    const db::FileSizeLimitWatch limit;
     if (!out.open(QIODevice::WriteOnly)) {
         if (!db::folderTakesFiles(where.absolutePath()))
             return db::folderFailureText(QString(), QDir::toNativeSeparators(where.absolutePath()), out.errorString());
         return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString());
     }
-    if (out.write(bytes) != bytes.size()) {
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
         const QString why = out.errorString();
         out.cancelWriting();
+        // A write cut short at the limit leaves the system no reason to give.
+        if (limit.refused())
+            return QStringLiteral("%1 cannot be written. %2").arg(QDir::toNativeSeparators(target), db::fileSizeLimitText());
         return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), why);
     }
-    if (!out.commit())
-        return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString());
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/report/Painter.h"
 
+#include "platform/db/FolderCheck.h"
 #include "platform/report/Fonts.h"
 
 #include <QPageLayout>
@@ -127,6 +128,9 @@ Written savePdf(const PageFeed& feed, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Written::Failed;
+    // The PDF writer does not look at what its writes wrote: one cut short at the file-size
+    // limit would leave a file cut short, taken for whole.
+    const db::FileSizeLimitWatch limit;
     Written done = Written::Failed;
     {
         QPdfWriter writer(&file);
@@ -136,7 +140,7 @@ Written savePdf(const PageFeed& feed, const QString& path)
         setUpPage(feed.frame, writer);
         done = paintAll(feed, writer, writer.resolution(), 0, feed.count - 1);
     }
-    if (done != Written::Done || !file.commit()) {
+    if (done != Written::Done || limit.refused() || !file.commit()) {
         file.cancelWriting();
         return done == Written::Cancelled ? done : Written::Failed;
     }

@@ -757,13 +757,16 @@ void PreviewDialog::savePdf()
                                                     tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
+    const db::FileSizeLimitWatch limit;
     if (writeWithProgress(tr("Save as PDF"), [&](const PageFeed& f) { return report::savePdf(f, path); })
         == Written::Failed) {
         const QString failed = tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
-        // A folder that is missing or cannot be written to is said with its way out.
+        // The file-size limit, or a folder that is missing or cannot be written to, is said with
+        // its way out.
         const QString folder = QFileInfo(path).absolutePath();
-        ui::messageBox(db::folderTakesFiles(folder) ? failed
-                                                    : db::folderFailureText(failed, QDir::toNativeSeparators(folder)),
+        ui::messageBox(limit.refused()                ? failed + u' ' + db::fileSizeLimitText()
+                       : db::folderTakesFiles(folder)  ? failed
+                                                       : db::folderFailureText(failed, QDir::toNativeSeparators(folder)),
                        windowTitle(), ui::Icon::Warning);
     }
 }

@@ -14,8 +14,10 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <locale.h>
 #include <memory>
 
@@ -314,7 +316,9 @@ std::optional<QString> Workbook::save(const QString& path) const
         return QStringLiteral("The report has more columns than a sheet can hold.");
 
     // libxlsxwriter writes the whole file at close; it writes into a scratch file first so
-    // that a named file is replaced only by a complete workbook.
+    // that a named file is replaced only by a complete workbook. It does not look at what its
+    // writes of its own working files wrote: one cut short at the file-size limit is a failure.
+    const db::FileSizeLimitWatch limit;
     QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/tarvo-sheet-XXXXXX.xlsx"));
     if (!scratch.open())
         return QStringLiteral("No temporary file could be made: %1").arg(scratch.errorString());
@@ -369,6 +373,8 @@ std::optional<QString> Workbook::save(const QString& path) const
         writeRow(row + 1, totals_, true);
 
     const lxw_error closed = workbook_close(wb.release());
+    if (limit.refused())
+        return QString::fromLocal8Bit(std::strerror(EFBIG));
     if (error)
         return error;
     if (closed != LXW_NO_ERROR)
@@ -382,7 +388,7 @@ std::optional<QString> Workbook::save(const QString& path) const
     if (!out.open(QIODevice::WriteOnly))
         return out.errorString();
     if (out.write(bytes) != bytes.size() || !out.commit())
-        return out.errorString();
+        return limit.refused() ? QString::fromLocal8Bit(std::strerror(EFBIG)) : out.errorString();
     return std::nullopt;
 }
 
@@ -411,15 +417,20 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path, const 
         reserved = true;
     }
 
+    const db::FileSizeLimitWatch limit;
     const auto error = workbook.save(target);
     over();
     if (error) {
         if (reserved)
             QFile::remove(target);
         result.error = *error;
-        // A folder that is missing or cannot be written to is said with its way out.
+        // The file-size limit, or a folder that is missing or cannot be written to, is said with
+        // its way out.
         const QFileInfo folder(QFileInfo(target).absolutePath());
-        const QString text = db::folderTakesFiles(folder.filePath())
+        const QString text = limit.refused()
+                                 ? QStringLiteral("The workbook could not be saved as %1. %2\n\nReason: %3")
+                                       .arg(QDir::toNativeSeparators(target), db::fileSizeLimitText(), *error)
+                             : db::folderTakesFiles(folder.filePath())
                                  ? QStringLiteral("The workbook could not be saved as\n%1\n\n%2")
                                        .arg(QDir::toNativeSeparators(target), *error)
                                  : db::folderFailureText(QStringLiteral("The workbook could not be saved as %1.")

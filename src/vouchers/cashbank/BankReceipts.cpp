@@ -233,9 +233,9 @@ void CashBankForm::buildForm()
     SettlementModel* model = Grid->settlement();
     model->setCommit([this](int row, int column, const QString& text) {
         // What is open now, of the number typed only: an invoice re-keyed or settled elsewhere
-        // since the party was chosen is named as it stands.
-        std::vector<AgingBalance> named;
-        if (column == AgingDocNoCol)
+        // since the party was chosen is named as it stands. No party chosen: none to look in.
+        std::optional<std::vector<AgingBalance>> named;
+        if (column == AgingDocNoCol && m_openParty)
             named = readNamedDocs(text);
         QString why;
         auto after = updateCell(m_kind, settlement()->row(row), column, text, named, &why);

@@ -197,6 +197,7 @@ SettlementRow fillFromOpenDocument(SettlementRow row, const AgingBalance& doc, b
     row.totPayment = doc.balance;
     row.partyCode = doc.partyCode;
     row.billDocNo = receipt ? 0 : doc.docNo;
+    row.documentTranNo = doc.tranNo;
     return row;
 }
 
@@ -231,7 +232,8 @@ std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementR
 }
 
 std::optional<SettlementRow> updateCell(const CashBankKind& kind, const SettlementRow& row, int column,
-                                        const QString& typed, const std::vector<AgingBalance>& openDocs, QString* why)
+                                        const QString& typed,
+                                        const std::optional<std::vector<AgingBalance>>& openDocs, QString* why)
 {
     const auto refuse = [why](const QString& reason) -> std::optional<SettlementRow> {
         if (why)
@@ -249,9 +251,11 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
     };
     switch (column) {
     case AgingDocNoCol: {
-        const AgingBalance* doc = openDocs.empty() ? nullptr : findOpenDocument(openDocs, kind.kind->aging, typed);
+        if (!openDocs)
+            return refuse(noPartyChosenMessage(kind.kind->aging, typed));
+        const AgingBalance* doc = openDocs->empty() ? nullptr : findOpenDocument(*openDocs, kind.kind->aging, typed);
         if (!doc)
-            return refuse(noOpenDocumentMessage(openDocs, kind.kind->aging, typed));
+            return refuse(noOpenDocumentMessage(*openDocs, kind.kind->aging, typed));
         r = fillFromOpenDocument(r, *doc, kind.receipt);
         break;
     }
@@ -508,6 +512,7 @@ PostedDocument recPayPosting(const CashBankKind& kind, const SessionValues& sess
         a.tranDate = r.tranDate;
         a.partyCode = partyCode;
         a.fyid = session.fyid;
+        a.namedTranNo = r.documentTranNo;
         return a;
     };
     if (loaded)

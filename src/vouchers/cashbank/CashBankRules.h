@@ -106,6 +106,9 @@ struct SettlementRow {
     qint64 billDocNo = 0; // payments: the bill's serial
     bool named = false;   // the row names a document
     QString vendorInvNo;  // payments: the named bill's vendor invoice number as its row stores it
+    // The named document's key (TranNo) as the open document it was filled from had it; 0 for
+    // a row read from the book. Its save tells by it a document renumbered meanwhile.
+    qint64 documentTranNo = 0;
 
     // Some amount cell holds a figure other than zero.
     bool carriesAmount() const;
@@ -136,9 +139,11 @@ std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementR
 // Text typed into `column` of `row`, checked and applied: the row with the dependent cells
 // and its cash part recomputed, or nullopt when the value is refused (with the reason in
 // `why` when given). Column 0 looks the number up among `openDocs`, the party's open
-// documents. The W.H.T. rate, the W.H.T. and the advance adjusted are 0 or more.
+// documents, and refuses it while no party is chosen (nullopt). The W.H.T. rate, the W.H.T. and
+// the advance adjusted are 0 or more.
 std::optional<SettlementRow> updateCell(const CashBankKind& kind, const SettlementRow& row, int column,
-                                        const QString& typed, const std::vector<AgingBalance>& openDocs,
+                                        const QString& typed,
+                                        const std::optional<std::vector<AgingBalance>>& openDocs,
                                         QString* why = nullptr);
 
 // The totals under the grid.

@@ -97,6 +97,14 @@ QString pendingInvoicesHint()
     return QStringLiteral("Press F4 to view pending invoices.");
 }
 
+QString noPartyChosenMessage(AgingLedger ledger, const QString& typed)
+{
+    const bool payables = ledger == AgingLedger::Payables;
+    return QStringLiteral("Choose the %1 under %2 first: Invoice No. \"%3\" is looked up among the %1's pending invoices.")
+        .arg(payables ? QStringLiteral("vendor") : QStringLiteral("customer"),
+             payables ? QStringLiteral("Paid To") : QStringLiteral("Received From"), typed);
+}
+
 QString noOpenDocumentMessage(const std::vector<AgingBalance>& docs, AgingLedger ledger, const QString& typed)
 {
     // In the words of the window: its grid's "Invoice No.", its pick list of pending invoices.

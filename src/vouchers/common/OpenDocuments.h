@@ -44,6 +44,11 @@ QString documentNumber(const AgingBalance& doc, AgingLedger ledger);
 const AgingBalance* findOpenDocument(const std::vector<AgingBalance>& docs, AgingLedger ledger,
                                      const QString& typed);
 
+// Why `typed` names no open document while the window has no party chosen, in its words: the
+// receivables 'Choose the customer under Received From first: Invoice No. "11" is looked up among
+// the customer's pending invoices.', the payables the same of the vendor under Paid To.
+QString noPartyChosenMessage(AgingLedger ledger, const QString& typed);
+
 // The hint the receipt and payment windows show while their grid has the focus.
 QString pendingInvoicesHint();
 

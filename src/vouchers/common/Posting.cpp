@@ -566,8 +566,15 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
         const bool kept =
             std::any_of(before.begin(), before.end(), [&n](const SettledIdentity& b) { return sameDocument(b, n); });
         const Naming how = namingOf(kind, outOfCancellation, kept, doc.namedFound, doc.earlierConfirmed);
-        if (const QString refusal = namingRefusal(kind, n, standings[i], doc.header.texts[0], how); !refusal.isEmpty())
-            throw PostingRefused(refusal);
+        const QString refusal = namingRefusal(kind, n, standings[i], doc.header.texts[0], how);
+        if (refusal.isEmpty())
+            continue;
+        // What the window found open and named by its key, renumbered since, is said so.
+        if (const std::optional<SettledIdentity> now = renumberedTo(conn, n, doc.aging[i].namedTranNo))
+            throw PostingRefused(renumberedRefusal(carriedCaption(kind, n, *now), carriedCaption(kind, *now, n),
+                                                   payables ? QStringLiteral("payment") : QStringLiteral("receipt"),
+                                                   n.docNo != now->docNo || !sameVendorInvoice(n.vendorInvNo, now->vendorInvNo)));
+        throw PostingRefused(refusal);
     }
 }
 

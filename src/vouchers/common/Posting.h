@@ -93,6 +93,9 @@ struct AgingLine {
     text::Money whTax, discount, advAdj, totPayment;
     int fyid = 0;
     QString vendorInvNo; // AgingCr only
+    // A settlement row: the key (TranNo) of the document it names, as the window found it open;
+    // 0 when not known. Not written.
+    qint64 namedTranNo = 0;
 };
 
 struct PostedDocument {

@@ -174,6 +174,37 @@ QString goneSettledRefusal(const QString& settled, const QString& settler, const
                               : QStringLiteral("."));
 }
 
+std::optional<SettledIdentity> renumberedTo(db::Connection& conn, const SettledIdentity& named, qint64 key)
+{
+    const std::vector<int> own = originatingKinds(named.ledger);
+    if (key == 0 || own.empty())
+        return std::nullopt;
+    const bool payables = named.ledger == AgingLedger::Payables;
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT a.DocNo, a.TranDate, ") + (payables ? QStringLiteral("IFNULL(a.VendorInvNo, '')") : QStringLiteral("NULL")) +
+            QStringLiteral(" FROM ") + agingTable(named.ledger) +
+            QStringLiteral(" a INNER JOIN Transactions t ON t.TranNo = a.TranNo WHERE a.TranNo = ? AND a.TranType IN "
+                           "(?, ?) AND t.Cancel = 0 AND a.PartyCode = ? AND a.FYID = ?"),
+        {key, own.at(1), own.at(2), named.partyCode, named.fyid});
+    if (rs.rows.size() != 1)
+        return std::nullopt;
+    const auto& r = rs.rows.front();
+    const SettledIdentity now =
+        settledIdentity(named.ledger, key, db::value::toInteger(r.at(0)), db::value::toDate(r.at(1)), named.partyCode,
+                        named.fyid, db::value::isNull(r.at(2)) ? QVariant() : QVariant(db::value::toText(r.at(2))));
+    if (sameIdentity(now, named))
+        return std::nullopt;
+    return now;
+}
+
+QString renumberedRefusal(const QString& was, const QString& now, const QString& settler, bool renumbered)
+{
+    return was + QStringLiteral(" that this ") + settler + QStringLiteral(" settles has been ") +
+           (renumbered ? QStringLiteral("renumbered") : QStringLiteral("given another date")) +
+           QStringLiteral(": it is now ") + now + QStringLiteral(". Choose it again in this ") + settler +
+           QStringLiteral(".");
+}
+
 StandingsStatement standingsQuery(AgingLedger ledger, const std::vector<SettledIdentity>& named, bool byVendorInvNo)
 {
     const std::vector<int> own = originatingKinds(ledger);

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -115,6 +116,19 @@ QString refusalWhileSettled(db::Connection& conn, const QString& caption, const 
 // or given to another party. Take it out of this receipt or leave the receipt cancelled."
 QString goneSettledRefusal(const QString& settled, const QString& settler, const QString& wayOut,
                            bool outOfCancellation = true);
+
+// What the invoice or bill whose document is `key` (its TranNo, as a settling row's window found
+// it open) is now, when it stands live for `named`'s party and year under another serial, date
+// or vendor invoice number: renumbered since it was named. nullopt when it stands as named, was
+// deleted, cancelled or given to another party, or `key` is 0 (not known). An opening entry's
+// rows are not told apart by their key: nullopt.
+std::optional<SettledIdentity> renumberedTo(db::Connection& conn, const SettledIdentity& named, qint64 key);
+
+// The refusal of a settling row whose invoice or bill was renumbered (`renumbered`; else given
+// another date only) since its window named it, `was` and `now` its captions then and now:
+// "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now
+// Sale Invoice No. 15 of 03-08-2026. Choose it again in this receipt."
+QString renumberedRefusal(const QString& was, const QString& now, const QString& settler, bool renumbered);
 
 // Where the invoice or bill a settling row names stands, as standingsOf finds it (the order
 // of its questions is written beside its statement). "Live" is a document not cancelled, or an

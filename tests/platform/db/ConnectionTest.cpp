@@ -170,6 +170,21 @@ TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithou
     }
 }
 
+// A statement keeps what it changes, to undo itself alone should it fail, in memory up to
+// db::StatementJournalBytes: one that changes more (a year rebuilt at once) writes the rest to
+// SQLite's temporary folder, in pieces that folder's files take, and is done.
+TEST_F(ConnectionTest, AStatementWhoseUndoOutgrowsMemoryIsDoneThroughTheTemporaryFolder)
+{
+    conn.executeScript(QStringLiteral(
+        "CREATE TABLE Bulk (Id INTEGER PRIMARY KEY, Body BLOB NOT NULL); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM n WHERE i < 5000) INSERT INTO Bulk (Body) SELECT zeroblob(4000) FROM n"));
+    ASSERT_GT(5000 * 4096, db::StatementJournalBytes);
+    db::Transaction t(conn);
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Bulk SET Body = zeroblob(4001)")), 5000);
+    t.commit();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT SUM(length(Body)) FROM Bulk")).toLongLong(), 5000 * 4001);
+}
+
 TEST_F(ConnectionTest, ASecondStatementInOneCallIsRefusedNotSkipped)
 {
     EXPECT_THROW(conn.execute(QStringLiteral("INSERT INTO Docs (DocNo) VALUES (1); DELETE FROM Docs")), db::Error);

@@ -4,6 +4,8 @@
 
 #include "CashBankFixture.h"
 
+#include "fixtures/ChildRun.h"
+#include "platform/db/FolderCheck.h"
 #include "platform/db/Value.h"
 #include "platform/text/Format.h"
 #include "fixtures/NoSharedMemory.h"
@@ -23,6 +25,7 @@
 
 #include <map>
 #include <QThread>
+#include <sys/resource.h>
 
 namespace {
 
@@ -1168,6 +1171,62 @@ TEST_F(CashBankTest, AFailingWriteSavesNothingAndKeepsTheForm)
     f->SaveBttn->click();
     EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranType = 38")), 1);
+}
+
+// Run by the test below in a process of its own: the program's start, a receipt typed, then a
+// file-size limit on the process (as a shell's "ulimit -f" sets it) and Ctrl+S.
+class ReceiptPastTheFileSizeLimit : public CashBankTest {
+    void TestBody() override
+    {
+        db::keepRunningAtFileSizeLimit(); // as the program's start does
+        const qint64 lines = count(QStringLiteral("SELECT COUNT(*) FROM SubTransactions"));
+        CashBankForm* f = openForm();
+        enterWorkedReceipt(f);
+        // No write past the book's first page: every page a save writes lies beyond it.
+        rlimit unlimited{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        rlimit small = unlimited;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
+        EXPECT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Cannot Save"));
+        EXPECT_EQ(svc.lastMessage().text,
+                  QStringLiteral("The customer receipt could not be saved. The file-size limit set for the program "
+                                 "was reached: start the program without that limit (or with a larger one), then "
+                                 "try again.\n\nReason: disk I/O error"));
+        // What was typed stays, ready to save again.
+        EXPECT_TRUE(f->AddMode);
+        EXPECT_EQ(f->DocNo->text(), QStringLiteral("1"));
+        EXPECT_EQ(f->PartyCode->text(), QString::number(customer));
+        EXPECT_EQ(f->ChqNo->text(), QStringLiteral("445566"));
+        EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2900.00"));
+        EXPECT_EQ(cell(f, 0, AgingDocNoCol), QStringLiteral("12"));
+        EXPECT_EQ(cell(f, 0, AgingDiscountCol), QStringLiteral("28.00"));
+        // The book is whole, without a row of the receipt, on this connection and another's.
+        db::Connection other(db.path());
+        EXPECT_EQ(other.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 38")).toLongLong(), 0);
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM SubTransactions")).toLongLong(), lines);
+
+        // Without the limit the same entries save.
+        svc.clearRecords();
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM AgingDr WHERE TranType = 38")).toLongLong(), 1);
+    }
+};
+const bool receiptPastTheLimit = fixtures::registerChildTest<ReceiptPastTheFileSizeLimit>("ReceiptPastTheFileSizeLimit");
+
+// A save that would write past the file-size limit set for the program fails in its words, as on
+// a full disk, and keeps what was typed: the program is not ended by the system at once.
+TEST(CashBankFileSizeLimit, ASaveBeyondTheLimitIsRefusedInWordsAndTheTypingStays)
+{
+    const fixtures::ChildEnd end = fixtures::runChild("ReceiptPastTheFileSizeLimit");
+    EXPECT_FALSE(end.crashed) << "the process was ended: " << end.output.toStdString();
+    EXPECT_TRUE(end.ran) << end.output.toStdString();
 }
 
 TEST_F(CashBankTest, CtrlSInAnOpenCellCommitsItAndSavesOnce)

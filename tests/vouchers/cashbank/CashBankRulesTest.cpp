@@ -151,8 +151,9 @@ TEST(SettlementArithmetic, WithholdingTaxIsExactAndRoundsHalfToEven)
 }
 
 // A number that names no open document, told in the window's own words (its "Invoice No.", its
-// list of pending invoices): a payment asks for the vendor's invoice number, and a bill's own
-// serial is answered with the number to type.
+// list of pending invoices, its party box): a payment asks for the vendor's invoice number, a
+// bill's own serial is answered with the number to type, and a number typed before any party is
+// chosen asks for the party first.
 TEST_F(CashBankBook, ANumberNamingNoOpenDocumentSaysWhatToType)
 {
     fixtures::Document entry;
@@ -165,6 +166,7 @@ TEST_F(CashBankBook, ANumberNamingNoOpenDocumentSaysWhatToType)
         bool payment;
         const char* typed;
         const char* message;
+        bool partyChosen = true;
     } cases[] = {
         {true, "7", "Purchase Bill No. 7 is vendor invoice B-7: type B-7 or press F4."},
         {true, "1", "Opening Bill No. 1 is vendor invoice GV-101: type GV-101 or press F4."},
@@ -175,10 +177,19 @@ TEST_F(CashBankBook, ANumberNamingNoOpenDocumentSaysWhatToType)
          "The vendor has no pending invoice No. \"3\". Type the vendor's invoice number, or press F4 to view "
          "pending invoices."},
         {false, "13", "The customer has no pending invoice No. \"13\". Press F4 to view pending invoices."},
+        {false, "11",
+         "Choose the customer under Received From first: Invoice No. \"11\" is looked up among the customer's pending "
+         "invoices.",
+         false},
+        {true, "B-7",
+         "Choose the vendor under Paid To first: Invoice No. \"B-7\" is looked up among the vendor's pending invoices.",
+         false},
     };
     for (const auto& c : cases) {
-        const auto docs = c.payment ? openDocuments(db.conn(), AgingLedger::Payables, 1, vendor)
-                                    : openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
+        std::optional<std::vector<AgingBalance>> docs;
+        if (c.partyChosen)
+            docs = c.payment ? openDocuments(db.conn(), AgingLedger::Payables, 1, vendor)
+                             : openDocuments(db.conn(), AgingLedger::Receivables, 1, customer);
         QString why;
         EXPECT_FALSE(updateCell(c.payment ? vendorPayments() : customerReceipts(), {}, AgingDocNoCol,
                                 QString::fromLatin1(c.typed), docs, &why))

@@ -656,9 +656,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, ForeignNoteTest, ::testing::ValuesIn(foreignCa
                          [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
 
 // Two copies of the program on one book. Copy A's window checks a receipt, payment or return,
-// copy B then deletes, cancels or re-parties the invoice or bill it names (nothing live settles
-// it yet, so B may), and A posts: the posting judges the rows again inside its transaction and
-// refuses with the window's words, writing nothing.
+// copy B then deletes, cancels, re-parties, renumbers or re-dates the invoice or bill it names
+// (nothing live settles it yet, so B may), and A posts: the posting judges the rows again inside
+// its transaction and refuses with the window's words, writing nothing; a receipt's or
+// payment's row tells a renumbered invoice or bill by the key its window found it under.
 struct TwoCopiesCase {
     const char* name;
     By by;
@@ -695,6 +696,7 @@ protected:
         r.vendorInvNo = receipt ? QString() : QStringLiteral("B-7");
         r.tranDate = receipt ? QDate(2026, 8, 3) : QDate(2026, 9, 1);
         r.partyCode = receipt ? customer : vendor;
+        r.documentTranNo = receipt ? invoice : bill; // as the window's look-up filled it
         r.payment = r.totPayment = *text::Money::parse(QStringLiteral("400"));
         e.rows = {r};
         return e;
@@ -755,6 +757,15 @@ TEST_P(TwoCopiesTest, ThePostingRefusesWhatTheOtherCopyChangedSinceTheWindowsChe
         deleteDocument(b, named);
     } else if (whatB == QLatin1String("cancel")) {
         b.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {named});
+    } else if (whatB == QLatin1String("renumber") || whatB == QLatin1String("redate")) {
+        const QString set = whatB == QLatin1String("renumber") ? QStringLiteral("DocNo = DocNo + 2")
+                                                               : QStringLiteral("TranDate = date(TranDate, '+2 days')");
+        db::Transaction t(b);
+        b.execute(QStringLiteral("UPDATE Transactions SET ") + set + QStringLiteral(" WHERE TranNo = ?"), {named});
+        b.execute(QStringLiteral("UPDATE ") + (note || receipt ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr")) +
+                      QStringLiteral(" SET ") + set + QStringLiteral(" WHERE TranNo = ?"),
+                  {named});
+        t.commit();
     } else {
         b.execute(QStringLiteral("UPDATE ") + (note || receipt ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr")) +
                       QStringLiteral(" SET PartyCode = ? WHERE TranNo = ?"),
@@ -783,6 +794,15 @@ const TwoCopiesCase twoCopiesCases[] = {
     {"UncancelledReceiptWhoseInvoiceIsDeleted", By::Receipt, true, "delete",
      "Sale Invoice No. 12 that this receipt settles has been deleted, cancelled or given to another party. Take it "
      "out of this receipt or leave the receipt cancelled."},
+    {"NewReceiptWhoseInvoiceIsRenumbered", By::Receipt, false, "renumber",
+     "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now Sale Invoice No. 14 "
+     "of 03-08-2026. Choose it again in this receipt."},
+    {"NewReceiptWhoseInvoiceIsGivenAnotherDate", By::Receipt, false, "redate",
+     "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now Sale "
+     "Invoice No. 12 of 05-08-2026. Choose it again in this receipt."},
+    {"NewPaymentWhoseBillIsRenumbered", By::Payment, false, "renumber",
+     "Purchase Invoice No. B-7 (Purchase Bill No. 7) of 01-09-2026 that this payment settles has been renumbered: it "
+     "is now Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026. Choose it again in this payment."},
     {"NewPaymentWhoseBillIsCancelled", By::Payment, false, "cancel",
      "Purchase Invoice No. B-7 that this payment settles has been deleted, cancelled or given to another party. "
      "Take it out of this payment."},

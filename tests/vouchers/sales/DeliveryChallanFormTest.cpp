@@ -1,12 +1,24 @@
 // The delivery challan form driven as a user drives it: what a save stores (no ledger line,
 // no open amount, the chosen location on every line), the checks in their order, loading,
-// browsing, cancelling and deleting, the order date filled from a sale order, and a saved
-// challan that keeps an order's reference through later saves.
+// browsing, cancelling and deleting, the order date filled from a sale order, a saved
+// challan that keeps an order's reference through later saves, and a save with SQLite's
+// temporary folder on a full disk.
 
 #include "OrderFixture.h"
+#include "fixtures/ChildRun.h"
+#include "fixtures/SkewedBook.h"
 #include "fixtures/WindowFit.h"
+#include "platform/db/Connection.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,6 +271,110 @@ TEST_F(DeliveryChallanForm, AnOrdersReferenceSurvivesSavingAndPrintingTheChallan
     f->SaveBttn->click();
     EXPECT_EQ(column(lastOf(94), QStringLiteral("D2")), "");
     EXPECT_EQ(column(lastOf(94), QStringLiteral("text6")), "");
+}
+
+// Run by the test below in a process of its own, whose SQLite temporary folder lies on a small
+// disk of that process's own, filled up: a challan of twenty lines saved on a distributor's book
+// in small, where each line's statement changes some twenty pages of the tables and totals it
+// writes (more than the 64 KB SQLite keeps in memory by itself); then a statement that changes
+// more than a save ever does, which still needs the temporary folder.
+class ChallanWithTheTemporaryFolderFull : public OrderTest {
+    void TestBody() override
+    {
+        const QString temporary = qEnvironmentVariable("SQLITE_TMPDIR");
+        ASSERT_FALSE(temporary.isEmpty());
+        const QStorageInfo temporaryDisk(temporary);
+        ASSERT_NE(temporaryDisk, QStorageInfo(db.folder()));
+        ASSERT_LT(temporaryDisk.bytesAvailable(), 4096) << "the temporary folder's disk is not full";
+
+        fixtures::SkewedBookSpec small;
+        small.invoices = 108;
+        small.previousInvoices = 20;
+        small.journals = 65;
+        small.bills = 4;
+        fixtures::fillSkewedBook(db.conn(), small);
+        parent->InvTimer.arm();
+        parent->InvTimer.fireNow();
+        DeliveryChallans* f = openChallans();
+        ASSERT_TRUE(f);
+        activate();
+        type(f->PartyCodeTxt, QString::number(customer));
+        for (int line = 0; line < 20; ++line) {
+            ASSERT_TRUE(typeCell(f, line, ItemCodeCol, QStringLiteral("S%1").arg(1 + line * 37, 4, 10, QLatin1Char('0'))));
+            ASSERT_TRUE(typeCell(f, line, CrtnCol, QStringLiteral("1")));
+        }
+        f->SaveBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM StockFlow WHERE TranNo = ?"), {lastOf(94)}), 20);
+
+        // Some 5,000 pages changed by one statement: what memory does not hold goes to the
+        // temporary folder, whose disk is named as the full one.
+        db.conn().executeScript(QStringLiteral(
+            "CREATE TABLE Bulk (Id INTEGER PRIMARY KEY, Body BLOB NOT NULL); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + "
+            "1 FROM n WHERE i < 5000) INSERT INTO Bulk (Body) SELECT zeroblob(3000) FROM n"));
+        db::Transaction t(db.conn());
+        try {
+            db.conn().execute(QStringLiteral("UPDATE Bulk SET Body = zeroblob(3001)"));
+            ADD_FAILURE() << "the statement needed no room in the temporary folder";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.situation(), db::Error::Situation::TemporaryFolderFull);
+            EXPECT_EQ(db::failureText(QStringLiteral("The rows could not be written."), e),
+                      QStringLiteral("The rows could not be written. The disk of the temporary folder %1 is full: free "
+                                     "some space on it, then try again.\n\nReason: database or disk is full")
+                          .arg(QDir::toNativeSeparators(temporary)));
+        }
+    }
+};
+const bool temporaryFolderFull = fixtures::registerChildTest<ChallanWithTheTemporaryFolderFull>("ChallanWithTheTemporaryFolderFull");
+
+// A save does not need SQLite's temporary folder for a document of ordinary size; where a
+// statement still needs it and its disk is full, the words name that folder, not the book's
+// disk. The folder's disk is a small one mounted for the child process alone and filled up.
+TEST(ChallanTemporaryFolder, ASaveNeedsNoRoomThereAndWhatDoesNamesItsFullDisk)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    constexpr int NoDiskOfItsOwn = 77;
+    const QByteArray mountPoint = QFile::encodeName(folder.path());
+    const QByteArray filler = mountPoint + "/filler";
+    const bool root = ::geteuid() == 0;
+    const QByteArray uidMap = "0 " + QByteArray::number(::geteuid()) + " 1";
+    const QByteArray gidMap = "0 " + QByteArray::number(::getegid()) + " 1";
+    const QByteArray deny = "deny";
+    const fixtures::ChildEnd end = fixtures::runChild(
+        "ChallanWithTheTemporaryFolderFull", {QStringLiteral("SQLITE_TMPDIR=") + folder.path()}, [&] {
+            // A mount seen by this process alone (a user without the right to mount takes it in a
+            // namespace of its own), made private so that it reaches no other.
+            const auto write = [](const char* file, const QByteArray& text) {
+                const int fd = ::open(file, O_WRONLY);
+                const bool done = fd >= 0 && ::write(fd, text.constData(), std::size_t(text.size())) == text.size();
+                if (fd >= 0)
+                    ::close(fd);
+                return done;
+            };
+            if (!root) {
+                if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !write("/proc/self/setgroups", deny)
+                    || !write("/proc/self/uid_map", uidMap) || !write("/proc/self/gid_map", gidMap))
+                    ::_exit(NoDiskOfItsOwn);
+            } else if (::unshare(CLONE_NEWNS) != 0) {
+                ::_exit(NoDiskOfItsOwn);
+            }
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tarvo-temporary", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+                ::_exit(NoDiskOfItsOwn);
+            const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            static const char block[4096] = {};
+            while (fd >= 0 && ::write(fd, block, sizeof block) > 0) {
+            }
+            while (fd >= 0 && ::write(fd, block, 1) > 0) {
+            }
+            if (fd >= 0)
+                ::close(fd);
+        });
+    if (end.exitCode == NoDiskOfItsOwn)
+        GTEST_SKIP() << "no process may mount a disk of its own here";
+    EXPECT_FALSE(end.crashed) << end.output.toStdString();
+    EXPECT_TRUE(end.ran) << end.output.toStdString();
 }
 
 } // namespace
