@@ -10,6 +10,7 @@
 #include "platform/files/PictureFiles.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
+#include "platform/ui/ChangeWatch.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/PickList.h"
@@ -238,7 +239,7 @@ QStringList ModifyInventory::itemOnScreen() const
 {
     QStringList values;
     for (auto it = InvTxt.cbegin(); it != InvTxt.cend(); ++it)
-        values << it.value()->text();
+        values << ui::entryOf(*it.value());
     values << BrandList->currentText() << QString::number(CostOpt[0]->isChecked())
            << QString::number(StatusOpt->isChecked());
     return values;

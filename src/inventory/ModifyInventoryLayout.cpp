@@ -9,6 +9,7 @@
 #include "platform/files/PictureFiles.h"
 #include "platform/text/AmountInput.h"
 #include "platform/text/Format.h"
+#include "platform/ui/ChangeWatch.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/PickList.h"
@@ -253,8 +254,10 @@ void ModifyInventory::buildForm()
         form->addWidget(InvTxt[ValuationCostBox], row, 3);
         form->setColumnStretch(1, 1);
         form->setColumnStretch(3, 1);
-        for (int index : NumericBoxes)
+        for (int index : NumericBoxes) {
             InvTxt[index]->setMinimumWidth(90);
+            ui::holdsNumber(InvTxt[index]);
+        }
         // An item's code (its sub-category's code and its own four digits) shows whole.
         ui::keepRoomFor(InvTxt[AutoCodeBox], QString(CategoryCodeLength, QLatin1Char('W')) + QString(6, QLatin1Char('0')));
         // The cost as it stands now may be wider than the box the form has room for.

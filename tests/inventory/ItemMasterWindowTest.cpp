@@ -795,6 +795,43 @@ TEST_F(ItemMasterTest, TheListsFollowTheKeysAndAnEditedItemIsNotDroppedUnasked)
     EXPECT_EQ(listTexts(form->L3List), QStringList{"Ink"});
 }
 
+// A figure typed back in another of the forms its box takes ("5.00" for a price of 5) is no edit:
+// another item is shown without a word. A code is its text: "08901234" is another bar code.
+TEST_F(ItemMasterTest, AFigureTypedBackInAnotherFormIsNoEditACodeWithALeadingZeroIs)
+{
+    const struct {
+        int box;
+        const char* shown;
+        const char* typed;
+        bool asks;
+    } cases[] = {
+        {SellingPriceBox, "5", "5.00", false},
+        {PurchasePriceBox, "4", "04.0", false},
+        {PurchaseDiscountBox, "0", ".000", false},
+        {SellingPriceBox, "5", "5.01", true},
+        {BarCodeBox, "8901234", "08901234", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->L3List_Click(0);
+        ASSERT_EQ(form->InvTxt[NameBox]->text(), "Ink");
+        QLineEdit* box = form->InvTxt[c.box];
+        ASSERT_EQ(box->text(), c.shown);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, c.typed);
+        ASSERT_EQ(box->text(), c.typed);
+        svc.clearRecords();
+        if (c.asks)
+            svc.queueAnswer(ui::Button::Yes);
+        QTest::keyClick(form->L3List, Qt::Key_Down);
+        EXPECT_EQ(svc.messages().size(), c.asks ? 1 : 0);
+        EXPECT_EQ(svc.lastMessage().text, c.asks ? "Discard the changes?" : "");
+        EXPECT_EQ(svc.pendingAnswers(), 0);
+        EXPECT_EQ(form->InvTxt[NameBox]->text(), "Blue Pen");
+    }
+}
+
 TEST_F(ItemMasterTest, EscOnTheOpenBrandListClosesOnlyTheList)
 {
     form->show();

@@ -23,6 +23,17 @@ namespace ui {
 
 namespace {
 
+// The property that marks a number box.
+constexpr char NumberBoxProperty[] = "tarvoHoldsNumber";
+
+// A text as the watch compares a number: its value while it reads as one, else the text.
+QString numberEntry(const QString& text)
+{
+    if (const auto value = text::numericAmount(text))
+        return value->toPlainString(4);
+    return text;
+}
+
 // Inside an item view (a cell editor, a panel's table), a compound box that is watched whole
 // (a date box's or a list's own text box), or a dialog the form opened over itself.
 bool partOfAnother(const QWidget* w, const QWidget* form)
@@ -40,7 +51,7 @@ bool partOfAnother(const QWidget* w, const QWidget* form)
 std::optional<QString> held(const QWidget* w)
 {
     if (const auto* box = qobject_cast<const QLineEdit*>(w))
-        return box->isReadOnly() ? std::nullopt : std::optional<QString>(box->text());
+        return box->isReadOnly() ? std::nullopt : std::optional<QString>(entryOf(*box));
     if (const auto* list = qobject_cast<const QComboBox*>(w))
         return list->currentText();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
@@ -100,15 +111,22 @@ std::optional<QString> typedInto(const QWidget* editor)
 }
 
 // A cell's text as the watch compares it: a number cell's number by its value.
-QString entryOf(const QAbstractItemModel& model, int row, int column, const QString& text)
+QString cellEntry(const QAbstractItemModel& model, int row, int column, const QString& text)
 {
-    if (model.data(model.index(row, column), NumberCellRole).toBool())
-        if (const auto value = text::numericAmount(text))
-            return value->toPlainString(4);
-    return text;
+    return model.data(model.index(row, column), NumberCellRole).toBool() ? numberEntry(text) : text;
 }
 
 } // namespace
+
+void holdsNumber(QLineEdit* box)
+{
+    box->setProperty(NumberBoxProperty, true);
+}
+
+QString entryOf(const QLineEdit& box)
+{
+    return box.property(NumberBoxProperty).toBool() ? numberEntry(box.text()) : box.text();
+}
 
 void ChangeWatch::watch(QWidget& form, QAbstractItemModel* model)
 {
@@ -153,7 +171,7 @@ QStringList ChangeWatch::present() const
         for (int r = 0; r < m_model->rowCount(); ++r)
             for (int c = 0; c < columns; ++c) {
                 const auto t = typed.constFind({r, c});
-                out << entryOf(*m_model, r, c,
+                out << cellEntry(*m_model, r, c,
                                t != typed.cend() ? *t : m_model->data(m_model->index(r, c), Qt::EditRole).toString());
             }
     }

@@ -16,9 +16,10 @@
 // Read-only and explicitly hidden boxes, and the item views other than the grid's (a panel's
 // table), are the form's own and never count.
 //
-// A grid's cell that holds a number (its model answers NumberCellRole with true) is compared by
-// the number its text reads as: a value typed back in another of the forms the cell takes
-// ("99.000" or "99.0" where it holds "99") is no change.
+// A box or a grid cell that holds a number (a box marked by holdsNumber(), a cell its model
+// answers NumberCellRole with true for) is compared by the number its text reads as: a value
+// typed back in another of the forms it takes ("99.000" or "99.0" where it holds "99", "100"
+// where it shows "100.00") is no change. A code box is never marked: "007" and "7" differ.
 
 #include <QList>
 #include <QPointer>
@@ -27,12 +28,19 @@
 #include <Qt>
 
 class QAbstractItemModel;
+class QLineEdit;
 class QWidget;
 
 namespace ui {
 
 // A model's answer for a cell that holds a number (true), for the watch's comparison.
 inline constexpr int NumberCellRole = Qt::UserRole + 0x7402;
+
+// Marks `box` as holding a number (an amount, a rate, a quantity), for the watch's comparison.
+void holdsNumber(QLineEdit* box);
+// What `box` holds as a watch compares it: a number box's number by its value while its text
+// reads as one, else the text. For a form that keeps its own record of what it showed.
+QString entryOf(const QLineEdit& box);
 
 class ChangeWatch {
 public:

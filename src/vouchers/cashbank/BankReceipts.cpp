@@ -7,6 +7,7 @@
 #include "platform/text/AmountInput.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/ChangeWatch.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
@@ -169,6 +170,7 @@ void CashBankForm::buildForm()
     totalsCaption->setObjectName(QStringLiteral("TotalsLbl"));
     AdvTxt = ui::textBox(QStringLiteral("AdvTxt"), 14, m_sums);
     AdvTxt->setAlignment(Qt::AlignRight);
+    ui::holdsNumber(AdvTxt);
     AdvTtl = ui::totalBox(QStringLiteral("AdvTtl"), m_sums);
     Amt = ui::totalBox(QStringLiteral("Amt"), m_sums);
     WHTax = ui::totalBox(QStringLiteral("WHTax"), m_sums);

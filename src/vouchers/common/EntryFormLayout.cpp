@@ -1,6 +1,7 @@
 #include "vouchers/common/EntryForm.h"
 #include "platform/ui/DateBox.h"
 
+#include "platform/ui/ChangeWatch.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
@@ -368,6 +369,7 @@ void EntryForm::buildForm()
     for (QLineEdit* b : {Discount, Carriage, Received}) {
         connect(b, &QLineEdit::textChanged, this, &EntryForm::TotalValue);
         b->installEventFilter(this);
+        ui::holdsNumber(b);
     }
     DocNo->installEventFilter(this);
     TrDate->installEventFilter(this);

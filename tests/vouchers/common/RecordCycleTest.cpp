@@ -734,13 +734,14 @@ TEST_F(RecordCycleTest, TheItemPanelReadsAgainOnThePartyAndAfterCancel)
     EXPECT_EQ(panel->HisParty->text(), QStringLiteral("All Parties"));
 }
 
-// A window closed with a cell's editor open asks about what is typed in it, whichever way it
-// closes (Ctrl+F4, its close box, the program's exit), exactly as about any other change: No
-// keeps the window with the editor open, its text as typed and the keyboard in it; Yes closes
-// (at the exit the back-up question follows: Cancel there keeps the program open, the typed
-// text gone and nothing asked again). An editor opened and left untouched, or typed back to
-// what the cell holds (also in another of the forms it takes, as it shows it), is no change:
-// the window closes without a word.
+// A window closed with a cell's editor open, or with the keyboard still in a box typed into,
+// asks about what is typed there, whichever way it closes (Ctrl+F4, its close box, the
+// program's exit), exactly as about any other change: No keeps the window with the editor open,
+// its text as typed and the keyboard in it; Yes closes (at the exit the back-up question
+// follows: Cancel there keeps the program open, the typed text gone and nothing asked again).
+// An editor opened or a box entered and left untouched, or typed back to what it holds (also in
+// another of the forms it takes: "480.000" for a rate of 480, "100" in an advance showing
+// "100.00"), is no change: the window closes without a word.
 TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
 {
     // The usual screen: the child windows' close boxes are in view, to be clicked.
@@ -752,9 +753,20 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
     fixtures::typeOver(invoice->PartyCodeTxt, QString::number(customer));
     ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Lines->index(0, vouchers::ItemCodeCol), soap));
     ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Lines->index(0, vouchers::CrtnCol), QStringLiteral("2")));
+    fixtures::typeOver(invoice->Discount, QStringLiteral("5"));
+    // A carriage paid back: shown "(12.50)", and "-12.50" while the keyboard is in it.
+    fixtures::typeOver(invoice->Carriage, QStringLiteral("-12.5"));
+    invoice->Desc->setFocus();
     ASSERT_TRUE(invoice->SaveRecord()) << lastMessage().toStdString();
     const qint64 saved = invoice->LastSavedTranNo;
     close("SaleInvoicesSimple");
+    // A receipt of an advance of 100.
+    fixtures::Document receipt;
+    receipt.tranType = 38;
+    receipt.partyCode = customer;
+    receipt.partyCode2 = bank;
+    receipt.balance = *text::Money::parse(u"100");
+    const qint64 advance = db.addDocument(receipt);
     // The year's opening balances with one debit, saved through their window.
     QWidget* opening = open("OpeningBalancesAcc");
     ASSERT_NE(opening, nullptr);
@@ -770,14 +782,23 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
     struct Window {
         const char* name;
         std::function<QWidget*()> show; // the window on its stored entries
-        int column;                      // the cell of line 1 typed into
+        int column;                      // the cell of line 1 typed into, else
+        const char* box;                 // the box typed into
         const char* typed;
+        const char* typedLeft;           // a box's typed value as it shows it once left
+        const char* otherForm;           // a box's value in another of the forms it takes
+    };
+    const auto invoiceShown = [&] {
+        return vouchers::handOverDocument(*parent, QStringLiteral("SaleInvoicesSimple"), saved);
     };
     const Window windows[] = {
-        {"SaleInvoicesSimple",
-         [&] { return vouchers::handOverDocument(*parent, QStringLiteral("SaleInvoicesSimple"), saved); },
-         vouchers::RateCol, "9"},
-        {"OpeningBalancesAcc", [&] { return open("OpeningBalancesAcc"); }, vouchers::AccAmountCol, "777"},
+        {"SaleInvoicesSimple", invoiceShown, vouchers::RateCol, nullptr, "9", nullptr, nullptr},
+        {"OpeningBalancesAcc", [&] { return open("OpeningBalancesAcc"); }, vouchers::AccAmountCol, nullptr, "777",
+         nullptr, nullptr},
+        {"SaleInvoicesSimple", invoiceShown, -1, "Discount", "9", "9.00", "5"},
+        {"SaleInvoicesSimple", invoiceShown, -1, "Carriage", "9", "9.00", "-12.5"},
+        {"BankReceipts", [&] { return vouchers::handOverDocument(*parent, QStringLiteral("BankReceipts"), advance); },
+         -1, "AdvTxt", "9", "9.00", "100"},
     };
     enum class Route { CtrlF4, CloseBox, Exit };
     const std::pair<Route, const char*> routes[] = {
@@ -786,7 +807,7 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
     const std::pair<Typing, const char*> typings[] = {{Typing::Typed, "typed"},
                                                       {Typing::Untouched, "opened, untouched"},
                                                       {Typing::TypedBack, "typed back"},
-                                                      {Typing::TypedBackAsShown, "typed back as the cell shows it"}};
+                                                      {Typing::TypedBackAsShown, "typed back in another of its forms"}};
 
     const auto closeBy = [this](Route route, QWidget* form) {
         if (route == Route::CtrlF4) {
@@ -809,29 +830,43 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
     for (const Window& w : windows)
         for (const auto& [route, routeName] : routes)
             for (const auto& [typing, typingName] : typings) {
-                SCOPED_TRACE(std::string(w.name) + ", " + routeName + ", " + typingName);
+                SCOPED_TRACE(std::string(w.name) + ", " + (w.box ? w.box : "a cell") + ", " + routeName + ", " +
+                             typingName);
                 QWidget* form = w.show();
                 ASSERT_NE(form, nullptr);
                 QApplication::processEvents(); // the window opened, its first box given the focus
                 const QPointer<QWidget> alive(form);
                 auto* grid = form->findChild<vouchers::LinesGrid*>();
                 ASSERT_NE(grid, nullptr);
-                const QModelIndex cell = grid->model()->index(0, w.column);
-                const QString stored = cell.data(Qt::EditRole).toString();
+                const QModelIndex cell = w.box ? QModelIndex() : grid->model()->index(0, w.column);
+                auto* box = w.box ? form->findChild<QLineEdit*>(QString::fromLatin1(w.box)) : nullptr;
+                ASSERT_EQ(box != nullptr, w.box != nullptr);
+                if (box) {
+                    // Entered by Tab from the box before it, as the keyboard walks the form.
+                    box->setFocus(Qt::TabFocusReason);
+                    QApplication::processEvents();
+                    ASSERT_EQ(QApplication::focusWidget(), box);
+                }
+                // What the cell or the box holds, and the same value in another of the forms it
+                // takes: a cell as it shows it ("480.000" for "480"), a box as it may be typed.
+                const QString stored = box ? box->text() : cell.data(Qt::EditRole).toString();
                 ASSERT_FALSE(stored.isEmpty());
-                // The same value in another of the forms the cell takes ("480.000" for "480").
-                const QString shown = cell.data(Qt::DisplayRole).toString();
+                const QString shown =
+                    box ? QString::fromLatin1(w.otherForm) : cell.data(Qt::DisplayRole).toString();
                 ASSERT_NE(shown, stored);
-                grid->setFocus();
-                grid->setCurrentIndex(cell);
+                if (!box) {
+                    grid->setFocus();
+                    grid->setCurrentIndex(cell);
+                }
                 // A typed key opens the cell's editor with it, as a click and typing do; F2 opens
-                // it on what the cell holds.
+                // it on what the cell holds. A box entered has its text selected: a key replaces it.
                 if (typing == Typing::Typed) {
                     const QString typed = QString::fromLatin1(w.typed);
-                    QTest::keyClicks(grid, typed.left(1));
+                    QTest::keyClicks(box ? static_cast<QWidget*>(box) : grid, typed.left(1));
                     QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
                 } else {
-                    QTest::keyClick(grid, Qt::Key_F2);
+                    if (!box)
+                        QTest::keyClick(grid, Qt::Key_F2);
                     if (typing == Typing::TypedBack) {
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
@@ -841,7 +876,8 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
                         QTest::keyClicks(QApplication::focusWidget(), shown);
                     }
                 }
-                const QPointer<QLineEdit> editor = fixtures::openCellEditor(grid);
+                // The cell's editor, or the box itself.
+                const QPointer<QLineEdit> editor = box ? box : fixtures::openCellEditor(grid);
                 ASSERT_NE(editor, nullptr);
                 ASSERT_EQ(editor->text(), typing == Typing::Typed              ? QString::fromLatin1(w.typed)
                                           : typing == Typing::TypedBackAsShown ? shown
@@ -858,11 +894,18 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
                     EXPECT_EQ(svc.lastMessage().buttons, ui::Buttons::YesNoDefaultNo);
                     ASSERT_TRUE(alive);
                     EXPECT_TRUE(parent->isVisible());
-                    EXPECT_EQ(fixtures::openCellEditor(grid), editor);
+                    if (!box) {
+                        EXPECT_EQ(fixtures::openCellEditor(grid), editor);
+                    }
                     ASSERT_TRUE(editor);
-                    EXPECT_EQ(editor->text(), QString::fromLatin1(w.typed));
+                    // A click on the close box takes the keyboard out of a box, which shows the
+                    // typed figure as it does once left; No gives the keyboard back to it.
+                    EXPECT_EQ(editor->text(),
+                              QString::fromLatin1(box && route == Route::CloseBox ? w.typedLeft : w.typed));
                     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor; }, 5000));
-                    EXPECT_EQ(cell.data(Qt::EditRole).toString(), stored);
+                    if (!box) {
+                        EXPECT_EQ(cell.data(Qt::EditRole).toString(), stored);
+                    }
 
                     svc.clearRecords();
                     svc.queueAnswer(ui::Button::Yes);
@@ -879,7 +922,9 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
                     EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Back-Up Confirmation"));
                     ASSERT_TRUE(alive);
                     EXPECT_EQ(fixtures::openCellEditor(grid), nullptr);
-                    EXPECT_EQ(cell.data(Qt::EditRole).toString(), stored);
+                    if (!box) {
+                        EXPECT_EQ(cell.data(Qt::EditRole).toString(), stored);
+                    }
                 } else {
                     if (route == Route::Exit)
                         svc.queueAnswer(ui::Button::Cancel);
