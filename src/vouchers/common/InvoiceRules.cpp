@@ -305,7 +305,13 @@ Validation validateInvoice(db::Connection& conn, const DocumentKind& kind, const
             ask.confirms = named;
             return ask;
         }
-        const QString refusal = namingRefusal(kind, named, standing, entry.partyName, how);
+        QString refusal = namingRefusal(kind, named, standing, entry.partyName, how);
+        if (!refusal.isEmpty() && how == Naming::Found) {
+            // Renumbered or re-dated since the look-up found it: said so, with what it is now.
+            const QString renumbered = renumberedNaming(conn, kind, named, entry.namedFound->tranNo);
+            if (!renumbered.isEmpty())
+                refusal = renumbered;
+        }
         if (!refusal.isEmpty()) {
             const Field field = standing.standing == Standing::OwnOtherDate || standing.standing == Standing::PerhapsEarlier
                                     ? dated
@@ -430,6 +436,8 @@ PostedDocument invoicePosting(const DocumentKind& kind, const SessionValues& ses
             a.vendorInvNo = entry.d1;
         doc.aging.push_back(a);
         doc.namedFound = namesWhatWasFound(kind, session, entry);
+        if (doc.namedFound)
+            doc.aging.back().namedTranNo = entry.namedFound->tranNo;
         doc.earlierConfirmed = entry.earlierConfirmed && sameIdentity(*entry.earlierConfirmed, returned);
         return doc;
     }

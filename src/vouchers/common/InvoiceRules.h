@@ -77,8 +77,9 @@ struct InvoiceEntry {
     Totals totals;
     text::Money partyCreditLimit; // 0 or less: no limit
     // A return: what its window's look-up last found standing for the party (number, date and
-    // vendor invoice number). Named so still at the save, it must stand still: gone meanwhile,
-    // the save is refused rather than taken for a number of no invoice of the year.
+    // vendor invoice number), with its key as tranNo. Named so still at the save, it must stand
+    // still: gone meanwhile, the save is refused rather than taken for a number of no invoice of
+    // the year; renumbered or re-dated meanwhile, the refusal says what it is now.
     std::optional<SettledIdentity> namedFound;
     // A return: what its user said, answering earlierYearQuestion at a save, is an earlier
     // year's invoice or bill. Named so still, it is saved without asking again.

@@ -473,15 +473,24 @@ void refuseStaleReturn(db::Connection& conn, const DocumentKind& kind, const Pos
 
 // A settled invoice or bill as a carried row's refusal names it, before and after, so that what
 // changed shows: "Purchase Invoice No. K-9 (Purchase Bill No. 8) of 12-12-2026", the bill's
-// serial beside its vendor invoice number where only the serial tells them apart.
+// serial beside its vendor invoice number where only the serial tells them apart. A return names
+// the bill by its serial: its vendor invoice number follows where only that tells them apart
+// ("Purchase Bill No. 7 of 01-09-2026, vendor invoice B-7").
 QString carriedCaption(const DocumentKind& kind, const SettledIdentity& id, const SettledIdentity& other)
 {
-    const bool serial = id.ledger == AgingLedger::Payables && !id.vendorInvNo.toString().isEmpty() &&
-                        !other.vendorInvNo.toString().isEmpty() && id.docNo != other.docNo;
+    const bool payables = id.ledger == AgingLedger::Payables;
+    const QString dated = QStringLiteral(" of ") + text::formatDate(id.tranDate, u"dd-MM-yyyy");
+    if (kind.returnsFrom)
+        return namedCaption(kind, id) + dated +
+               (payables && !sameVendorInvoice(id.vendorInvNo, other.vendorInvNo)
+                    ? QStringLiteral(", vendor invoice ") + id.vendorInvNo.toString()
+                    : QString());
+    const bool serial = payables && !id.vendorInvNo.toString().isEmpty() && !other.vendorInvNo.toString().isEmpty() &&
+                        id.docNo != other.docNo;
     return namedCaption(kind, id) +
            (serial ? QStringLiteral(" (") + documentCaption(purchaseBillKind().tranType, id.docNo) + QStringLiteral(")")
                    : QString()) +
-           QStringLiteral(" of ") + text::formatDate(id.tranDate, u"dd-MM-yyyy");
+           dated;
 }
 
 // A receipt or payment whose window loaded it before a re-key carried its rows: each row the
@@ -569,12 +578,8 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
         const QString refusal = namingRefusal(kind, n, standings[i], doc.header.texts[0], how);
         if (refusal.isEmpty())
             continue;
-        // What the window found open and named by its key, renumbered since, is said so.
-        if (const std::optional<SettledIdentity> now = renumberedTo(conn, n, doc.aging[i].namedTranNo))
-            throw PostingRefused(renumberedRefusal(carriedCaption(kind, n, *now), carriedCaption(kind, *now, n),
-                                                   payables ? QStringLiteral("payment") : QStringLiteral("receipt"),
-                                                   n.docNo != now->docNo || !sameVendorInvoice(n.vendorInvNo, now->vendorInvNo)));
-        throw PostingRefused(refusal);
+        const QString renumbered = renumberedNaming(conn, kind, n, doc.aging[i].namedTranNo);
+        throw PostingRefused(renumbered.isEmpty() ? refusal : renumbered);
     }
 }
 
@@ -644,6 +649,19 @@ QVariant optionalMoney(const std::optional<Money>& m)
 }
 
 } // namespace
+
+QString renumberedNaming(db::Connection& conn, const DocumentKind& kind, const SettledIdentity& named, qint64 key)
+{
+    // What the window found open and named by its key, renumbered since, is said so.
+    const std::optional<SettledIdentity> now = renumberedTo(conn, named, key);
+    if (!now)
+        return {};
+    const QString settler = kind.returnsFrom                         ? QStringLiteral("return")
+                            : kind.aging == AgingLedger::Payables ? QStringLiteral("payment")
+                                                                  : QStringLiteral("receipt");
+    return renumberedRefusal(carriedCaption(kind, named, *now), carriedCaption(kind, *now, named), settler,
+                             named.docNo != now->docNo || !sameVendorInvoice(named.vendorInvNo, now->vendorInvNo));
+}
 
 LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines)
 {

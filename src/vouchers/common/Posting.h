@@ -23,6 +23,8 @@ class Connection;
 
 namespace vouchers {
 
+struct SettledIdentity;
+
 // The 44 columns every document writes (TranNo aside).
 struct DocumentHeader {
     qint64 docNo = 0;
@@ -148,6 +150,13 @@ class ConvertedMeanwhile : public PostingRefused {
 public:
     using PostingRefused::PostingRefused;
 };
+
+// The refusal of a receipt's, payment's or return's row naming `named`, whose invoice or bill
+// its window found open under `key` (its TranNo; 0 when not known) and which stands live for
+// the party under another serial, date or vendor invoice number since: "Sale Invoice No. 12 of
+// 03-08-2026 that this return settles has been renumbered: it is now Sale Invoice No. 14 of
+// 03-08-2026. Choose it again in this return." Empty when it was not renumbered.
+QString renumberedNaming(db::Connection& conn, const DocumentKind& kind, const SettledIdentity& named, qint64 key);
 
 // Writes `doc` of `kind`: a new document when `editTranNo` is 0, else rewrites that one.
 // Returns its TranNo. An edit that would cancel an invoice or bill which documents not

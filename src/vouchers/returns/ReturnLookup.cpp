@@ -51,8 +51,9 @@ void ReturnLookup::run()
         return;
     }
     m_fill(*found);
-    m_form.setNamedFound(found->own ? std::optional(settledIdentity(m_form.kind().aging, 0, now->second, found->tranDate,
-                                                                    now->first, parent.FYID, found->d1))
+    // Kept with its key, so that the save tells it renumbered meanwhile.
+    m_form.setNamedFound(found->own ? std::optional(settledIdentity(m_form.kind().aging, found->tranNo, now->second,
+                                                                    found->tranDate, now->first, parent.FYID, found->d1))
                                     : std::nullopt);
 }
 

@@ -117,7 +117,7 @@ std::optional<ReturnedDocument> returnedDocument(db::Connection& conn, const Doc
     // The party's own through its aging rows (an opening one has no header of its own); another
     // party's through the documents' index by year, kind and serial.
     const QString sql =
-        QStringLiteral("SELECT TranDate, D1, D1Date, Own FROM (SELECT a.TranDate, ") +
+        QStringLiteral("SELECT TranDate, D1, D1Date, Own, TranNo FROM (SELECT a.TranDate, ") +
         (payables ? QStringLiteral("CASE WHEN IFNULL(a.VendorInvNo, '') = '' AND a.TranType <> ?1 THEN IFNULL(t.D1, '') "
                                    "ELSE IFNULL(a.VendorInvNo, '') END")
                   : QStringLiteral("''")) +
@@ -134,7 +134,7 @@ std::optional<ReturnedDocument> returnedDocument(db::Connection& conn, const Doc
         return std::nullopt;
     const auto& r = rs.rows.front();
     return ReturnedDocument{db::value::toDate(r.at(0)), r.at(1).toString(), r.at(2).toString(),
-                            db::value::toInteger(r.at(3)) != 0};
+                            db::value::toInteger(r.at(3)) != 0, db::value::toInteger(r.at(4))};
 }
 
 } // namespace vouchers

@@ -31,6 +31,7 @@ struct ReturnedDocument {
     QString d1;
     QString d1Date;
     bool own = false; // the return's party's
+    qint64 tranNo = 0; // its key
 };
 // The live invoice or bill of the year, of the kinds `returnKind` returns against, whose serial
 // is `number`: the party's own first (its invoices or bills of the year before the opening ones

@@ -658,8 +658,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, ForeignNoteTest, ::testing::ValuesIn(foreignCa
 // Two copies of the program on one book. Copy A's window checks a receipt, payment or return,
 // copy B then deletes, cancels, re-parties, renumbers or re-dates the invoice or bill it names
 // (nothing live settles it yet, so B may), and A posts: the posting judges the rows again inside
-// its transaction and refuses with the window's words, writing nothing; a receipt's or
-// payment's row tells a renumbered invoice or bill by the key its window found it under.
+// its transaction and refuses with the window's words, writing nothing; a receipt's, payment's
+// or return's row tells a renumbered invoice or bill by the key its window found it under.
 struct TwoCopiesCase {
     const char* name;
     By by;
@@ -702,24 +702,33 @@ protected:
         return e;
     }
 
-    // A credit note for the customer against invoice 12, without lines.
-    InvoiceEntry creditNote(bool cancel) const
+    // A credit note for the customer against invoice 12, or a debit note for the vendor against
+    // bill 7 (B-7), without lines.
+    InvoiceEntry returnNote(bool debit, bool cancel) const
     {
         InvoiceEntry e;
         e.docNo = QStringLiteral("1");
         e.date = QDate(2026, 12, 12);
         e.terms = QStringLiteral("0");
-        e.d1 = QStringLiteral("12");
-        e.d1Date = QStringLiteral("03-08-2026");
-        e.accountCode = QString::number(DefaultSalesAccount);
-        e.accountName = QStringLiteral("Sales");
-        e.partyCode = QString::number(customer);
-        e.partyName = QStringLiteral("Ali Traders");
+        if (debit) {
+            e.d1 = QStringLiteral("B-7");
+            e.d2 = QStringLiteral("7");
+            e.d2Date = QStringLiteral("01-09-2026");
+        } else {
+            e.d1 = QStringLiteral("12");
+            e.d1Date = QStringLiteral("03-08-2026");
+        }
+        e.accountCode = QString::number(debit ? DefaultPurchasesAccount : DefaultSalesAccount);
+        e.accountName = debit ? QStringLiteral("Purchases") : QStringLiteral("Sales");
+        e.partyCode = QString::number(debit ? vendor : customer);
+        e.partyName = debit ? QStringLiteral("Karachi Mills") : QStringLiteral("Ali Traders");
         e.locationId = 1;
         e.empId = 0;
         e.cancel = cancel;
-        // As the window's look-up found it.
-        e.namedFound = settledIdentity(AgingLedger::Receivables, 0, 12, QDate(2026, 8, 3), customer, 1);
+        // As the window's look-up found it, with its key.
+        e.namedFound = debit ? settledIdentity(AgingLedger::Payables, bill, 7, QDate(2026, 9, 1), vendor, 1,
+                                               QStringLiteral("B-7"))
+                             : settledIdentity(AgingLedger::Receivables, invoice, 12, QDate(2026, 8, 3), customer, 1);
         return e;
     }
 };
@@ -729,29 +738,31 @@ TEST_P(TwoCopiesTest, ThePostingRefusesWhatTheOtherCopyChangedSinceTheWindowsChe
     const TwoCopiesCase& c = GetParam();
     db::Connection& a = db.conn();
     db::Connection b(db.path());
-    const bool note = c.by == By::CreditNote;
+    const bool debit = c.by == By::DebitNote;
+    const bool note = c.by == By::CreditNote || debit;
     const bool receipt = c.by == By::Receipt;
+    const bool receivables = receipt || c.by == By::CreditNote;
     const CashBankKind& cashBank = receipt ? customerReceipts() : vendorPayments();
-    const DocumentKind& kind = note ? saleReturnKind() : *cashBank.kind;
+    const DocumentKind& kind = note ? (debit ? purchaseReturnKind() : saleReturnKind()) : *cashBank.kind;
     const QDateTime now(QDate(2026, 12, 12), QTime(10, 0));
     const auto posting = [&](bool cancel) {
-        return note ? invoicePosting(kind, session(), creditNote(cancel), now)
+        return note ? invoicePosting(kind, session(), returnNote(debit, cancel), now)
                     : recPayPosting(cashBank, session(), recPay(receipt, cancel), now);
     };
     qint64 edit = 0;
     std::optional<SavedDocument> saved;
     if (c.outOfCancellation) {
         edit = postDocument(a, kind, posting(true));
-        saved = SavedDocument{edit, 1, note || receipt ? customer : vendor, {}, true};
+        saved = SavedDocument{edit, 1, receivables ? customer : vendor, {}, true};
     }
     // Copy A's window passes it.
     if (note) {
-        EXPECT_EQ(validateInvoice(a, kind, session(), creditNote(false), saved).message, QString());
+        EXPECT_EQ(validateInvoice(a, kind, session(), returnNote(debit, false), saved).message, QString());
     } else {
         EXPECT_EQ(validateRecPay(a, cashBank, session(), recPay(receipt, false), saved).message, QString());
     }
     // Copy B changes the book.
-    const qint64 named = note || receipt ? invoice : bill;
+    const qint64 named = receivables ? invoice : bill;
     const QString whatB = QString::fromLatin1(c.copyB);
     if (whatB == QLatin1String("delete")) {
         deleteDocument(b, named);
@@ -762,14 +773,14 @@ TEST_P(TwoCopiesTest, ThePostingRefusesWhatTheOtherCopyChangedSinceTheWindowsChe
                                                                : QStringLiteral("TranDate = date(TranDate, '+2 days')");
         db::Transaction t(b);
         b.execute(QStringLiteral("UPDATE Transactions SET ") + set + QStringLiteral(" WHERE TranNo = ?"), {named});
-        b.execute(QStringLiteral("UPDATE ") + (note || receipt ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr")) +
+        b.execute(QStringLiteral("UPDATE ") + (receivables ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr")) +
                       QStringLiteral(" SET ") + set + QStringLiteral(" WHERE TranNo = ?"),
                   {named});
         t.commit();
     } else {
-        b.execute(QStringLiteral("UPDATE ") + (note || receipt ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr")) +
+        b.execute(QStringLiteral("UPDATE ") + (receivables ? QStringLiteral("AgingDr") : QStringLiteral("AgingCr")) +
                       QStringLiteral(" SET PartyCode = ? WHERE TranNo = ?"),
-                  {note || receipt ? other : otherVendor, named});
+                  {receivables ? other : otherVendor, named});
     }
     const qint64 rows = rowsOfBook();
     QString refusal;
@@ -817,6 +828,15 @@ const TwoCopiesCase twoCopiesCases[] = {
     {"UncancelledCreditNoteWhoseInvoiceIsDeleted", By::CreditNote, true, "delete",
      "Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another party. Change "
      "the invoice it returns against."},
+    {"NewCreditNoteWhoseInvoiceIsRenumbered", By::CreditNote, false, "renumber",
+     "Sale Invoice No. 12 of 03-08-2026 that this return settles has been renumbered: it is now Sale Invoice No. 14 "
+     "of 03-08-2026. Choose it again in this return."},
+    {"NewCreditNoteWhoseInvoiceIsGivenAnotherDate", By::CreditNote, false, "redate",
+     "Sale Invoice No. 12 of 03-08-2026 that this return settles has been given another date: it is now Sale "
+     "Invoice No. 12 of 05-08-2026. Choose it again in this return."},
+    {"NewDebitNoteWhoseBillIsRenumbered", By::DebitNote, false, "renumber",
+     "Purchase Bill No. 7 of 01-09-2026 that this return settles has been renumbered: it is now Purchase Bill No. 9 "
+     "of 01-09-2026. Choose it again in this return."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Posting, TwoCopiesTest, ::testing::ValuesIn(twoCopiesCases),
@@ -1351,7 +1371,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ReturnNamingTest, ::testing::ValuesIn(namingCa
 // Two copies of the program: copy A's new credit or debit note found its invoice or bill
 // standing when the number box was left; copy B then deletes, cancels, re-dates or re-numbers
 // it (or gives the bill another vendor invoice number); A's Ctrl+S is refused with what is
-// wrong now, nothing written.
+// wrong now (what it is now, by the key the look-up found it under), nothing written.
 struct RaceCase {
     const char* name;
     bool debit;
@@ -1398,24 +1418,26 @@ const RaceCase raceCases[] = {
      "party. Change the invoice it returns against."},
     {"InvoiceReNumbered", false,
      "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1",
-     "Cannot Save: Sale Invoice No. 12 that this return settles has been deleted, cancelled or given to another "
-     "party. Change the invoice it returns against."},
+     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this return settles has been renumbered: it is now Sale "
+     "Invoice No. 30 of 03-08-2026. Choose it again in this return."},
     {"InvoiceCancelled", false, "UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?1; DELETE FROM AgingDr WHERE TranNo = ?1",
      "Cannot Save: Sale Invoice No. 12 of Ali Traders is cancelled."},
     {"InvoiceReDated", false,
      "UPDATE Transactions SET TranDate = '2026-08-04' WHERE TranNo = ?1; UPDATE AgingDr SET TranDate = '2026-08-04' "
      "WHERE TranNo = ?1",
-     "Cannot Save: Sale Invoice No. 12 of Ali Traders is dated 04-08-2026, not 03-08-2026."},
+     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this return settles has been given another date: it is now "
+     "Sale Invoice No. 12 of 04-08-2026. Choose it again in this return."},
     {"BillDeleted", true, "DELETE FROM Transactions WHERE TranNo = ?1",
      "Cannot Save: Purchase Bill No. 7 that this return settles has been deleted, cancelled or given to another "
      "party. Change the bill it returns against."},
     {"BillReNumbered", true,
      "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1",
-     "Cannot Save: Purchase Bill No. 7 that this return settles has been deleted, cancelled or given to another "
-     "party. Change the bill it returns against."},
+     "Cannot Save: Purchase Bill No. 7 of 01-09-2026 that this return settles has been renumbered: it is now "
+     "Purchase Bill No. 30 of 01-09-2026. Choose it again in this return."},
     {"BillGivenAnotherVendorInvoiceNumber", true,
      "UPDATE Transactions SET D1 = 'B-8' WHERE TranNo = ?1; UPDATE AgingCr SET VendorInvNo = 'B-8' WHERE TranNo = ?1",
-     "Cannot Save: Purchase Bill No. 7 of 01-09-2026 of Karachi Mills is vendor invoice No. B-8, not \"B-7\"."},
+     "Cannot Save: Purchase Bill No. 7 of 01-09-2026, vendor invoice B-7 that this return settles has been "
+     "renumbered: it is now Purchase Bill No. 7 of 01-09-2026, vendor invoice B-8. Choose it again in this return."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, NoteRaceTest, ::testing::ValuesIn(raceCases),
