@@ -953,11 +953,11 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         // through the same door as any other.
         bool saveLeavesIt = false;
         // The one door it goes through, where it has one of its own.
-        std::optional<Door> only;
+        std::optional<Door> only = {};
         // Where the keyboard is after that door, and the box's state there, where the door shows
         // the window's document again: not the control left.
-        std::function<std::pair<QWidget*, QLineEdit*>(EntryForm*)> shownAgain;
-        std::string shownAgainState;
+        std::function<std::pair<QWidget*, QLineEdit*>(EntryForm*)> shownAgain = {};
+        std::string shownAgainState = {};
     };
     const auto cell = [](EntryForm* f, int row, int column) {
         return f->Grid->model()->index(row, column).data().toString();

@@ -579,7 +579,7 @@ TEST_F(OpeningStockTest, ImportBalancesAgainAfterTheYearBeforeSoldItsStock)
          {"0 A1 10 10 45.000 450.00 450.00", "0 B2 3 3 9.000 27.00 27.00"},
          {}},
     };
-    const qint64 earlier = yearBeforeWithStock();
+    yearBeforeWithStock();
     auto* f = open();
     const auto importFrom2025 = [&] { importBalances(f->ImportBal, QStringLiteral("2025-26"), ui::Button::Yes); };
     for (const auto& row : rows) {

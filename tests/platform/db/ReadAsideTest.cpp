@@ -126,13 +126,15 @@ TEST_F(ReadAsideTest, TheResultStandsOnlyWhileTheBookIsAsItWasRead)
                 sqlite3_trace_v2(window.handle(), SQLITE_TRACE_STMT, openOnAsking, &gate);
             EXPECT_EQ(aside.result(c.askedKey), c.given);
             sqlite3_trace_v2(window.handle(), 0, nullptr, nullptr);
-            if (c.runsToItsEnd)
+            if (c.runsToItsEnd) {
                 EXPECT_EQ(ended->load(), *c.runsToItsEnd ? 1 : 0);
+            }
         }
         EXPECT_EQ(db::ReadAsideRun::running(), 0);
         // What is given is what plain SQL reads of the book as it stands.
-        if (c.given)
+        if (c.given) {
             EXPECT_EQ(*c.given, window.scalar(Sum).toLongLong());
+        }
     }
 }
 

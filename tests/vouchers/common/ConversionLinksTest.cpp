@@ -499,8 +499,9 @@ TEST_F(ConversionLinks, ARekeyReachesEveryDocumentMadeFromItWhateverItsPartyNow)
 
         const qint64 fresh = enter(c, kind, {}, 1);
         EXPECT_EQ(question(fresh, k.route), QLatin1String(k.newQuestion));
-        if (*k.newQuestion == '\0')
+        if (*k.newQuestion == '\0') {
             EXPECT_NO_THROW(convert(k.route, fresh));
+        }
     }
 }
 

@@ -363,8 +363,9 @@ TEST_F(ReadAheadWindows, EveryStockWindowReadsAheadWhereItsSaveWritesTheLines)
                                                 w.at(3).toLongLong(), w.at(4).toLongLong()}));
         EXPECT_EQ(place.date, date);
         EXPECT_EQ(place.party, party);
-        if (f->LocationList)
+        if (f->LocationList) {
             EXPECT_EQ(place.location, 2);
+        }
         f->close();
     }
 }
