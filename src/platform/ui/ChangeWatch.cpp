@@ -23,12 +23,15 @@ namespace ui {
 
 namespace {
 
-// The property that marks a number box.
+// The property that marks a number box: its EmptyText.
 constexpr char NumberBoxProperty[] = "tarvoHoldsNumber";
 
-// A text as the watch compares a number: its value while it reads as one, else the text.
-QString numberEntry(const QString& text)
+// A text as the watch compares a number: its value while it reads as one, else the text; an
+// empty one as 0 where the box counts it so.
+QString numberEntry(const QString& text, EmptyText empty = EmptyText::IsText)
 {
+    if (empty == EmptyText::IsZero && text.trimmed().isEmpty())
+        return numberEntry(QStringLiteral("0"));
     if (const auto value = text::numericAmount(text))
         return value->toPlainString(4);
     return text;
@@ -118,14 +121,15 @@ QString cellEntry(const QAbstractItemModel& model, int row, int column, const QS
 
 } // namespace
 
-void holdsNumber(QLineEdit* box)
+void holdsNumber(QLineEdit* box, EmptyText empty)
 {
-    box->setProperty(NumberBoxProperty, true);
+    box->setProperty(NumberBoxProperty, int(empty));
 }
 
 QString entryOf(const QLineEdit& box)
 {
-    return box.property(NumberBoxProperty).toBool() ? numberEntry(box.text()) : box.text();
+    const QVariant empty = box.property(NumberBoxProperty);
+    return empty.isValid() ? numberEntry(box.text(), EmptyText(empty.toInt())) : box.text();
 }
 
 void ChangeWatch::watch(QWidget& form, QAbstractItemModel* model)

@@ -36,8 +36,11 @@ namespace ui {
 // A model's answer for a cell that holds a number (true), for the watch's comparison.
 inline constexpr int NumberCellRole = Qt::UserRole + 0x7402;
 
+// What an emptied number box holds: its empty text (a price the form refuses empty), or 0 (an
+// amount the form counts 0 and shows "0.00" again once left).
+enum class EmptyText { IsText, IsZero };
 // Marks `box` as holding a number (an amount, a rate, a quantity), for the watch's comparison.
-void holdsNumber(QLineEdit* box);
+void holdsNumber(QLineEdit* box, EmptyText empty = EmptyText::IsText);
 // What `box` holds as a watch compares it: a number box's number by its value while its text
 // reads as one, else the text. For a form that keeps its own record of what it showed.
 QString entryOf(const QLineEdit& box);

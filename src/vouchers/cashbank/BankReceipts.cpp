@@ -170,7 +170,7 @@ void CashBankForm::buildForm()
     totalsCaption->setObjectName(QStringLiteral("TotalsLbl"));
     AdvTxt = ui::textBox(QStringLiteral("AdvTxt"), 14, m_sums);
     AdvTxt->setAlignment(Qt::AlignRight);
-    ui::holdsNumber(AdvTxt);
+    ui::holdsNumber(AdvTxt, ui::EmptyText::IsZero);
     AdvTtl = ui::totalBox(QStringLiteral("AdvTtl"), m_sums);
     Amt = ui::totalBox(QStringLiteral("Amt"), m_sums);
     WHTax = ui::totalBox(QStringLiteral("WHTax"), m_sums);

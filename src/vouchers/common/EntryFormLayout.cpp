@@ -369,7 +369,7 @@ void EntryForm::buildForm()
     for (QLineEdit* b : {Discount, Carriage, Received}) {
         connect(b, &QLineEdit::textChanged, this, &EntryForm::TotalValue);
         b->installEventFilter(this);
-        ui::holdsNumber(b);
+        ui::holdsNumber(b, ui::EmptyText::IsZero);
     }
     DocNo->installEventFilter(this);
     TrDate->installEventFilter(this);

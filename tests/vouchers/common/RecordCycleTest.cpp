@@ -741,7 +741,7 @@ TEST_F(RecordCycleTest, TheItemPanelReadsAgainOnThePartyAndAfterCancel)
 // follows: Cancel there keeps the program open, the typed text gone and nothing asked again).
 // An editor opened or a box entered and left untouched, or typed back to what it holds (also in
 // another of the forms it takes: "480.000" for a rate of 480, "100" in an advance showing
-// "100.00"), is no change: the window closes without a word.
+// "100.00", an amount box emptied where it shows "0.00"), is no change: the window closes without a word.
 TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
 {
     // The usual screen: the child windows' close boxes are in view, to be clicked.
@@ -797,6 +797,8 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
          nullptr, nullptr},
         {"SaleInvoicesSimple", invoiceShown, -1, "Discount", "9", "9.00", "5"},
         {"SaleInvoicesSimple", invoiceShown, -1, "Carriage", "9", "9.00", "-12.5"},
+        // Nothing received: an emptied box counts 0, as it shows once left.
+        {"SaleInvoicesSimple", invoiceShown, -1, "Received", "9", "9.00", ""},
         {"BankReceipts", [&] { return vouchers::handOverDocument(*parent, QStringLiteral("BankReceipts"), advance); },
          -1, "AdvTxt", "9", "9.00", "100"},
     };
@@ -873,7 +875,10 @@ TEST_F(RecordCycleTest, ClosingWithACellEditorOpenAsksAboutItsTypedText)
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
                     } else if (typing == Typing::TypedBackAsShown) {
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-                        QTest::keyClicks(QApplication::focusWidget(), shown);
+                        if (shown.isEmpty())
+                            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+                        else
+                            QTest::keyClicks(QApplication::focusWidget(), shown);
                     }
                 }
                 // The cell's editor, or the box itself.
