@@ -483,8 +483,9 @@ CREATE TABLE IF NOT EXISTS ConversionLinks (
 CREATE INDEX IF NOT EXISTS ConversionLinks_Target ON ConversionLinks (TargetTranNo);
 -- A reference that named a document since deleted keeps naming that one: a new document given
 -- its serial is not what the reference named. One row per holder, reference column and serial,
--- whatever the holder's party; it speaks for the text the holder held at the delete, and goes
--- when that text changes (ForgottenReferences_Retyped).
+-- for each holder the one naming rule said named it (linked with it whatever the party, else of
+-- its party); it speaks for the text the holder held at the delete, and goes when that text
+-- changes (ForgottenReferences_Retyped).
 CREATE TABLE IF NOT EXISTS ForgottenReferences (
     HolderTranNo    INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE,
     NumberColumn    TEXT NOT NULL,

@@ -242,9 +242,11 @@ OrderTracking::OrderTracking(shell::Parent& parent, const OrderTrackingSide& sid
     ItemCodeTxt = hiddenBox(QStringLiteral("ItemCodeTxt"), this);
     POTxt = hiddenBox(QStringLiteral("POTxt"), this);
     PartyTxt = hiddenBox(QStringLiteral("PartyTxt"), this);
+    OrderTxt = hiddenBox(QStringLiteral("OrderTxt"), this);
     m_orders.bind(ItemCodeTxt, QStringLiteral("ItemCode"));
     m_orders.bind(POTxt, side.numberColumn);
     m_orders.bind(PartyTxt, QStringLiteral("PartyCode2"), db::DataControl::Format::Number);
+    m_orders.bind(OrderTxt, QStringLiteral("OrderTranNo"), db::DataControl::Format::Number);
     LTranNo = hiddenBox(QStringLiteral("LTranNo"), this);
     LTranType = hiddenBox(QStringLiteral("LTranType"), this);
     m_detail.bind(LTranNo, QStringLiteral("TranNo"), db::DataControl::Format::Number);
@@ -356,9 +358,10 @@ bool OrderTracking::TrackingSummaryQuery()
 void OrderTracking::TrackingDetailQuery()
 {
     // An empty result leaves the bound boxes empty: the lower grid keeps what it showed.
-    if (ItemCodeTxt->text().isEmpty() || POTxt->text().isEmpty() || PartyTxt->text().isEmpty())
+    if (ItemCodeTxt->text().isEmpty() || POTxt->text().isEmpty() || PartyTxt->text().isEmpty() ||
+        OrderTxt->text().isEmpty())
         return;
-    const TrackedLine line{POTxt->text(), PartyTxt->text().toLongLong(), ItemCodeTxt->text()};
+    const TrackedLine line{OrderTxt->text().toLongLong(), ItemCodeTxt->text()};
     ReportGridReplace(m_parent, m_detail, *m_detailGrid,
                       trackingDetailQuery(m_side, m_parent.FYID, m_parent.InvMove, line), windowTitle());
 }

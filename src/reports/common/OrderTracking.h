@@ -67,6 +67,7 @@ public:
     QLineEdit* ItemCodeTxt = nullptr;
     QLineEdit* POTxt = nullptr;
     QLineEdit* PartyTxt = nullptr;
+    QLineEdit* OrderTxt = nullptr; // one of the line's orders: the line's supplies are what names those
     QLineEdit* LTranNo = nullptr;
     QLineEdit* LTranType = nullptr;
 

@@ -35,10 +35,12 @@ ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const 
     q.sql = QStringLiteral(
                 "SELECT SODetail.%1, SODetail.TranDate, SODetail.Serial, SODetail.ItemCode, SODetail.ItemName, "
                 "SODetail.PartyCode2, SODetail.Text1, IFNULL(SODetail.OrderQty, 0) AS QtyOrder, "
-                "IFNULL(SOExec.OutQty, 0) AS QtyOut, IFNULL(SODetail.OrderQty, 0) - IFNULL(SOExec.OutQty, 0) AS Bal "
+                "IFNULL(SOExec.OutQty, 0) AS QtyOut, IFNULL(SODetail.OrderQty, 0) - IFNULL(SOExec.OutQty, 0) AS Bal, "
+                "SODetail.OrderTranNo "
                 "FROM (SELECT %2 AS %1, StockFlow.Serial AS Serial, StockFlow.ItemCode AS ItemCode, "
                 "StockFlow.ItemName AS ItemName, SUM(StockFlow.%3) AS OrderQty, Transactions.TranDate AS TranDate, "
-                "Transactions.PartyCode2 AS PartyCode2, Transactions.Text1 AS Text1 "
+                "Transactions.PartyCode2 AS PartyCode2, Transactions.Text1 AS Text1, "
+                "MIN(Transactions.TranNo) AS OrderTranNo "
                 "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
                 "WHERE Transactions.FYID = ? AND Transactions.Cancel = 0 AND Transactions.TranType = %4 "
                 "GROUP BY %2 COLLATE NOCASE, StockFlow.Serial, StockFlow.ItemCode, StockFlow.ItemName, "
@@ -69,15 +71,19 @@ ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const 
         q.params.push_back(*filter.item);
         item = QStringLiteral(" WHERE StockFlow.ItemCode = ? COLLATE NOCASE");
     }
-    // Each supplying document once for the orders of one reference and party that it names.
+    // Each supplying document once under each order line whose orders it names: the orders a
+    // line stands for share its reference, date, party and name, so a document made from one
+    // order is never counted under another of the same reference.
     const vouchers::SqlPart named = suppliesNaming(side, fyId, invMove, orders);
     q.sql += QStringLiteral(
                  ") AS SODetail LEFT JOIN (SELECT Supplies.SupplyNo AS SupplyNo, Supplies.PartyCode2 AS PartyCode2, "
+                 "Supplies.TranDate AS TranDate, Supplies.Text1 AS Text1, "
                  "StockFlow.ItemCode AS ItemCode, SUM(StockFlow.%1) AS OutQty FROM (SELECT DISTINCT "
-                 "Named.HolderTranNo AS TranNo, %2 COLLATE NOCASE AS SupplyNo, Transactions.PartyCode2 AS PartyCode2 "
+                 "Named.HolderTranNo AS TranNo, %2 COLLATE NOCASE AS SupplyNo, Transactions.PartyCode2 AS PartyCode2, "
+                 "Transactions.TranDate AS TranDate, Transactions.Text1 AS Text1 "
                  "FROM (%3) AS Named INNER JOIN Transactions ON Transactions.TranNo = Named.NamedTranNo) AS Supplies "
                  "INNER JOIN StockFlow ON StockFlow.TranNo = Supplies.TranNo%4 "
-                 "GROUP BY Supplies.SupplyNo, Supplies.PartyCode2, StockFlow.ItemCode")
+                 "GROUP BY Supplies.SupplyNo, Supplies.PartyCode2, Supplies.TranDate, Supplies.Text1, StockFlow.ItemCode")
                  .arg(side.quantity, orderNumber, named.sql, item);
     q.params += named.params;
     if (filter.item)
@@ -85,6 +91,7 @@ ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const 
     q.sql += QStringLiteral(
                  ") AS SOExec ON SODetail.ItemCode = SOExec.ItemCode COLLATE NOCASE "
                  "AND SODetail.%1 = SOExec.SupplyNo COLLATE NOCASE AND SODetail.PartyCode2 = SOExec.PartyCode2 "
+                 "AND SODetail.TranDate = SOExec.TranDate AND SODetail.Text1 IS SOExec.Text1 "
                  "ORDER BY SODetail.Text1 COLLATE NOCASE, SODetail.%1 COLLATE NOCASE, SODetail.Serial")
                  .arg(number);
     return q;
@@ -94,10 +101,16 @@ ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const a
                                 const TrackedLine& line)
 {
     ReportQuery q;
+    // The live orders the line stands for: those of the year sharing the order's reference, date,
+    // party and name, as the summary groups them (by the party's orders of the kind, year and date).
     const vouchers::SqlPart named = suppliesNaming(
         side, fyId, invMove,
-        {QStringLiteral("o.PartyCode2 = ? AND %1 = ? COLLATE NOCASE").arg(side.orderNumber.arg(QStringLiteral("o"))),
-         {QVariant::fromValue<qlonglong>(line.party), line.number}});
+        {QStringLiteral("o.TranNo IN (SELECT m.TranNo FROM Transactions g INNER JOIN Transactions m ON "
+                        "m.PartyCode2 = g.PartyCode2 AND m.TranType = g.TranType AND m.fyid = g.fyid AND m.Cancel = 0 "
+                        "AND m.TranDate = g.TranDate AND m.Text1 IS g.Text1 AND %1 = %2 COLLATE NOCASE "
+                        "WHERE g.TranNo = ?)")
+             .arg(side.orderNumber.arg(QStringLiteral("m")), side.orderNumber.arg(QStringLiteral("g"))),
+         {QVariant::fromValue<qlonglong>(line.order)}});
     q.sql = QStringLiteral(
                 "SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, %1 AS TranRefShort, "
                 "Transactions.TranType, Transactions.%2, Transactions.PartyCode2, Transactions.FYID, "

@@ -2,11 +2,12 @@
 // The order-tracking statements, without windows: each order line of the year against what
 // has been supplied (challans, invoices) or received (bills) for it, and the supplying lines
 // behind one order line. The sale and the purchase side are parameter sets of one family; a
-// supplying line belongs to an order line when its document names the order by the rule every
-// question and look-up follows (vouchers::namedDocumentsSql: what it was made from, else the
-// order its reference names, of its party) and carries the same item; an order line stands for
-// the live orders of its reference and party (references and item codes compared without regard
-// to case).
+// supplying line belongs to an order line when its document names one of the line's orders by
+// the rule every question and look-up follows (vouchers::namedDocumentsSql: what it was made
+// from, else the order its reference names, of its party) and carries the same item; an order
+// line stands for the live orders that share its reference, date, party and party name
+// (references and item codes compared without regard to case), so that a document made from one
+// order is never counted under another order of the same reference.
 
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
@@ -53,25 +54,24 @@ struct TrackingFilter {
 };
 
 // The summary: one row per order line of the year's live orders (numberColumn, TranDate,
-// Serial, ItemCode, ItemName, PartyCode2, Text1, QtyOrder, QtyOut, Bal), ordered by party
-// name, order reference and line. Supplies count only from live documents of the year of the
-// supplying kinds that `invMove` (the stock-movement filter) counts, each once for the live
-// orders of one reference and party it names, so the supplied quantity is the sum of what the
-// detail lists. Orders without a party are left out.
+// Serial, ItemCode, ItemName, PartyCode2, Text1, QtyOrder, QtyOut, Bal, and OrderTranNo, the key
+// of one of the orders the line stands for), ordered by party name, order reference and line.
+// Supplies count only from live documents of the year of the supplying kinds that `invMove` (the
+// stock-movement filter) counts, each once under a line whose orders it names, so the supplied
+// quantity is the sum of what the detail lists. Orders without a party are left out.
 ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
                                  const TrackingFilter& filter);
 
-// One summary row's identity, as the hidden bound boxes carry it.
+// One summary row's identity: one of its orders (OrderTranNo) and its item.
 struct TrackedLine {
-    QString number;
-    qint64 party = 0;
+    qint64 order = 0;
     QString itemCode;
 };
 
-// The supplying lines of one order line (the documents that name a live order of its
-// reference and party): TranNo, DocNo, TranDate, TranRefShort, TranType, the reference
-// column, PartyCode2, FYID, Cancel, ItemCode, StockIn, StockOut, Unit, Rate,
-// GrossAmt, DiscRate, DiscAmt, ItemValue, by date.
+// The supplying lines of one order line (the documents that name one of the live orders the
+// line stands for, those sharing its order's reference, date, party and name): TranNo, DocNo,
+// TranDate, TranRefShort, TranType, the reference column, PartyCode2, FYID, Cancel, ItemCode,
+// StockIn, StockOut, Unit, Rate, GrossAmt, DiscRate, DiscAmt, ItemValue, by date.
 ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
                                 const TrackedLine& line);
 

@@ -537,7 +537,8 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
     }
     // What it was made from names it by the source's mark, which the links give
     // (refreshSourceMarks). Then the references of its party's documents that name it by their
-    // text, typed or kept from before.
+    // text, typed or kept from before, unless made from another document of its kind: that one is
+    // what they name, whatever the text reads.
     for (const ConversionReference* r : referencesNaming(k.tranType)) {
         // The columns are the routes' own names, never typed text.
         QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(r->numberColumn);
@@ -551,7 +552,8 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
         // (ForgottenReferences_Retyped): it names by the rules again.
         conn.execute(sql + QStringLiteral(" WHERE ") + appdb::namesSerialSql(r->numberColumn) +
                          QStringLiteral(" AND TranType = ? AND fyid = ? AND partycode2 IS ? AND ") +
-                         notForgottenSql(QStringLiteral("Transactions.TranNo"), r->numberColumn, QStringLiteral("?")),
+                         notForgottenSql(QStringLiteral("Transactions.TranNo"), r->numberColumn, QStringLiteral("?")) +
+                         QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("Transactions.TranNo"), k.tranType),
                      params);
     }
     // Then the date box beside each typed reference that names it by its own reference rather
@@ -588,16 +590,20 @@ void forgetDeletedConversion(db::Connection& conn, qint64 tranNo)
     const std::optional<Document> d = readDocument(conn, tranNo);
     if (!d || d->docNo <= 0)
         return;
-    // What names it keeps its text; whatever takes its serial later is not what it names. Every
-    // holder of its serial is recorded, whatever its party now: a party changed on either side
-    // since the reference was written does not make it name the next document of that serial.
+    // What names it keeps its text; whatever takes its serial later is not what it names. The
+    // holders of its serial recorded are those the one rule says name it, as its question found
+    // them: what is linked with it, whatever party either holds now; else those of its party not
+    // made from another document of its kind.
     for (const ConversionReference* r : referencesNaming(d->tranType))
         conn.execute(QStringLiteral("INSERT OR IGNORE INTO ForgottenReferences (HolderTranNo, NumberColumn, DocNo) "
                                     "SELECT t.TranNo, '%1', ? FROM Transactions t WHERE ")
                              .arg(r->numberColumn) +
                          appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn) +
-                         QStringLiteral(" AND t.TranType = ? AND t.fyid = ?"),
-                     {d->docNo, d->docNo, r->holderKind, d->fyid});
+                         QStringLiteral(" AND t.TranType = ? AND t.fyid = ? AND (EXISTS (SELECT 1 FROM ConversionLinks l "
+                                        "WHERE (l.SourceTranNo = ? AND l.TargetTranNo = t.TranNo) OR (l.SourceTranNo = "
+                                        "t.TranNo AND l.TargetTranNo = ?)) OR (t.partycode2 IS ? AND NOT ") +
+                         madeFromKindSql(QStringLiteral("t.TranNo"), d->tranType) + QStringLiteral("))"),
+                     {d->docNo, d->docNo, r->holderKind, d->fyid, d->tranNo, d->tranNo, d->party});
 }
 
 QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo, std::vector<qint64>* asked)

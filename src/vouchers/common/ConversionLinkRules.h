@@ -105,19 +105,21 @@ struct Rekey {
 // text into keeps it. First what was made from it, by the links, whatever party it or they hold
 // now (a challan given another customer still names the invoice made from it); then the
 // reference fields of the documents of its party before the save that name it by their text
-// (typed, or kept from before); then the date box beside every typed reference that names it by
-// the one rule (namedDocumentsSql: what was made from it, directly or through one between, and
-// what names it by its own reference, a sale order's customer order reference), unless that
-// holder names another document of that date as well. What it was made from names it by the
-// links (refreshSourceMarks).
+// (typed, or kept from before), unless made from another document of its kind (that one is what
+// they name); then the date box beside every typed reference that names it by the one rule
+// (namedDocumentsSql: what was made from it, directly or through one between, and what names it
+// by its own reference, a sale order's customer order reference), unless that holder names
+// another document of that date as well. What it was made from names it by the links
+// (refreshSourceMarks).
 void carryConversionMarks(db::Connection& conn, const Rekey& rekey);
 
 // Before the document `tranNo` is deleted, inside the delete's transaction: the marks of what it
-// was made from no longer name it, and the references of the documents of its kind's holders in
-// its year that name its serial (whatever their party) are kept as naming the deleted document,
-// not whichever takes its serial later, while each holder keeps the text it holds now (a save of
-// other text there, a re-key's carry among them, ends that: ForgottenReferences_Retyped). Its
-// links go with it; no field of another document is changed.
+// was made from no longer name it, and the references of its year that name its serial and that
+// the one rule says name it (as its question asks: what is linked with it, whatever party either
+// holds; else its party's documents not made from another document of its kind) are kept as
+// naming the deleted document, not whichever takes its serial later, while each holder keeps the
+// text it holds now (a save of other text there, a re-key's carry among them, ends that:
+// ForgottenReferences_Retyped). Its links go with it; no field of another document is changed.
 void forgetDeletedConversion(db::Connection& conn, qint64 tranNo);
 
 // The question before un-cancelling the saved document `tranNo` while another live document of

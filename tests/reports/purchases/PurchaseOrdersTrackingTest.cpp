@@ -310,6 +310,93 @@ TEST_F(PurchaseOrdersTrackingTest, SuppliesCountForTheOrderTheirDocumentNames)
     }
 }
 
+// Two orders of one party under one reference, or one bill typed with the other order's number:
+// each order line counts only what names its own order, a document made from one order never
+// under the other by its reference or its typed number, on screen (both grids) and in print,
+// without criteria and under each of them.
+TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderAnother)
+{
+    const vouchers::SessionValues session = fixtures::deliveredSession();
+    const auto convert = [&](const vouchers::ConversionRoute& route, qint64 source, int day) {
+        return vouchers::convertDocument(db.conn(), route, source, session, QDateTime(QDate(2026, 12, day), QTime(9, 0)))
+            .tranNo;
+    };
+    const QString ahmed = QStringLiteral("Ahmed Stores");
+    const QString alphaName = QStringLiteral("Alpha Traders");
+    // Sale: order 5 (CO-1, 2 cartons) with nothing made from it; order 8 (CO-1, 1 carton) made
+    // into invoice 4.
+    write({93, 5, customer, ahmed, QStringLiteral("CO-1"), QDate(2026, 12, 3)}, {{tea, 2}});
+    const qint64 order8 = write({93, 8, customer, ahmed, QStringLiteral("CO-1"), QDate(2026, 12, 8)}, {{tea, 1}});
+    write({32, 3, other, QStringLiteral("Bilal Mart"), QStringLiteral("B-1")}, {{rice, 1}});
+    ASSERT_NE(convert(vouchers::saleOrderToInvoice(), order8, 8), 0);
+    // Purchase: order 4 (2 cartons) made into bill 6, whose Purchase Order No. was then typed
+    // "5"; order 5 (1 carton) made into bill 7.
+    const qint64 po4 = write({92, 4, alpha, alphaName, {}, QDate(2026, 12, 10)}, {{tea, 2}});
+    const qint64 po5 = write({92, 5, alpha, alphaName, {}, QDate(2026, 12, 11)}, {{tea, 1}});
+    write({22, 5, vendor, QStringLiteral("Zed Supplies"), {}}, {{rice, 1}});
+    const qint64 bill6 = convert(vouchers::purchaseOrderToBill(), po4, 12);
+    ASSERT_NE(bill6, 0);
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET D2 = '5' WHERE TranNo = ?"), {bill6});
+    ASSERT_NE(convert(vouchers::purchaseOrderToBill(), po5, 13), 0);
+
+    const char* pot = reports::PurchaseOrdersTrackingWindow;
+    const char* sot = reports::SaleOrdersTrackingWindow;
+    struct Case {
+        const char* name;
+        const char* window;
+        int criterion; // -1 none
+        QString choice;
+        QStringList summary;
+        std::vector<QStringList> details; // of each summary row
+        QStringList printed;
+    };
+    const QStringList saleRows{"CO-1|03-12-2026|Ahmed Stores|TEA|Tea|2.00|0.00|2.00",
+                               "CO-1|08-12-2026|Ahmed Stores|TEA|Tea|1.00|1.00|0.00"};
+    const std::vector<QStringList> saleDetails{{}, {"SI 4|08-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"}};
+    const QStringList salePrinted{"CO-1 | 03-12-26 | Ahmed Stores | TEA | Tea | 2 | 0 | 2",
+                                  "CO-1 | 08-12-26 | Ahmed Stores | TEA | Tea | 1 | 1 | 0"};
+    const QStringList purchaseRows{"4|10-12-2026|Alpha Traders|TEA|Tea|2.00|2.00|0.00",
+                                   "5|11-12-2026|Alpha Traders|TEA|Tea|1.00|1.00|0.00"};
+    const std::vector<QStringList> purchaseDetails{{"PB 6|12-12-2026|2.00|Crtns|250.00|500.00|0|0.00|500.00"},
+                                                   {"PB 7|13-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"}};
+    const QStringList purchasePrinted{"4 | 10-12-26 | Alpha Traders | TEA | Tea | 2 | 2 | 0",
+                                      "5 | 11-12-26 | Alpha Traders | TEA | Tea | 1 | 1 | 0"};
+    const Case cases[] = {
+        {"sale, no criterion", sot, -1, {}, saleRows, saleDetails, salePrinted},
+        {"sale, the customer", sot, 0, QString::number(customer), saleRows, saleDetails, salePrinted},
+        {"sale, the item", sot, 2, QStringLiteral("TEA"), saleRows, saleDetails, salePrinted},
+        {"sale, the order CO-1", sot, 1, QStringLiteral("CO-1  (Dated 03-12-2026) Ahmed Stores"), saleRows, saleDetails,
+         salePrinted},
+        {"purchase, no criterion", pot, -1, {}, purchaseRows, purchaseDetails, purchasePrinted},
+        {"purchase, the vendor", pot, 0, QString::number(alpha), purchaseRows, purchaseDetails, purchasePrinted},
+        {"purchase, the item", pot, 2, QStringLiteral("TEA"), purchaseRows, purchaseDetails, purchasePrinted},
+        {"purchase, the order 5", pot, 1, QStringLiteral("5  (Dated 11-12-2026) Alpha Traders"), {purchaseRows[1]},
+         {purchaseDetails[1]}, {purchasePrinted[1]}},
+    };
+    parent->InvMove = appdb::CountedKinds::forSetting(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* f = openTracking(c.window);
+        ASSERT_NE(f, nullptr);
+        if (c.criterion >= 0)
+            choose(f, c.criterion, c.choice);
+        f->ViewBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        ASSERT_EQ(rows(f->OrderGrid), c.summary);
+        for (int row = 0; row < int(c.details.size()); ++row) {
+            f->OrderGrid->setCurrentIndex(f->OrderGrid->model()->index(row, 0));
+            EXPECT_EQ(rows(f->DetailGrid), c.details[size_t(row)]) << "row " << row;
+        }
+        previews.clear();
+        f->PrintBttn->click();
+        ASSERT_EQ(previews.size(), 1u);
+        const QStringList lines = previews.front().text().split(u'\n');
+        ASSERT_GE(lines.size(), 6);
+        EXPECT_EQ(lines.mid(4, lines.size() - 5), c.printed) << previews.front().text().toStdString();
+        f->close();
+    }
+}
+
 TEST_F(PurchaseOrdersTrackingTest, POTrackPrintsTheGridsRowsOnALandscapePage)
 {
     writeBook();

@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -995,5 +996,83 @@ TEST_F(ConversionLinks, ADocumentMadeFromAnOrderIsNotNamedByTheReferenceRetypedI
         EXPECT_EQ(relationText(relatedDocuments(c, first, k.holderKind)), k.first);
         EXPECT_EQ(relationText(relatedDocuments(c, second, k.holderKind)), k.second);
         EXPECT_EQ(pathEnds(relatedDocuments(c, made, k.orderKind)), std::vector<qint64>{first});
+    }
+}
+
+// Orders 4 and 5 of one party: the document made from order 4 with its order number typed over
+// as 5, the one made from order 5, one of the party typed with 5, and one of another party typed
+// with 5. Order 5's re-key (to 8, dated 5 December) and its delete reach exactly what the one
+// naming rule says names it: the one made from it and the party's typed one, never the one made
+// from order 4 nor the other party's; the delete records of what named it what its question named.
+TEST_F(ConversionLinks, AReKeyAndADeleteReachWhatTheNamingRuleNames)
+{
+    db::Connection& c = db.conn();
+    const qint64 otherCustomer = db.addAccount(12001, QStringLiteral("Bilal Stores"));
+    const qint64 otherVendor = db.addAccount(21001, QStringLiteral("Lahore Traders"));
+    struct Case {
+        const char* name;
+        int orderKind, holderKind;
+        const ConversionRoute& (*route)();
+        bool deleting;
+        const char* holders; // after the re-key: each holder's order number and date
+    };
+    const char* rekeyed = "made from 4: 5 01-12-2026\nmade from 5: 8 05-12-2026\ntyped: 8 05-12-2026\n"
+                          "another party's: 5 01-12-2026";
+    const Case cases[] = {
+        {"purchase order re-keyed", 92, 22, purchaseOrderToBill, false, rekeyed},
+        {"purchase order deleted", 92, 22, purchaseOrderToBill, true, ""},
+        {"sale order re-keyed, its challans", 93, 94, saleOrderToChallan, false, rekeyed},
+        {"sale order deleted, its challans", 93, 94, saleOrderToChallan, true, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.execute(QStringLiteral("DELETE FROM Transactions"));
+        c.execute(QStringLiteral("DELETE FROM ForgottenReferences"));
+        const qint64 first = enter(c, k.orderKind, {}, 4);
+        const qint64 second = enter(c, k.orderKind, {}, 5);
+        const qint64 fromFirst = convertDocument(c, k.route(), first, session, noon()).tranNo;
+        resave(c, fromFirst, [](DocumentHeader& h) { h.d2 = QStringLiteral("5"); });
+        const qint64 fromSecond = convertDocument(c, k.route(), second, session, noon()).tranNo;
+        const qint64 typed = enter(c, k.holderKind, QStringLiteral("5"));
+        const qint64 elsewhere = enter(c, k.holderKind, QStringLiteral("5"));
+        resave(c, elsewhere, [&](DocumentHeader& h) {
+            const qint64 to = h.partyCode2 == vendor ? otherVendor : otherCustomer;
+            if (h.partyCode == h.partyCode2)
+                h.partyCode = to;
+            h.partyCode2 = to;
+        });
+        const std::map<qint64, QString> labels{{fromFirst, QStringLiteral("made from 4")},
+                                               {fromSecond, QStringLiteral("made from 5")},
+                                               {typed, QStringLiteral("typed")},
+                                               {elsewhere, QStringLiteral("another party's")}};
+        const auto named = [&labels](std::vector<qint64> keys) {
+            std::sort(keys.begin(), keys.end());
+            QStringList out;
+            for (qint64 key : keys)
+                out << (labels.count(key) ? labels.at(key) : QString::number(key));
+            return out.join(QStringLiteral(", "));
+        };
+        if (!k.deleting) {
+            resave(c, second, [](DocumentHeader& h) {
+                h.docNo = 8;
+                h.tranDate = QDate(2026, 12, 5);
+            });
+            QStringList holders;
+            for (const auto& [key, label] : labels)
+                holders << QStringLiteral("%1: %2 %3").arg(label, column(key, QStringLiteral("D2")),
+                                                            column(key, QStringLiteral("D2Date")));
+            EXPECT_EQ(holders.join(u'\n'), QLatin1String(k.holders));
+            continue;
+        }
+        bool cut = false;
+        const std::vector<ConversionPath> asked =
+            relatedDocuments(c, second, convertAgainKinds(*removalGuard(k.orderKind)), &cut);
+        ASSERT_FALSE(cut);
+        EXPECT_EQ(named(pathEnds(asked)), "made from 5, typed");
+        deleteDocument(c, second, askedKeys(asked, cut));
+        std::vector<qint64> recorded;
+        for (const auto& r : c.select(QStringLiteral("SELECT HolderTranNo FROM ForgottenReferences WHERE DocNo = 5")).rows)
+            recorded.push_back(r.at(0).toLongLong());
+        EXPECT_EQ(named(recorded), named(pathEnds(asked)));
     }
 }
