@@ -382,8 +382,8 @@ TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderA
             choose(f, c.criterion, c.choice);
         f->ViewBttn->click();
         EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
-        ASSERT_EQ(rows(f->OrderGrid), c.summary);
-        for (int row = 0; row < int(c.details.size()); ++row) {
+        EXPECT_EQ(rows(f->OrderGrid), c.summary);
+        for (int row = 0; row < int(c.details.size()) && row < f->OrderGrid->model()->rowCount(); ++row) {
             f->OrderGrid->setCurrentIndex(f->OrderGrid->model()->index(row, 0));
             EXPECT_EQ(rows(f->DetailGrid), c.details[size_t(row)]) << "row " << row;
         }

@@ -1061,7 +1061,7 @@ TEST_F(ConversionLinks, AReKeyAndADeleteReachWhatTheNamingRuleNames)
             for (const auto& [key, label] : labels)
                 holders << QStringLiteral("%1: %2 %3").arg(label, column(key, QStringLiteral("D2")),
                                                             column(key, QStringLiteral("D2Date")));
-            EXPECT_EQ(holders.join(u'\n'), QLatin1String(k.holders));
+            EXPECT_EQ(holders.join(u'\n'), QString::fromLatin1(k.holders));
             continue;
         }
         bool cut = false;
