@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -28,6 +29,7 @@
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -81,16 +83,16 @@ QString fullTemporaryFolder(sqlite3* db)
 
 Error Error::of(sqlite3* db, int code, const QString& statement, const QString& message)
 {
-    // First: whatever is called after may set errno.
-    const int systemError = errno;
     Error e(message.isEmpty() ? (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)))
                               : message,
             code, statement);
     const int primary = code & 0xff;
-    // SQLite keeps the system's error of the file that failed to itself; the last call's is
-    // the one.
-    if (primary == SQLITE_IOERR || primary == SQLITE_FULL)
-        e.m_sizeLimit = systemError == EFBIG;
+    // The system's error SQLite recorded for the call that failed, where it records one (an
+    // I/O error, a file it cannot open): errno by now may be another call's, a refused write
+    // before this failure or the clean-up after it. A write past the file-size limit fails
+    // there as an I/O error (EFBIG); SQLite's full disk is a write with no room (ENOSPC).
+    if (db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
+        e.m_sizeLimit = sqlite3_system_errno(db) == EFBIG;
     if (primary == SQLITE_FULL && !e.m_sizeLimit && db)
         e.m_temporaryFolder = fullTemporaryFolder(db);
     return e;
@@ -200,10 +202,34 @@ bool FileSizeLimitWatch::refused() const
     return sizeLimitRefusals.load(std::memory_order_relaxed) != m_start;
 }
 
+namespace {
+QString& runningProgram()
+{
+    static QString name = QStringLiteral("the program");
+    return name;
+}
+} // namespace
+
+qint64 fileSizeLimit()
+{
+#if defined(Q_OS_UNIX)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return qint64(std::min<rlim_t>(limit.rlim_cur, rlim_t(std::numeric_limits<qint64>::max())));
+#endif
+    return -1;
+}
+
+void nameRunningProgram(const QString& name)
+{
+    runningProgram() = name;
+}
+
 QString fileSizeLimitText()
 {
-    return QStringLiteral("The file-size limit set for the program was reached: start the program without that limit "
-                          "(or with a larger one), then try again.");
+    return QStringLiteral("The file-size limit set for %1 was reached: start %1 without that limit (or with a larger "
+                          "one), then try again.")
+        .arg(runningProgram());
 }
 
 bool Error::isBusy() const
