@@ -27,7 +27,6 @@
 
 #include <sqlite3.h>
 
-#include <exception>
 #include <memory>
 
 namespace {
@@ -53,10 +52,7 @@ int main(int argc, char** argv)
     }
 
     const QString path = appdb::databasePath(QDir::currentPath());
-    if (!shell::openAtStart(path))
-        return 1;
-
-    shell::LoginForm login(path, [path] {
+    const std::unique_ptr<shell::LoginForm> login = shell::startProgram(path, [path] {
         auto main = std::make_unique<shell::Parent>(path);
         // Every part of the program registers its windows here, before the main window loads.
         shell::registerShellWindows(*main);
@@ -76,12 +72,7 @@ int main(int argc, char** argv)
         reports::registerPurchaseReportWindows(*main);
         return main;
     });
-    try {
-        login.Form_Load();
-    } catch (const std::exception& e) {
-        shell::startFailed(e);
+    if (!login)
         return 1;
-    }
-    login.show();
     return app.exec();
 }

@@ -109,6 +109,25 @@ QString plainWords(const SqliteError& e)
     return plainWords(e.error);
 }
 
+// A rebuild of the book that failed, said once: the book is as it was, so where the cause lies
+// around it (a full disk, the file-size limit, a lock, a folder that cannot be written) the way
+// out is that cause's alone; only a book that cannot be read whole asks for a back-up copy.
+QString notRebuilt(const db::Error& e)
+{
+    const QString text = QStringLiteral("The database could not be rebuilt. ") + plainWords(e);
+    switch (e.situation()) {
+    case db::Error::Situation::Full:
+    case db::Error::Situation::TemporaryFolderFull:
+    case db::Error::Situation::SizeLimit:
+    case db::Error::Situation::Busy:
+    case db::Error::Situation::ReadOnly:
+    case db::Error::Situation::CannotOpen:
+        return text;
+    default:
+        return text + QStringLiteral(" Restore a back-up copy.");
+    }
+}
+
 // One line of SQLite's integrity check in words a user can act on.
 QString plainProblem(const QString& line)
 {
@@ -171,13 +190,16 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-// The failure of an online back-up's step `rc` into `target`, read before the back-up is
-// finished (nullopt when the copy is done).
-std::optional<SqliteError> stepFailure(const Handle& target, int rc)
+// Finishes the online back-up `copy` into `target`, whose last step returned `rc`; throws
+// SqliteError when that step or the finish failed. SQLite records a step's failure on the target
+// (with the system's error of its call) only as the back-up finishes: it is read then.
+void finishCopy(const Handle& target, sqlite3_backup* copy, int rc)
 {
-    if (rc == SQLITE_DONE)
-        return std::nullopt;
-    return SqliteError{db::Error::of(target.get(), rc, {}, QString::fromUtf8(sqlite3_errstr(rc)))};
+    const int finished = sqlite3_backup_finish(copy);
+    if (rc != SQLITE_DONE)
+        throw SqliteError{db::Error::of(target.get(), rc, {}, QString::fromUtf8(sqlite3_errstr(rc)))};
+    if (finished != SQLITE_OK)
+        target.fail(finished);
 }
 
 void removeFiles(const QString& path)
@@ -402,12 +424,7 @@ void copyDatabase(Handle& src, const QString& target, const Progress& progress, 
                     progress(total - sqlite3_backup_remaining(copy), total);
                 }
             } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-            const std::optional<SqliteError> failed = stepFailure(dst, rc);
-            const int finished = sqlite3_backup_finish(copy);
-            if (failed)
-                throw *failed;
-            if (finished != SQLITE_OK)
-                dst.fail(finished);
+            finishCopy(dst, copy, rc);
             Check check;
             try {
                 check = checkOpen(dst);
@@ -568,12 +585,7 @@ void putInPlace(Handle& live, const QString& staging)
     sqlite3_backup* copy = sqlite3_backup_init(live.get(), "main", source.get(), "main");
     if (!copy)
         live.fail(sqlite3_errcode(live.get()));
-    const std::optional<SqliteError> failed = stepFailure(live, sqlite3_backup_step(copy, -1));
-    const int finished = sqlite3_backup_finish(copy);
-    if (failed)
-        throw *failed;
-    if (finished != SQLITE_OK)
-        live.fail(finished);
+    finishCopy(live, copy, sqlite3_backup_step(copy, -1));
 }
 
 void makeFolder(const QString& folder)
@@ -875,16 +887,14 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
         try {
             live->run("VACUUM INTO ?", staging);
         } catch (const SqliteError& e) {
-            throw Failure(QStringLiteral("The database could not be rebuilt. ") + plainWords(e)
-                          + QStringLiteral(" Restore a back-up copy."));
+            throw Failure(notRebuilt(e.error));
         }
         if (!result.problems.isEmpty()) {
             // The rebuild copies indexes as they are; build them afresh from their tables.
             try {
                 Handle(staging, false).run("REINDEX");
             } catch (const SqliteError& e) {
-                throw Failure(QStringLiteral("The database could not be rebuilt. ") + plainWords(e)
-                              + QStringLiteral(" Restore a back-up copy."));
+                throw Failure(notRebuilt(e.error));
             }
         }
         // The kept totals, their triggers and the lines' kept dates are made again from the
@@ -894,10 +904,16 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
             db::Connection rebuilt(staging);
             result.problems << mendsInWords(appdb::remakeKeptPart(rebuilt));
         } catch (const db::Error& e) {
-            throw Failure(QStringLiteral("The database could not be rebuilt. ") + plainWords(e)
-                          + QStringLiteral(" Restore a back-up copy."));
+            throw Failure(notRebuilt(e));
         }
-        const Check rebuilt = checkFile(staging);
+        // A check that cannot read the new file is a failed rebuild, said as such.
+        Check rebuilt;
+        try {
+            Handle h(staging, false);
+            rebuilt = checkOpen(h);
+        } catch (const SqliteError& e) {
+            throw Failure(notRebuilt(e.error));
+        }
         if (!rebuilt.sound())
             throw Failure(QStringLiteral("The rebuilt database failed its check. ")
                           + rebuilt.problems.join(QLatin1Char(' ')) + QStringLiteral(" Restore a back-up copy."));

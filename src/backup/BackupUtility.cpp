@@ -1,6 +1,7 @@
 #include "backup/BackupUtility.h"
 
 #include "db/Database.h"
+#include "platform/db/FolderCheck.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
 #include "platform/ui/FormWidgets.h"
@@ -45,6 +46,12 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
 }
 
 } // namespace
+
+void startUtilityProcess()
+{
+    db::keepRunningAtFileSizeLimit();
+    db::nameRunningProgram(QStringLiteral("the Back-Up Utility"));
+}
 
 BackupUtility::BackupUtility(const QString& programFolder, const QString& iniPath, QWidget* parent)
     : QDialog(parent),

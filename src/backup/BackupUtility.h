@@ -15,6 +15,10 @@ class QTreeWidget;
 
 namespace backup {
 
+// What the utility's start sets for its whole process, first thing: a write past the file-size
+// limit set for it fails in words (naming the utility) where the system would end it.
+void startUtilityProcess();
+
 class BackupUtility : public QDialog {
     Q_OBJECT
 public:

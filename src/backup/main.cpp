@@ -3,7 +3,6 @@
 
 #include "backup/BackupUtility.h"
 #include "backup/OneUtility.h"
-#include "platform/db/FolderCheck.h"
 #include "platform/ui/Application.h"
 
 #include <QDir>
@@ -11,7 +10,7 @@
 int main(int argc, char** argv)
 {
     // A copy past the file-size limit set for the utility fails in words, as on a full disk.
-    db::keepRunningAtFileSizeLimit();
+    backup::startUtilityProcess();
     // The program's own application object: its window takes the keyboard as it shows.
     ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Back-Up Utility"));

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -67,6 +68,33 @@ QString journalFolderFailure(const QString& path, const db::Error& e)
     return db::folderFailureText(QStringLiteral("The database could not be opened: a write to it was cut short and "
                                                 "must be undone first."),
                                  QDir::toNativeSeparators(folder), e.message());
+}
+
+// The least a file-size limit must allow SQLite's files beside a book whose pages are
+// `pageSize` bytes: the first block of the WAL's index (32 KB in SQLite's file format), and the
+// WAL's header with one page. Under less, the first read of the book fails and leaves them cut
+// short beside it.
+qint64 sideFilesNeed(qint64 pageSize)
+{
+    constexpr qint64 WalIndexBlock = 32768;
+    constexpr qint64 WalHeader = 32;
+    constexpr qint64 FrameHeader = 24;
+    return std::max(WalIndexBlock, WalHeader + FrameHeader + pageSize);
+}
+
+// The page size an SQLite file's header gives (two bytes at offset 16, 1 for 65536); SQLite's
+// default for a book still to be made, or a file that does not say.
+qint64 pageSizeOf(const QString& path)
+{
+    constexpr qint64 DefaultPageSize = 4096;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DefaultPageSize;
+    const QByteArray header = file.read(18);
+    if (header.size() < 18 || !header.startsWith(SqliteHeader))
+        return DefaultPageSize;
+    const qint64 size = quint8(header.at(16)) << 8 | quint8(header.at(17));
+    return size == 1 ? 65536 : size >= 512 ? size : DefaultPageSize;
 }
 
 } // namespace
@@ -427,8 +455,14 @@ void createDatabase(const QString& path, const QDateTime& createdAt)
     if (target.exists())
         throw std::runtime_error(QStringLiteral("The database %1 already exists.").arg(path).toStdString());
     const QString NotCreated = QStringLiteral("The database could not be created.");
+    const bool folderMade = !QFileInfo::exists(target.absolutePath());
     if (!QDir().mkpath(target.absolutePath()))
         throw std::runtime_error(db::folderFailureText(NotCreated, target.absolutePath()).toStdString());
+    // A start that fails leaves the folder as it found it: one made for the book goes with it.
+    const auto removeFolderMade = [&] {
+        if (folderMade)
+            QDir().rmdir(target.absolutePath());
+    };
 
     // Built beside the target and renamed when complete, so that a failure or a crash never
     // leaves a half-built database where the program would open it.
@@ -446,6 +480,7 @@ void createDatabase(const QString& path, const QDateTime& createdAt)
             throw std::runtime_error(db::folderFailureText(NotCreated, target.absolutePath()).toStdString());
     } catch (const db::Error& e) {
         removeDatabaseFiles(building);
+        removeFolderMade();
         // A new file that cannot be made or written where the folder stands: the folder is
         // the trouble, not a database.
         if (e.situation() == db::Error::Situation::CannotOpen || e.situation() == db::Error::Situation::ReadOnly)
@@ -453,6 +488,7 @@ void createDatabase(const QString& path, const QDateTime& createdAt)
         throw;
     } catch (...) {
         removeDatabaseFiles(building);
+        removeFolderMade();
         throw;
     }
     removeDatabaseFiles(building);
@@ -533,6 +569,10 @@ bool writtenByNewerVersion(const QString& path)
 
 void openOrCreate(db::Connection& conn, const QString& path)
 {
+    // Said before anything is made or opened, so that nothing is left beside the book.
+    if (const qint64 limit = db::fileSizeLimit(); limit >= 0 && limit < sideFilesNeed(pageSizeOf(path)))
+        throw std::runtime_error(
+            (QStringLiteral("The database could not be opened. ") + db::fileSizeLimitText()).toStdString());
     if (!QFileInfo::exists(path))
         createDatabase(path, text::Clock::now());
     checkProgramDatabase(path);

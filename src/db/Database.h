@@ -141,6 +141,8 @@ bool writtenByNewerVersion(const QString& path);
 // brought up to this version (ensureKeptTotals) and given the fixed statistics
 // (keepFixedStatistics); nothing of it is analysed. A rollback journal left beside a book that
 // runs with the WAL, its header zeroed (a restore or repair killed after its commit), is removed.
+// Under a file-size limit too small for SQLite's files beside the book, std::runtime_error says
+// so in the size-limit words (db::fileSizeLimitText) before anything is made or opened.
 void openOrCreate(db::Connection& conn, const QString& path);
 
 } // namespace appdb

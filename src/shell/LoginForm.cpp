@@ -50,6 +50,21 @@ void startFailed(const std::exception& e)
                    ui::Icon::Critical);
 }
 
+std::unique_ptr<LoginForm> startProgram(const QString& path, LoginForm::ParentFactory factory)
+{
+    if (!openAtStart(path))
+        return nullptr;
+    auto login = std::make_unique<LoginForm>(path, std::move(factory));
+    try {
+        login->Form_Load();
+    } catch (const std::exception& e) {
+        startFailed(e);
+        return nullptr;
+    }
+    login->show();
+    return login;
+}
+
 LoginForm::LoginForm(const QString& databasePath, ParentFactory factory, QWidget* parent)
     : QDialog(parent)
     , m_databasePath(databasePath)

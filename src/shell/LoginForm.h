@@ -88,4 +88,9 @@ private:
     QPointer<Parent> m_parent;
 };
 
+// The program's start once SQLite is known to serve: openAtStart, then the login window over the
+// book at `path`, loaded and shown. Null when the start failed, having said why as openAtStart
+// says it.
+std::unique_ptr<LoginForm> startProgram(const QString& path, LoginForm::ParentFactory factory);
+
 } // namespace shell

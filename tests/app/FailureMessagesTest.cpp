@@ -16,6 +16,7 @@
 #include "reports/accounts/PrintLedgers.h"
 #include "reports/common/ReportExport.h"
 #include "reports/inventory/PrintBins.h"
+#include "shell/LoginForm.h"
 #include "shell/LoginState.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -23,6 +24,7 @@
 #include "shell/ShellWindows.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -397,6 +399,109 @@ const bool writersPastTheLimit = fixtures::registerChildTest<WritersPastTheFileS
 TEST(FailureMessages, EveryWriterPastTheFileSizeLimitSaysSoAndTheProgramGoesOn)
 {
     const fixtures::ChildEnd end = fixtures::runChild("WritersPastTheFileSizeLimit");
+    EXPECT_FALSE(end.crashed) << "the process was ended: " << end.output.toStdString();
+    EXPECT_TRUE(end.ran) << end.output.toStdString();
+}
+
+// Every file under `folder` with its size, and the book's bytes beside them.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        files << QDir(folder).relativeFilePath(file.filePath()) + (file.isDir() ? QStringLiteral("/")
+                                                                                : QStringLiteral(" %1").arg(file.size()));
+    }
+    files.sort();
+    return files;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Run by the test below in a process of its own, started as the program starts: its start on a
+// book under a file-size limit (as a shell's "ulimit -f 16" sets it) too small for SQLite's files
+// beside the book, and under one they fit in.
+class StartUnderAFileSizeLimit : public ::testing::Test {
+    void TestBody() override
+    {
+        db::keepRunningAtFileSizeLimit(); // as the program's start does
+        ui::ScriptedService svc;
+        ui::ScopedService use(svc);
+        enum class Book { Wal, Rollback, None };
+        const struct {
+            const char* name;
+            Book book;
+            rlim_t limit;
+            bool refused;
+        } cases[] = {
+            {"a book in WAL mode, 16 KB", Book::Wal, 16 * 1024, true},
+            {"a book in rollback mode (restored), 31 KB", Book::Rollback, 31 * 1024, true},
+            {"no book yet, 16 KB", Book::None, 16 * 1024, true},
+            {"a book in WAL mode, 64 KB", Book::Wal, 64 * 1024, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            QTemporaryDir programFolder;
+            const QString path = appdb::databasePath(programFolder.path());
+            if (c.book != Book::None) {
+                fixtures::TestDatabase made;
+                made.conn().close();
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+                ASSERT_TRUE(QFile::copy(made.path(), path));
+                db::Connection mode(path);
+                mode.scalar(QStringLiteral("PRAGMA journal_mode=%1")
+                                .arg(c.book == Book::Wal ? QStringLiteral("WAL") : QStringLiteral("DELETE")));
+            }
+            const QStringList before = filesUnder(programFolder.path());
+            const QByteArray bookBefore = bytesOf(path);
+            ASSERT_EQ(before.isEmpty(), c.book == Book::None) << before.join(u',').toStdString();
+
+            svc.clearRecords();
+            rlimit unlimited{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+            rlimit small = unlimited;
+            small.rlim_cur = c.limit;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            std::unique_ptr<shell::LoginForm> login =
+                shell::startProgram(path, [path] { return std::make_unique<shell::Parent>(path); });
+            if (login) {
+                login->OkBttn->click();
+                EXPECT_NE(login->mainWindow(), nullptr);
+            }
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
+            if (!c.refused) {
+                EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+                ASSERT_NE(login, nullptr);
+                delete login->mainWindow();
+                continue;
+            }
+            EXPECT_EQ(login, nullptr);
+            ASSERT_EQ(svc.messages().size(), 1);
+            EXPECT_EQ(svc.lastMessage().title, QStringLiteral("TARVO Accounting for Voridizozova"));
+            EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
+            EXPECT_EQ(svc.lastMessage().text,
+                      QStringLiteral("The database could not be opened. The file-size limit set for the program was "
+                                     "reached: start the program without that limit (or with a larger one), then try "
+                                     "again."));
+            // Nothing is left beside the book, nor made for it; the book is byte for byte as it was.
+            EXPECT_EQ(filesUnder(programFolder.path()), before);
+            EXPECT_TRUE(bytesOf(path) == bookBefore);
+        }
+    }
+};
+const bool startUnderALimit = fixtures::registerChildTest<StartUnderAFileSizeLimit>("StartUnderAFileSizeLimit");
+
+// The start under a file-size limit too small for the book's side files says so in the
+// size-limit words and leaves the folder as it found it; under one they fit in, it goes on.
+TEST(FailureMessages, TheStartUnderATooSmallFileSizeLimitSaysSoAndLeavesNothing)
+{
+    const fixtures::ChildEnd end = fixtures::runChild("StartUnderAFileSizeLimit");
     EXPECT_FALSE(end.crashed) << "the process was ended: " << end.output.toStdString();
     EXPECT_TRUE(end.ran) << end.output.toStdString();
 }

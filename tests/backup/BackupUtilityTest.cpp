@@ -1,6 +1,7 @@
 // The back-up utility's window, driven as a user would.
 
 #include "BackupTestSupport.h"
+#include "fixtures/ChildRun.h"
 #include "fixtures/Patience.h"
 
 #include "backup/BackupUtility.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/resource.h>
 
 using namespace backuptest;
 
@@ -393,6 +396,53 @@ TEST_F(BackupWindow, ARefusedCompactAfterOneThatPassedSaysSoOnTheStatusLine)
     EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
     EXPECT_EQ(window.StatusLbl->text(), QStringLiteral("The database was not compacted; it is as it was."));
     EXPECT_TRUE(bytesOf(database) == before);
+}
+
+// Run by the test below in a process of its own, started as the utility starts: Compact & Repair
+// under a file-size limit (as a shell's "ulimit -f" sets it) far below the book's size.
+class CompactPastTheFileSizeLimit : public BackupWindow {
+    void TestBody() override
+    {
+        backup::startUtilityProcess();
+        book.conn().close();
+        const QByteArray before = bytesOf(database);
+        rlimit unlimited{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        rlimit small = unlimited;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_LT(qint64(small.rlim_cur), before.size());
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        window.CompactBttn->click();
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+
+        // One thing said, true of the book as it is, in the words of the utility the user runs.
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_EQ(svc.lastMessage().title, QStringLiteral("Compact & Repair Data"));
+        EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Critical);
+        EXPECT_EQ(svc.lastMessage().text,
+                  QStringLiteral("The database could not be rebuilt. The file-size limit set for the Back-Up Utility "
+                                 "was reached: start the Back-Up Utility without that limit (or with a larger one), "
+                                 "then try again."));
+        EXPECT_EQ(window.StatusLbl->text(), QStringLiteral("The database was not compacted; it is as it was."));
+        EXPECT_TRUE(bytesOf(database) == before);
+        EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+        EXPECT_EQ(filesIn(folder), QStringList());
+
+        // Without the limit the same book compacts.
+        svc.clearRecords();
+        window.CompactBttn->click();
+        ASSERT_EQ(svc.messages().size(), 1);
+        EXPECT_TRUE(svc.lastMessage().text.startsWith(QStringLiteral("The database passed its check. ")))
+            << svc.lastMessage().text.toStdString();
+    }
+};
+const bool compactPastTheLimit = fixtures::registerChildTest<CompactPastTheFileSizeLimit>("CompactPastTheFileSizeLimit");
+
+TEST(BackupFileSizeLimit, ACompactRefusedByTheLimitSaysSoOnceAndLeavesTheBookAsItWas)
+{
+    const fixtures::ChildEnd end = fixtures::runChild("CompactPastTheFileSizeLimit");
+    EXPECT_FALSE(end.crashed) << "the process was ended: " << end.output.toStdString();
+    EXPECT_TRUE(end.ran) << end.output.toStdString();
 }
 
 // A book written between a change of the kept tables and the raise of their version number

@@ -19,15 +19,18 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <sqlite3.h>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -39,6 +42,10 @@ Error::Error(const QString& message, int sqliteCode, const QString& statement)
 }
 
 namespace {
+
+// The system's error number of the last call on a file of SQLite's that failed on this thread,
+// read once (usePiecedFiles keeps it).
+int failedCallError();
 
 // Writes the file-size limit refused, in the whole program: a handler may touch nothing else.
 std::atomic<unsigned> sizeLimitRefusals{0};
@@ -81,16 +88,17 @@ QString fullTemporaryFolder(sqlite3* db)
 
 Error Error::of(sqlite3* db, int code, const QString& statement, const QString& message)
 {
-    // First: whatever is called after may set errno.
-    const int systemError = errno;
     Error e(message.isEmpty() ? (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)))
                               : message,
             code, statement);
     const int primary = code & 0xff;
-    // SQLite keeps the system's error of the file that failed to itself; the last call's is
-    // the one.
-    if (primary == SQLITE_IOERR || primary == SQLITE_FULL)
-        e.m_sizeLimit = systemError == EFBIG;
+    // The system's error number kept as the file's call failed (usePiecedFiles), read once:
+    // errno by now may be another call's, a refused write before this failure or the clean-up
+    // after it. A write past the file-size limit fails there as an I/O error (EFBIG); SQLite's
+    // full disk is a write with no room (ENOSPC), said as such whatever number is left.
+    const int failedWith = failedCallError();
+    if (primary == SQLITE_IOERR)
+        e.m_sizeLimit = failedWith == EFBIG;
     if (primary == SQLITE_FULL && !e.m_sizeLimit && db)
         e.m_temporaryFolder = fullTemporaryFolder(db);
     return e;
@@ -200,10 +208,34 @@ bool FileSizeLimitWatch::refused() const
     return sizeLimitRefusals.load(std::memory_order_relaxed) != m_start;
 }
 
+namespace {
+QString& runningProgram()
+{
+    static QString name = QStringLiteral("the program");
+    return name;
+}
+} // namespace
+
+qint64 fileSizeLimit()
+{
+#if defined(Q_OS_UNIX)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return qint64(std::min<rlim_t>(limit.rlim_cur, rlim_t(std::numeric_limits<qint64>::max())));
+#endif
+    return -1;
+}
+
+void nameRunningProgram(const QString& name)
+{
+    runningProgram() = name;
+}
+
 QString fileSizeLimitText()
 {
-    return QStringLiteral("The file-size limit set for the program was reached: start the program without that limit "
-                          "(or with a larger one), then try again.");
+    return QStringLiteral("The file-size limit set for %1 was reached: start %1 without that limit (or with a larger "
+                          "one), then try again.")
+        .arg(runningProgram());
 }
 
 bool Error::isBusy() const
@@ -454,18 +486,26 @@ void printedWidth(sqlite3_context* ctx, int, sqlite3_value** values)
     }
 }
 
-// SQLite's files of this system write at most 128 KB at a call: a longer write is cut short and
-// taken for a full disk. A statement's undo held in memory is written to its temporary file in one
-// call once it outgrows what memory may hold, as is a temporary database's journal: those two
-// kinds of file are opened here, through the system's own, and written in pieces the system's
-// take. Every other file is the system's own, untouched.
+// Every file SQLite opens is opened here, through the system's own, for two things. The system's
+// error number of the last of its calls that failed on this thread (a write, a cut, a sync, the
+// growth of the WAL's index) is kept at that moment, so that a failure is told by its own cause
+// (Error::of), never by a number another call left behind: SQLite records none for a commit
+// that fails. And SQLite's files of this system write at most 128 KB at a call, a longer write
+// cut short and taken for a full disk: a statement's undo held in memory is written to its
+// temporary file in one call once it outgrows what memory may hold, as is a temporary
+// database's journal, so those two kinds of file are written in pieces the system's take.
 sqlite3_vfs* systemFiles = nullptr;
 sqlite3_vfs piecedFiles;
 sqlite3_io_methods piecedMethods;
 
+// The system's error number of the last call on a file of SQLite's that failed on this thread;
+// 0 once read (failedCallError) or where none failed.
+thread_local int failedCall = 0;
+
 struct PiecedFile {
     sqlite3_file base;
     sqlite3_file* file; // the system's, right after
+    bool pieced;        // a statement's or a temporary database's journal
 };
 
 sqlite3_file* systemFile(sqlite3_file* f)
@@ -473,15 +513,25 @@ sqlite3_file* systemFile(sqlite3_file* f)
     return reinterpret_cast<PiecedFile*>(f)->file;
 }
 
+// `rc` of a call that writes, passed on; the system's error number kept when it failed.
+int noted(int rc)
+{
+    if (rc != SQLITE_OK)
+        failedCall = errno;
+    return rc;
+}
+
 int piecedWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
 {
-    constexpr int Piece = 64 * 1024;
     sqlite3_file* file = systemFile(f);
+    if (!reinterpret_cast<PiecedFile*>(f)->pieced)
+        return noted(file->pMethods->xWrite(file, data, amount, offset));
+    constexpr int Piece = 64 * 1024;
     for (int done = 0; done < amount;) {
         const int piece = std::min(Piece, amount - done);
         if (const int rc = file->pMethods->xWrite(file, static_cast<const char*>(data) + done, piece, offset + done);
             rc != SQLITE_OK)
-            return rc;
+            return noted(rc);
         done += piece;
     }
     return SQLITE_OK;
@@ -489,11 +539,10 @@ int piecedWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 off
 
 int piecedOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
 {
-    if (!(flags & (SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_TEMP_JOURNAL)))
-        return systemFiles->xOpen(systemFiles, name, f, flags, outFlags);
     auto* pieced = reinterpret_cast<PiecedFile*>(f);
     pieced->file = reinterpret_cast<sqlite3_file*>(pieced + 1);
     pieced->file->pMethods = nullptr;
+    pieced->pieced = flags & (SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_TEMP_JOURNAL);
     const int rc = systemFiles->xOpen(systemFiles, name, pieced->file, flags, outFlags);
     // SQLite closes a file whose methods are set, even when its open failed.
     pieced->base.pMethods = pieced->file->pMethods ? &piecedMethods : nullptr;
@@ -506,16 +555,19 @@ void usePiecedFiles()
     if (!systemFiles)
         return;
     piecedMethods = {};
-    piecedMethods.iVersion = 1;
+    // The system's files answer the calls of the WAL's shared index and of mapped reads too.
+    piecedMethods.iVersion = 3;
     piecedMethods.xClose = [](sqlite3_file* f) { return systemFile(f)->pMethods->xClose(systemFile(f)); };
     piecedMethods.xRead = [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
         return systemFile(f)->pMethods->xRead(systemFile(f), data, amount, offset);
     };
     piecedMethods.xWrite = piecedWrite;
     piecedMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-        return systemFile(f)->pMethods->xTruncate(systemFile(f), size);
+        return noted(systemFile(f)->pMethods->xTruncate(systemFile(f), size));
     };
-    piecedMethods.xSync = [](sqlite3_file* f, int how) { return systemFile(f)->pMethods->xSync(systemFile(f), how); };
+    piecedMethods.xSync = [](sqlite3_file* f, int how) {
+        return noted(systemFile(f)->pMethods->xSync(systemFile(f), how));
+    };
     piecedMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
         return systemFile(f)->pMethods->xFileSize(systemFile(f), size);
     };
@@ -533,12 +585,51 @@ void usePiecedFiles()
     piecedMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
         return systemFile(f)->pMethods->xDeviceCharacteristics(systemFile(f));
     };
+    // Where the system's file has no such call (a version before it), SQLite is told so.
+    piecedMethods.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** at) {
+        const sqlite3_io_methods* m = systemFile(f)->pMethods;
+        if (m->iVersion < 2 || !m->xShmMap)
+            return SQLITE_IOERR_SHMMAP;
+        return noted(m->xShmMap(systemFile(f), region, size, extend, at));
+    };
+    piecedMethods.xShmLock = [](sqlite3_file* f, int offset, int n, int how) {
+        const sqlite3_io_methods* m = systemFile(f)->pMethods;
+        return m->iVersion < 2 || !m->xShmLock ? SQLITE_IOERR_SHMLOCK : m->xShmLock(systemFile(f), offset, n, how);
+    };
+    piecedMethods.xShmBarrier = [](sqlite3_file* f) {
+        const sqlite3_io_methods* m = systemFile(f)->pMethods;
+        if (m->iVersion >= 2 && m->xShmBarrier)
+            m->xShmBarrier(systemFile(f));
+    };
+    piecedMethods.xShmUnmap = [](sqlite3_file* f, int remove) {
+        const sqlite3_io_methods* m = systemFile(f)->pMethods;
+        return m->iVersion < 2 || !m->xShmUnmap ? SQLITE_OK : m->xShmUnmap(systemFile(f), remove);
+    };
+    piecedMethods.xFetch = [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** at) {
+        const sqlite3_io_methods* m = systemFile(f)->pMethods;
+        if (m->iVersion < 3 || !m->xFetch) {
+            *at = nullptr;
+            return SQLITE_OK;
+        }
+        return m->xFetch(systemFile(f), offset, amount, at);
+    };
+    piecedMethods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 offset, void* at) {
+        const sqlite3_io_methods* m = systemFile(f)->pMethods;
+        return m->iVersion < 3 || !m->xUnfetch ? SQLITE_OK : m->xUnfetch(systemFile(f), offset, at);
+    };
     piecedFiles = *systemFiles;
     piecedFiles.zName = "tarvo-pieced";
     piecedFiles.szOsFile = int(sizeof(PiecedFile)) + systemFiles->szOsFile;
     piecedFiles.pNext = nullptr;
     piecedFiles.xOpen = piecedOpen;
     sqlite3_vfs_register(&piecedFiles, 1);
+}
+
+// The system's error number of the last call on a file of SQLite's that failed on this thread,
+// read once.
+int failedCallError()
+{
+    return std::exchange(failedCall, 0);
 }
 
 } // namespace

@@ -32,9 +32,9 @@ class Error : public std::runtime_error {
 public:
     Error(const QString& message, int sqliteCode = 0, const QString& statement = {});
     // The failure `code` of the call just made on `db`, in the database's words (`message` when
-    // given), with what the system tells of it beside them: a write the file-size limit set for
-    // the program refused, or a full disk that is the one of SQLite's temporary folder rather
-    // than the database's (another disk, with less room left). Made at once after the call.
+    // given), with what the system tells of it beside them: a write the file-size limit refused
+    // (the system's error SQLite recorded for that call), or a full disk that is the one of
+    // SQLite's temporary folder (another disk, with less room left). Made at once after the call.
     static Error of(sqlite3* db, int code, const QString& statement = {}, const QString& message = {});
     int sqliteCode() const { return m_code; }
     // Another connection holds the lock that was needed (SQLITE_BUSY or SQLITE_LOCKED, after

@@ -26,7 +26,12 @@ public:
 private:
     unsigned m_start;
 };
-// The plain sentence of that limit, with its way out.
+// That limit in bytes; -1 where none is set.
+qint64 fileSizeLimit();
+// The plain sentence of that limit, with its way out, naming the program the user started.
 QString fileSizeLimitText();
+// How that sentence names the program the user started: "the program" unless its start names
+// itself (the back-up utility, "the Back-Up Utility"). Set first thing, before any thread.
+void nameRunningProgram(const QString& name);
 
 } // namespace db

@@ -1,5 +1,8 @@
 #include "DbFixture.h"
 
+#include "fixtures/ChildRun.h"
+#include "platform/db/FolderCheck.h"
+
 #include "platform/text/Money.h"
 #include "platform/text/PrintedWidth.h"
 
@@ -14,10 +17,12 @@
 #if defined(__linux__)
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -28,6 +33,66 @@ using dbtest::DbFixture;
 namespace {
 
 class ConnectionTest : public DbFixture {};
+
+// Fills the book to the page count it may have (as a full disk would) and writes past it: the
+// book's own failure, with `errno` left as `before` when SQLite is called.
+db::Error fullBookFailure(db::Connection& conn, int before)
+{
+    conn.execute(QStringLiteral("PRAGMA max_page_count = %1")
+                     .arg(conn.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+    try {
+        errno = before;
+        conn.execute(QStringLiteral("INSERT INTO Docs (DocNo, Party) VALUES (1, randomblob(100000))"));
+    } catch (const db::Error& e) {
+        return e;
+    }
+    ADD_FAILURE() << "a write past the book's pages was taken";
+    return db::Error(QString());
+}
+
+// A full book is told as full whatever error number an earlier refused write left behind.
+TEST_F(ConnectionTest, AFullBookIsToldByItsOwnCause)
+{
+    const db::Error e = fullBookFailure(conn, EFBIG);
+    EXPECT_EQ(e.sqliteCode(), SQLITE_FULL);
+    EXPECT_EQ(e.situation(), db::Error::Situation::Full);
+    EXPECT_EQ(db::situationText(e), QStringLiteral("The disk is full: free some space on it, then try again."));
+}
+
+// Run by the test below in a process of its own: a write the file-size limit refuses, its cause
+// read once the system's error number has moved on; then, with the limit lifted, a full book on the
+// same connection, whose SQLite still holds the refused write's number.
+class WritePastTheLimitIsToldByItsOwnCause : public DbFixture {
+    void TestBody() override
+    {
+        db::keepRunningAtFileSizeLimit(); // as the program's start does
+        rlimit unlimited{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        rlimit small = unlimited;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int rc = sqlite3_exec(conn.handle(), "INSERT INTO Docs (DocNo, Party) VALUES (1, randomblob(200000))",
+                                    nullptr, nullptr, nullptr);
+        errno = ENOSPC;
+        const db::Error refused = db::Error::of(conn.handle(), rc);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        EXPECT_EQ(rc & 0xff, SQLITE_IOERR) << rc;
+        EXPECT_EQ(refused.situation(), db::Error::Situation::SizeLimit);
+        EXPECT_EQ(db::situationText(refused), db::fileSizeLimitText());
+
+        const db::Error full = fullBookFailure(conn, 0);
+        EXPECT_EQ(full.situation(), db::Error::Situation::Full);
+    }
+};
+const bool writePastTheLimit =
+    fixtures::registerChildTest<WritePastTheLimitIsToldByItsOwnCause>("WritePastTheLimitIsToldByItsOwnCause");
+
+TEST(ConnectionFileSizeLimit, AWriteRefusedByTheLimitIsToldByTheNumberSQLiteRecordedForIt)
+{
+    const fixtures::ChildEnd end = fixtures::runChild("WritePastTheLimitIsToldByItsOwnCause");
+    EXPECT_FALSE(end.crashed) << "the process was ended: " << end.output.toStdString();
+    EXPECT_TRUE(end.ran) << end.output.toStdString();
+}
 
 TEST_F(ConnectionTest, RollingBackAnInnerTransactionKeepsTheOuterWork)
 {
