@@ -1571,21 +1571,19 @@ TEST_P(ChooseAgainTest, TheNumberTypedAgainFillsItAsItStandsNowAndSaves)
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 }
 
+// Invoice 12 given another date by the other copy, and the receipt's refusal then.
+const char invoiceReDated[] = "UPDATE Transactions SET TranDate = '2026-08-05' WHERE TranNo = ?1; UPDATE AgingDr SET "
+                              "TranDate = '2026-08-05' WHERE TranNo = ?1";
+const char invoiceReDatedRefusal[] =
+    "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now "
+    "Sale Invoice No. 12 of 05-08-2026. Choose it again in this receipt: type 12 over its Invoice No. in the grid, or "
+    "press F4 on its row and pick it.";
+
 const ChooseAgainCase chooseAgainCases[] = {
-    {"ReceiptWhoseInvoiceIsReDatedTypedOnTheCell", By::Receipt,
-     "UPDATE Transactions SET TranDate = '2026-08-05' WHERE TranNo = ?1; UPDATE AgingDr SET TranDate = '2026-08-05' "
-     "WHERE TranNo = ?1",
-     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now "
-     "Sale Invoice No. 12 of 05-08-2026. Choose it again in this receipt: type 12 over its Invoice No. in the grid, or "
-     "press F4 on its row and pick it.",
+    {"ReceiptWhoseInvoiceIsReDatedTypedOnTheCell", By::Receipt, invoiceReDated, invoiceReDatedRefusal,
      "12", Retype::OnTheCell, "12|05-08-2026|2400.00|", "12|-|2026-08-05|%1|0.00|2400.00|2400.00",
      "12||2400.00|2400.00|0.00"},
-    {"ReceiptWhoseInvoiceIsReDatedByF2", By::Receipt,
-     "UPDATE Transactions SET TranDate = '2026-08-05' WHERE TranNo = ?1; UPDATE AgingDr SET TranDate = '2026-08-05' "
-     "WHERE TranNo = ?1",
-     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now "
-     "Sale Invoice No. 12 of 05-08-2026. Choose it again in this receipt: type 12 over its Invoice No. in the grid, or "
-     "press F4 on its row and pick it.",
+    {"ReceiptWhoseInvoiceIsReDatedByF2", By::Receipt, invoiceReDated, invoiceReDatedRefusal,
      "12", Retype::F2SelectAll, "12|05-08-2026|2400.00|", "12|-|2026-08-05|%1|0.00|2400.00|2400.00",
      "12||2400.00|2400.00|0.00"},
     {"ReceiptWhoseInvoiceIsRenumbered", By::Receipt,
