@@ -198,16 +198,16 @@ std::optional<SettledIdentity> renumberedTo(db::Connection& conn, const SettledI
 }
 
 QString renumberedRefusal(const DocumentKind& settler, const QString& was, const QString& now,
-                          const SettledIdentity& named, bool renumbered)
+                          const SettledIdentity& current, bool renumbered)
 {
-    const bool payables = named.ledger == AgingLedger::Payables;
+    const bool payables = current.ledger == AgingLedger::Payables;
     const QString noun = settler.returnsFrom ? QStringLiteral("return")
                          : payables          ? QStringLiteral("payment")
                                              : QStringLiteral("receipt");
     // The number as the window's box or grid cell looks it up: a return's by the serial, a
     // payment's row by the vendor invoice number where the bill carries one.
-    const QString vendorNo = named.vendorInvNo.toString();
-    const QString number = !settler.returnsFrom && payables && !vendorNo.isEmpty() ? vendorNo : QString::number(named.docNo);
+    const QString vendorNo = current.vendorInvNo.toString();
+    const QString number = !settler.returnsFrom && payables && !vendorNo.isEmpty() ? vendorNo : QString::number(current.docNo);
     // As the windows caption the box and the grid's column.
     const QString way = settler.returnsFrom
                             ? QStringLiteral("type %1 over the %2 and leave the box")

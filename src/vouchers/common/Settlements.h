@@ -129,10 +129,10 @@ std::optional<SettledIdentity> renumberedTo(db::Connection& conn, const SettledI
 // "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now
 // Sale Invoice No. 15 of 03-08-2026. Choose it again in this receipt: type 15 over its Invoice
 // No. in the grid, or press F4 on its row and pick it." `settler` is the receipt's, payment's or
-// return's kind, `named` the document as it stands now: the way to choose it again is the
+// return's kind, `current` the document as it stands now: the way to choose it again is the
 // number its window looks it up by (a return's box looks up what is typed in it as it is left).
 QString renumberedRefusal(const DocumentKind& settler, const QString& was, const QString& now,
-                          const SettledIdentity& named, bool renumbered);
+                          const SettledIdentity& current, bool renumbered);
 
 // Where the invoice or bill a settling row names stands, as standingsOf finds it (the order
 // of its questions is written beside its statement). "Live" is a document not cancelled, or an
