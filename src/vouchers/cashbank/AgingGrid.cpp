@@ -159,6 +159,9 @@ AgingGrid::AgingGrid(const CashBankKind& kind, QWidget* parent) : LinesGrid(pare
     setRefusalMode(ui::CellRefusals::Mode::Revert);
     // The number typed fills its row from the party's open document of that number.
     FillWatch::lookupColumn(*this, AgingDocNoCol);
+    // Typed again, it fills its row again as the book stands: the way to choose again a document
+    // renumbered or re-dated elsewhere since the row named it.
+    looksUpAgain(AgingDocNoCol);
     for (int c = 0; c < m_model->columnCount(); ++c)
         setColumnWidth(c, twipsToPixels(Widths[c]));
     setColumnHidden(AgingPartyCol, true);

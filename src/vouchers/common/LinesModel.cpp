@@ -148,6 +148,11 @@ void LinesGrid::setRefusalMode(ui::CellRefusals::Mode mode)
     m_refusals->setMode(mode);
 }
 
+void LinesGrid::looksUpAgain(int column)
+{
+    m_looksUpAgain.append(column);
+}
+
 bool LinesGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // Only a real attempt to edit asks the guard; the view also calls this on every move.
@@ -169,8 +174,9 @@ void LinesGrid::commitData(QWidget* editor)
         return;
     }
     const QString typed = line->text();
-    // Leaving a cell unchanged commits nothing.
-    if (model()->data(index, Qt::EditRole).toString() == typed) {
+    // Leaving a cell unchanged commits nothing; a look-up cell typed again looks up again.
+    if (model()->data(index, Qt::EditRole).toString() == typed &&
+        !(line->isModified() && m_looksUpAgain.contains(index.column()))) {
         m_refusedEditor = nullptr;
         return;
     }

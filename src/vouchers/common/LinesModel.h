@@ -105,6 +105,10 @@ public:
     // How a refused text is treated (KeepEditing unless set).
     void setRefusalMode(ui::CellRefusals::Mode mode);
     ui::CellRefusals* refusals() const { return m_refusals; }
+    // A cell of `column` typed again with the text it holds is committed all the same: its
+    // value names something in the book (an open document's number) that may stand otherwise
+    // by now, and typing it again is how the user asks for it as it stands.
+    void looksUpAgain(int column);
 
 signals:
     // A cell editor of the code column opened (the item list attaches to it).
@@ -127,6 +131,7 @@ private:
     Guard m_guard;
     ui::CellRefusals* m_refusals = nullptr;
     QWidget* m_refusedEditor = nullptr;
+    QList<int> m_looksUpAgain;
 };
 
 } // namespace vouchers

@@ -656,10 +656,7 @@ QString renumberedNaming(db::Connection& conn, const DocumentKind& kind, const S
     const std::optional<SettledIdentity> now = renumberedTo(conn, named, key);
     if (!now)
         return {};
-    const QString settler = kind.returnsFrom                         ? QStringLiteral("return")
-                            : kind.aging == AgingLedger::Payables ? QStringLiteral("payment")
-                                                                  : QStringLiteral("receipt");
-    return renumberedRefusal(carriedCaption(kind, named, *now), carriedCaption(kind, *now, named), settler,
+    return renumberedRefusal(kind, carriedCaption(kind, named, *now), carriedCaption(kind, *now, named), *now,
                              named.docNo != now->docNo || !sameVendorInvoice(named.vendorInvNo, now->vendorInvNo));
 }
 

@@ -155,7 +155,8 @@ public:
 // its window found open under `key` (its TranNo; 0 when not known) and which stands live for
 // the party under another serial, date or vendor invoice number since: "Sale Invoice No. 12 of
 // 03-08-2026 that this return settles has been renumbered: it is now Sale Invoice No. 14 of
-// 03-08-2026. Choose it again in this return." Empty when it was not renumbered.
+// 03-08-2026. Choose it again in this return: type 14 over the Sale Invoice No. and leave the
+// box." Empty when it was not renumbered.
 QString renumberedNaming(db::Connection& conn, const DocumentKind& kind, const SettledIdentity& named, qint64 key);
 
 // Writes `doc` of `kind`: a new document when `editTranNo` is 0, else rewrites that one.

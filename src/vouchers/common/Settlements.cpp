@@ -197,12 +197,27 @@ std::optional<SettledIdentity> renumberedTo(db::Connection& conn, const SettledI
     return now;
 }
 
-QString renumberedRefusal(const QString& was, const QString& now, const QString& settler, bool renumbered)
+QString renumberedRefusal(const DocumentKind& settler, const QString& was, const QString& now,
+                          const SettledIdentity& current, bool renumbered)
 {
-    return was + QStringLiteral(" that this ") + settler + QStringLiteral(" settles has been ") +
+    const bool payables = current.ledger == AgingLedger::Payables;
+    const QString noun = settler.returnsFrom ? QStringLiteral("return")
+                         : payables          ? QStringLiteral("payment")
+                                             : QStringLiteral("receipt");
+    // The number as the window's box or grid cell looks it up: a return's by the serial, a
+    // payment's row by the vendor invoice number where the bill carries one.
+    const QString vendorNo = current.vendorInvNo.toString();
+    const QString number = !settler.returnsFrom && payables && !vendorNo.isEmpty() ? vendorNo : QString::number(current.docNo);
+    // As the windows caption the box and the grid's column.
+    const QString way = settler.returnsFrom
+                            ? QStringLiteral("type %1 over the %2 and leave the box")
+                                  .arg(number, payables ? QStringLiteral("Purchase No.") : QStringLiteral("Sale Invoice No."))
+                            : QStringLiteral("type %1 over its Invoice No. in the grid, or press F4 on its row and pick it")
+                                  .arg(number);
+    return was + QStringLiteral(" that this ") + noun + QStringLiteral(" settles has been ") +
            (renumbered ? QStringLiteral("renumbered") : QStringLiteral("given another date")) +
-           QStringLiteral(": it is now ") + now + QStringLiteral(". Choose it again in this ") + settler +
-           QStringLiteral(".");
+           QStringLiteral(": it is now ") + now + QStringLiteral(". Choose it again in this ") + noun +
+           QStringLiteral(": ") + way + QStringLiteral(".");
 }
 
 StandingsStatement standingsQuery(AgingLedger ledger, const std::vector<SettledIdentity>& named, bool byVendorInvNo)

@@ -127,8 +127,12 @@ std::optional<SettledIdentity> renumberedTo(db::Connection& conn, const SettledI
 // The refusal of a settling row whose invoice or bill was renumbered (`renumbered`; else given
 // another date only) since its window named it, `was` and `now` its captions then and now:
 // "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now
-// Sale Invoice No. 15 of 03-08-2026. Choose it again in this receipt."
-QString renumberedRefusal(const QString& was, const QString& now, const QString& settler, bool renumbered);
+// Sale Invoice No. 15 of 03-08-2026. Choose it again in this receipt: type 15 over its Invoice
+// No. in the grid, or press F4 on its row and pick it." `settler` is the receipt's, payment's or
+// return's kind, `current` the document as it stands now: the way to choose it again is the
+// number its window looks it up by (a return's box looks up what is typed in it as it is left).
+QString renumberedRefusal(const DocumentKind& settler, const QString& was, const QString& now,
+                          const SettledIdentity& current, bool renumbered);
 
 // Where the invoice or bill a settling row names stands, as standingsOf finds it (the order
 // of its questions is written beside its statement). "Live" is a document not cancelled, or an

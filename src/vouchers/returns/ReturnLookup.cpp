@@ -15,6 +15,7 @@ ReturnLookup::ReturnLookup(EntryForm& form, QLineEdit* number, Fill fill)
 {
     // The form may have loaded a handed-over return already.
     m_last = shown();
+    QObject::connect(m_number, &QLineEdit::textEdited, &m_form, [this] { m_typed = true; });
 }
 
 std::optional<std::pair<qint64, qint64>> ReturnLookup::shown() const
@@ -33,7 +34,7 @@ void ReturnLookup::run()
     if (m_showing)
         return;
     const auto now = shown();
-    if (!now || now == m_last)
+    if (!now || (now == m_last && !m_typed))
         return;
     shell::Parent& parent = m_form.parentWindow();
     std::optional<ReturnedDocument> found;
@@ -46,6 +47,7 @@ void ReturnLookup::run()
         return;
     }
     m_last = now;
+    m_typed = false;
     if (!found) {
         m_form.setNamedFound(std::nullopt);
         return;
@@ -64,6 +66,7 @@ void ReturnLookup::showing(const std::function<void()>& show)
         show();
     }
     m_last = shown();
+    m_typed = false;
 }
 
 } // namespace vouchers

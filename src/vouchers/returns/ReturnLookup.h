@@ -2,9 +2,10 @@
 // The look-up of the invoice or bill a return names, as its window runs it. It runs whenever
 // the party or the number changes and both are known (a party typed after the number too): the
 // live document of that number, the party's own first (returnedDocument), fills the window's
-// boxes. It fills only when the party or the number changed since it last ran, so that leaving
-// the number box again (a second Ctrl+S after a refusal) never fills over what the screen
-// shows; a document cleared or loaded counts as filled. What it found standing for the party
+// boxes. It fills only when the party or the number changed since it last ran, or the number was
+// typed again (the way to choose again an invoice renumbered or re-dated elsewhere since), so that
+// leaving the number box again untouched (a second Ctrl+S after a refusal) never fills over what
+// the screen shows; a document cleared or loaded counts as filled. What it found standing for the party
 // is remembered for the save (EntryForm::setNamedFound), whatever the typing order.
 // A save never writes what the look-up fills at that moment: the number box left for a button
 // that saves (Ctrl+S and a click on Save go through the Save button) fills as Tab would, and
@@ -46,6 +47,7 @@ private:
     QLineEdit* m_number;
     Fill m_fill;
     std::optional<std::pair<qint64, qint64>> m_last; // at the last run
+    bool m_typed = false;                             // the number typed since
     bool m_showing = false;
 };
 

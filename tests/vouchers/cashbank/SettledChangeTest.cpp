@@ -807,13 +807,16 @@ const TwoCopiesCase twoCopiesCases[] = {
      "out of this receipt or leave the receipt cancelled."},
     {"NewReceiptWhoseInvoiceIsRenumbered", By::Receipt, false, "renumber",
      "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now Sale Invoice No. 14 "
-     "of 03-08-2026. Choose it again in this receipt."},
+     "of 03-08-2026. Choose it again in this receipt: type 14 over its Invoice No. in the grid, or press F4 on its "
+     "row and pick it."},
     {"NewReceiptWhoseInvoiceIsGivenAnotherDate", By::Receipt, false, "redate",
      "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now Sale "
-     "Invoice No. 12 of 05-08-2026. Choose it again in this receipt."},
+     "Invoice No. 12 of 05-08-2026. Choose it again in this receipt: type 12 over its Invoice No. in the grid, or "
+     "press F4 on its row and pick it."},
     {"NewPaymentWhoseBillIsRenumbered", By::Payment, false, "renumber",
      "Purchase Invoice No. B-7 (Purchase Bill No. 7) of 01-09-2026 that this payment settles has been renumbered: it "
-     "is now Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026. Choose it again in this payment."},
+     "is now Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026. Choose it again in this payment"
+     ": type B-7 over its Invoice No. in the grid, or press F4 on its row and pick it."},
     {"NewPaymentWhoseBillIsCancelled", By::Payment, false, "cancel",
      "Purchase Invoice No. B-7 that this payment settles has been deleted, cancelled or given to another party. "
      "Take it out of this payment."},
@@ -830,13 +833,14 @@ const TwoCopiesCase twoCopiesCases[] = {
      "the invoice it returns against."},
     {"NewCreditNoteWhoseInvoiceIsRenumbered", By::CreditNote, false, "renumber",
      "Sale Invoice No. 12 of 03-08-2026 that this return settles has been renumbered: it is now Sale Invoice No. 14 "
-     "of 03-08-2026. Choose it again in this return."},
+     "of 03-08-2026. Choose it again in this return: type 14 over the Sale Invoice No. and leave the box."},
     {"NewCreditNoteWhoseInvoiceIsGivenAnotherDate", By::CreditNote, false, "redate",
      "Sale Invoice No. 12 of 03-08-2026 that this return settles has been given another date: it is now Sale "
-     "Invoice No. 12 of 05-08-2026. Choose it again in this return."},
+     "Invoice No. 12 of 05-08-2026. Choose it again in this return: type 12 over the Sale Invoice No. and leave the "
+     "box."},
     {"NewDebitNoteWhoseBillIsRenumbered", By::DebitNote, false, "renumber",
      "Purchase Bill No. 7 of 01-09-2026 that this return settles has been renumbered: it is now Purchase Bill No. 9 "
-     "of 01-09-2026. Choose it again in this return."},
+     "of 01-09-2026. Choose it again in this return: type 9 over the Purchase No. and leave the box."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Posting, TwoCopiesTest, ::testing::ValuesIn(twoCopiesCases),
@@ -1419,29 +1423,208 @@ const RaceCase raceCases[] = {
     {"InvoiceReNumbered", false,
      "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1",
      "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this return settles has been renumbered: it is now Sale "
-     "Invoice No. 30 of 03-08-2026. Choose it again in this return."},
+     "Invoice No. 30 of 03-08-2026. Choose it again in this return: type 30 over the Sale Invoice No. and leave the "
+     "box."},
     {"InvoiceCancelled", false, "UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?1; DELETE FROM AgingDr WHERE TranNo = ?1",
      "Cannot Save: Sale Invoice No. 12 of Ali Traders is cancelled."},
     {"InvoiceReDated", false,
      "UPDATE Transactions SET TranDate = '2026-08-04' WHERE TranNo = ?1; UPDATE AgingDr SET TranDate = '2026-08-04' "
      "WHERE TranNo = ?1",
      "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this return settles has been given another date: it is now "
-     "Sale Invoice No. 12 of 04-08-2026. Choose it again in this return."},
+     "Sale Invoice No. 12 of 04-08-2026. Choose it again in this return: type 12 over the Sale Invoice No. and leave "
+     "the box."},
     {"BillDeleted", true, "DELETE FROM Transactions WHERE TranNo = ?1",
      "Cannot Save: Purchase Bill No. 7 that this return settles has been deleted, cancelled or given to another "
      "party. Change the bill it returns against."},
     {"BillReNumbered", true,
      "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1",
      "Cannot Save: Purchase Bill No. 7 of 01-09-2026 that this return settles has been renumbered: it is now "
-     "Purchase Bill No. 30 of 01-09-2026. Choose it again in this return."},
+     "Purchase Bill No. 30 of 01-09-2026. Choose it again in this return: type 30 over the Purchase No. and leave "
+     "the box."},
     {"BillGivenAnotherVendorInvoiceNumber", true,
      "UPDATE Transactions SET D1 = 'B-8' WHERE TranNo = ?1; UPDATE AgingCr SET VendorInvNo = 'B-8' WHERE TranNo = ?1",
      "Cannot Save: Purchase Bill No. 7 of 01-09-2026, vendor invoice B-7 that this return settles has been "
-     "renumbered: it is now Purchase Bill No. 7 of 01-09-2026, vendor invoice B-8. Choose it again in this return."},
+     "renumbered: it is now Purchase Bill No. 7 of 01-09-2026, vendor invoice B-8. Choose it again in this return"
+     ": type 7 over the Purchase No. and leave the box."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, NoteRaceTest, ::testing::ValuesIn(raceCases),
                          [](const ::testing::TestParamInfo<RaceCase>& info) { return std::string(info.param.name); });
+
+// A receipt's or payment's row, or a credit or debit note's number box, names an invoice or bill
+// that another copy then re-dates or renumbers (or gives another vendor invoice number): Ctrl+S is
+// refused saying what it is now and how to choose it again. Done as the words say, by typing its
+// number again (the same text the cell or box holds, where that number still names it), the row
+// or the boxes fill as the book stands now, and the next Ctrl+S writes the settlement under what
+// the document is now and closes it as far as it settles it.
+enum class Retype {
+    OnTheCell,          // the number's keys on the cell, Enter
+    F2SelectAll,        // F2, Ctrl+A, the number, Enter
+    OnTheCellThenCtrlS, // the number's keys on the cell, Ctrl+S in it: the fill stops that save
+    OverTheBox,         // the number typed over the box, Tab
+};
+
+struct ChooseAgainCase {
+    const char* name;
+    By by;
+    const char* copyB; // SQL on the named invoice's or bill's header and row: ?1 its TranNo
+    const char* refusal;
+    const char* typed;
+    Retype keys;
+    const char* shown;      // the row's number|date|total|bill serial, or the box|its date|vendor invoice
+    const char* settlement; // the row the save writes; %1 the party
+    const char* sums;       // the named document's own aging row after the save
+};
+
+void PrintTo(const ChooseAgainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChooseAgainTest : public SettledChangeFixture, public ::testing::WithParamInterface<ChooseAgainCase> {};
+
+TEST_P(ChooseAgainTest, TheNumberTypedAgainFillsItAsItStandsNowAndSaves)
+{
+    const ChooseAgainCase& c = GetParam();
+    const bool note = c.by == By::CreditNote || c.by == By::DebitNote;
+    const bool payables = c.by == By::Payment || c.by == By::DebitNote;
+    CashBankForm* f = nullptr;
+    EntryForm* n = nullptr;
+    QLineEdit* box = nullptr;
+    if (note) {
+        n = payables ? openEntry("PurchMod", 40, PurchaseReturnWindow) : openEntry("SalMod", 60, SaleReturnWindow);
+        ASSERT_TRUE(n);
+        fixtures::activateWindow(n);
+        box = payables ? n->D2 : n->D1;
+        type(n->PartyCodeTxt, QString::number(payables ? vendor : customer));
+        type(box, payables ? QStringLiteral("7") : QStringLiteral("12"));
+        n->Desc->setFocus();
+        ASSERT_TRUE(typeLine(n, 0, ItemCodeCol, QStringLiteral("beta")));
+        ASSERT_TRUE(typeLine(n, 0, CrtnCol, QStringLiteral("1")));
+    } else {
+        f = openSettlement(!payables);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, payables ? QStringLiteral("B-7") : QStringLiteral("12")));
+    }
+    QLineEdit* desc = note ? n->Desc : f->Desc;
+
+    db::Connection b(db.path());
+    {
+        db::Transaction tx(b);
+        for (const QString& sql : QString::fromLatin1(c.copyB).split(QStringLiteral("; ")))
+            b.execute(sql, {payables ? bill : invoice});
+        tx.commit();
+    }
+    const qint64 rows = rowsOfBook();
+    EXPECT_EQ(saveFrom(desc), QString::fromLatin1(c.refusal));
+    EXPECT_EQ(rowsOfBook(), rows);
+
+    // Typed again as a user does.
+    const QString typed = QString::fromLatin1(c.typed);
+    if (c.keys == Retype::OverTheBox) {
+        type(box, typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+    } else {
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDocNoCol));
+        QLineEdit* editor = nullptr;
+        if (c.keys == Retype::F2SelectAll) {
+            QTest::keyClick(f->Grid, Qt::Key_F2);
+            editor = cellEditor(f);
+            ASSERT_TRUE(editor);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, typed);
+        } else {
+            // The first key opens the cell over its text and replaces it.
+            QTest::keyClicks(f->Grid, typed.left(1));
+            editor = cellEditor(f);
+            ASSERT_TRUE(editor);
+            QTest::keyClicks(editor, typed.mid(1));
+        }
+        ASSERT_EQ(editor->text(), typed);
+        if (c.keys == Retype::OnTheCellThenCtrlS) {
+            svc.clearRecords();
+            QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            EXPECT_EQ(rowsOfBook(), rows);
+            ASSERT_TRUE(f->Grid->refusals()->messageLine());
+            EXPECT_EQ(f->Grid->refusals()->messageLine()->text(),
+                      QStringLiteral("Not saved: Line 1, Invoice No. filled in the form. Check it and save again."));
+        } else {
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+    }
+    const QString shown =
+        note ? QStringList{box->text(), (payables ? n->D2DtPicker : n->D1DtPicker)->date().toString(QStringLiteral("dd-MM-yyyy")),
+                           n->D1->text()}
+                   .join(QLatin1Char('|'))
+             : QStringList{cell(f, 0, AgingDocNoCol), cell(f, 0, AgingDateCol), cell(f, 0, AgingTotalCol),
+                           cell(f, 0, AgingBillCol)}
+                   .join(QLatin1Char('|'));
+    EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+
+    EXPECT_EQ(saveFrom(desc), QString());
+    EXPECT_EQ(settlements(payables, note ? (payables ? 25 : 35) : (payables ? 28 : 38)),
+              QStringList{QString::fromLatin1(c.settlement).arg(payables ? vendor : customer)});
+    EXPECT_EQ(balanceOf(payables ? AgingLedger::Payables : AgingLedger::Receivables, payables ? bill : invoice),
+              QString::fromLatin1(c.sums));
+    EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+}
+
+// Invoice 12 given another date by the other copy, and the receipt's refusal then.
+const char invoiceReDated[] = "UPDATE Transactions SET TranDate = '2026-08-05' WHERE TranNo = ?1; UPDATE AgingDr SET "
+                              "TranDate = '2026-08-05' WHERE TranNo = ?1";
+const char invoiceReDatedRefusal[] =
+    "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now "
+    "Sale Invoice No. 12 of 05-08-2026. Choose it again in this receipt: type 12 over its Invoice No. in the grid, or "
+    "press F4 on its row and pick it.";
+
+const ChooseAgainCase chooseAgainCases[] = {
+    {"ReceiptWhoseInvoiceIsReDatedTypedOnTheCell", By::Receipt, invoiceReDated, invoiceReDatedRefusal,
+     "12", Retype::OnTheCell, "12|05-08-2026|2400.00|", "12|-|2026-08-05|%1|0.00|2400.00|2400.00",
+     "12||2400.00|2400.00|0.00"},
+    {"ReceiptWhoseInvoiceIsReDatedByF2", By::Receipt, invoiceReDated, invoiceReDatedRefusal,
+     "12", Retype::F2SelectAll, "12|05-08-2026|2400.00|", "12|-|2026-08-05|%1|0.00|2400.00|2400.00",
+     "12||2400.00|2400.00|0.00"},
+    {"ReceiptWhoseInvoiceIsRenumbered", By::Receipt,
+     "UPDATE Transactions SET DocNo = 14 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 14, DocNo2 = 14 WHERE TranNo = ?1",
+     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now Sale "
+     "Invoice No. 14 of 03-08-2026. Choose it again in this receipt: type 14 over its Invoice No. in the grid, or press "
+     "F4 on its row and pick it.",
+     "14", Retype::F2SelectAll, "14|03-08-2026|2400.00|", "14|-|2026-08-03|%1|0.00|2400.00|2400.00",
+     "14||2400.00|2400.00|0.00"},
+    {"PaymentWhoseBillIsRenumberedKeepingItsVendorInvoiceNumber", By::Payment,
+     "UPDATE Transactions SET DocNo = 9 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 9, DocNo2 = 9 WHERE TranNo = ?1",
+     "Cannot Save: Purchase Invoice No. B-7 (Purchase Bill No. 7) of 01-09-2026 that this payment settles has been "
+     "renumbered: it is now Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026. Choose it again in this "
+     "payment: type B-7 over its Invoice No. in the grid, or press F4 on its row and pick it.",
+     "B-7", Retype::F2SelectAll, "B-7|01-09-2026|5000.00|9", "9|B-7|2026-09-01|%1|0.00|5000.00|5000.00",
+     "9|B-7|5000.00|5000.00|0.00"},
+    {"PaymentWhoseBillIsReDatedSavedFromTheCell", By::Payment,
+     "UPDATE Transactions SET TranDate = '2026-09-04' WHERE TranNo = ?1; UPDATE AgingCr SET TranDate = '2026-09-04' "
+     "WHERE TranNo = ?1",
+     "Cannot Save: Purchase Invoice No. B-7 of 01-09-2026 that this payment settles has been given another date: it is "
+     "now Purchase Invoice No. B-7 of 04-09-2026. Choose it again in this payment: type B-7 over its Invoice No. in the "
+     "grid, or press F4 on its row and pick it.",
+     "B-7", Retype::OnTheCellThenCtrlS, "B-7|04-09-2026|5000.00|7", "7|B-7|2026-09-04|%1|0.00|5000.00|5000.00",
+     "7|B-7|5000.00|5000.00|0.00"},
+    {"CreditNoteWhoseInvoiceIsReDated", By::CreditNote,
+     "UPDATE Transactions SET TranDate = '2026-08-04' WHERE TranNo = ?1; UPDATE AgingDr SET TranDate = '2026-08-04' "
+     "WHERE TranNo = ?1",
+     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this return settles has been given another date: it is now "
+     "Sale Invoice No. 12 of 04-08-2026. Choose it again in this return: type 12 over the Sale Invoice No. and leave "
+     "the box.",
+     "12", Retype::OverTheBox, "12|04-08-2026|12", "12|-|2026-08-04|%1|2000.00|0.00|2000.00", "12||2400.00|2000.00|400.00"},
+    {"DebitNoteWhoseBillIsGivenAnotherVendorInvoiceNumber", By::DebitNote,
+     "UPDATE Transactions SET D1 = 'B-8' WHERE TranNo = ?1; UPDATE AgingCr SET VendorInvNo = 'B-8' WHERE TranNo = ?1",
+     "Cannot Save: Purchase Bill No. 7 of 01-09-2026, vendor invoice B-7 that this return settles has been "
+     "renumbered: it is now Purchase Bill No. 7 of 01-09-2026, vendor invoice B-8. Choose it again in this return: "
+     "type 7 over the Purchase No. and leave the box.",
+     "7", Retype::OverTheBox, "7|01-09-2026|B-8", "7|B-8|2026-09-01|%1|2000.00|0.00|2000.00", "7|B-8|5000.00|2000.00|3000.00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChooseAgainTest, ::testing::ValuesIn(chooseAgainCases),
+                         [](const ::testing::TestParamInfo<ChooseAgainCase>& info) { return std::string(info.param.name); });
 
 
 // A receipt or payment open in its window (reached by <<) while the invoice or bill a row names
