@@ -103,11 +103,11 @@ protected:
         return line && line->isVisible() ? line->text() : QString();
     }
 
-    // The documents' party names as their windows show them, as a save would have kept them.
+    // The documents' party names and credit days, as a save through their windows keeps them.
     void nameParties()
     {
         db.conn().execute(QStringLiteral("UPDATE Transactions SET text1 = (SELECT AccName FROM AccLevel3 WHERE "
-                                         "AccCode = Transactions.partycode2)"));
+                                         "AccCode = Transactions.partycode2), Nature = '30'"));
     }
 
     qint64 documents()

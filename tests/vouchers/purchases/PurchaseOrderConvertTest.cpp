@@ -491,7 +491,7 @@ TEST_F(PurchaseOrderConvert, ABillShowsItsOrdersRekeyBeforeItPrintsOrSaves)
         if (stillShown()) {
             stopped = lineSays(bill);
             EXPECT_TRUE(previews.empty());
-            EXPECT_EQ(column(billNo, QStringLiteral("D2 || '/' || D2Date || '/' || IFNULL(Desc, '')")), "8/09-12-2026/")
+            EXPECT_EQ(column(billNo, QStringLiteral("D2 || '/' || D2Date || '/' || Desc")), "8/09-12-2026/Winter stock")
                 << "written at the stop";
             atSave = boxes();
             press();
@@ -507,7 +507,8 @@ TEST_F(PurchaseOrderConvert, ABillShowsItsOrdersRekeyBeforeItPrintsOrSaves)
             EXPECT_EQ(printedValue(page, "Purchase Order No.") + u'/' + printedValue(page, "Purchase Order Date"),
                       QLatin1String(c.saved));
         }
-        EXPECT_EQ(column(billNo, QStringLiteral("Desc")), c.typed == Typed::Remark ? remark : QString());
+        // The bill's remarks as its order gave them, or as typed over.
+        EXPECT_EQ(column(billNo, QStringLiteral("Desc")), c.typed == Typed::Remark ? remark : QStringLiteral("Winter stock"));
         bill->NewRecord();
     }
 }
