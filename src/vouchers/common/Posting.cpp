@@ -583,20 +583,20 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
     }
 }
 
-// What another window or copy changed of the document's references and marks since its window
-// showed them: refused, so that the window shows it first. Its boxes then hold the book's values
-// (or what the user typed) and the save writes what they show.
-void refuseCarriedMarks(db::Connection& conn, const DocumentKind& kind, qint64 editTranNo, const DocumentHeader* shown)
+// Whether another window or copy changed the document's references and marks since its window
+// showed them, read before the save writes its header. Such a save is refused (after the
+// refusals that say more of what happened meanwhile), so that the window shows it first: its
+// boxes then hold the book's values (or what the user typed) and the save writes what they show.
+bool marksCarriedSince(db::Connection& conn, const DocumentKind& kind, qint64 editTranNo, const DocumentHeader* shown)
 {
     if (editTranNo == 0 || !shown)
-        return;
+        return false;
     // Empty when the document is gone: writeHeader says so.
     const QHash<QString, QString> stored = storedMarks(conn, editTranNo, kind.tranType);
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)
         if (const QString* was = headerColumn(*shown, it.key()); was && *was != it.value())
-            throw CarriedMeanwhile(QStringLiteral("This %1 was changed elsewhere while it was shown here. Show it "
-                                                  "again to see it as it stands, then save.")
-                                       .arg(kind.documentName));
+            return true;
+    return false;
 }
 
 // An edit's serial, year, date and cancel flag as stored before it.
@@ -693,7 +693,7 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);
     refuseCarriedRows(conn, kind, doc, editTranNo);
     refuseStrayNaming(conn, kind, doc, editTranNo);
-    refuseCarriedMarks(conn, kind, editTranNo, shown);
+    const bool carried = marksCarriedSince(conn, kind, editTranNo, shown);
     const DocumentHeader header = withReturnedVendorNumber(conn, kind, doc, editTranNo, doc.header);
     const auto before = storedBefore(conn, editTranNo);
     const qint64 tranNo = writeHeader(conn, header, editTranNo);
@@ -717,6 +717,10 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         if (!before->cancelled && header.cancel)
             refuseUnaskedRemoval(conn, tranNo, doc.removingBeside, false);
     }
+    if (carried)
+        throw CarriedMeanwhile(QStringLiteral("This %1 was changed elsewhere while it was shown here. Show it again "
+                                              "to see it as it stands, then save.")
+                                   .arg(kind.documentName));
     return tranNo;
 }
 
