@@ -147,12 +147,33 @@ void ChangeWatch::ignore(QWidget* box)
 
 void ChangeWatch::accept()
 {
-    m_accepted = present();
+    m_accepted = present(&m_acceptedBoxes);
     m_agreed = false;
     m_discardAgreed.clear();
 }
 
-QStringList ChangeWatch::present() const
+void ChangeWatch::acceptBox(const QWidget* box)
+{
+    if (!box || box->objectName().isEmpty() || box->isHidden())
+        return;
+    const auto value = held(box);
+    if (!value)
+        return;
+    const QString name = box->objectName() + QLatin1Char('=');
+    // A name shared by two boxes tells neither apart: both stay as accepted.
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_acceptedBoxes && i < m_accepted.size(); ++i) {
+        if (!m_accepted.at(i).startsWith(name))
+            continue;
+        if (at >= 0)
+            return;
+        at = i;
+    }
+    if (at >= 0)
+        m_accepted[at] = name + *value;
+}
+
+QStringList ChangeWatch::present(qsizetype* boxes) const
 {
     QStringList out;
     if (m_form) {
@@ -166,6 +187,8 @@ QStringList ChangeWatch::present() const
                 out << w->objectName() + QLatin1Char('=') + *value;
         }
     }
+    if (boxes)
+        *boxes = out.size();
     if (m_model) {
         QHash<QPair<int, int>, QString> typed;
         for (const OpenEditor& e : openEditors(m_form, m_model))

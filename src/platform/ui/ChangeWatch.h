@@ -53,6 +53,9 @@ public:
     void ignore(QWidget* box);
     // Takes what the form holds now as unchanged.
     void accept();
+    // Takes what `box` (a box of the form with a name of its own) holds now as unchanged, the
+    // rest as it was: the form filled it from the book, not the user.
+    void acceptBox(const QWidget* box);
     // Whether anything differs from what accept() took.
     bool changed() const;
     // Asks "Discard the changes?" (Yes/No, No the default) when something changed. True when
@@ -63,12 +66,14 @@ public:
     bool mayDiscard(const QString& title);
 
 private:
-    QStringList present() const;
+    // What the form holds: its boxes first (their count into `boxes`), then the grid's cells.
+    QStringList present(qsizetype* boxes = nullptr) const;
 
     QPointer<QWidget> m_form;
     QPointer<QAbstractItemModel> m_model;
     QList<QPointer<QWidget>> m_ignored;
     QStringList m_accepted;
+    qsizetype m_acceptedBoxes = 0; // how many of m_accepted are boxes
     QStringList m_discardAgreed;
     bool m_agreed = false;
 };

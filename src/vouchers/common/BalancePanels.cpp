@@ -99,6 +99,7 @@ private:
         const auto now = shown();
         if (m_form.showingDocument()) {
             m_last = now;
+            m_lookedUp = m_orderNo->text().isEmpty() ? std::nullopt : std::optional<QString>(m_orderNo->text());
             m_filled.reset();
             m_said.clear();
             m_shownAsSaved = true;
@@ -106,6 +107,10 @@ private:
         }
         if (now == m_last)
             return;
+        // A number typed since the last look-up fills its order's date, over what the box held;
+        // a change of the party alone refills only a date this look-up filled (or an empty box):
+        // a date the user typed stays.
+        const bool numberTyped = now && m_lookedUp != now->second;
         OrderFound found;
         shell::Parent& parent = m_form.parentWindow();
         const qint64 holder = m_form.shownDocument() ? m_form.shownDocument()->tranNo : 0;
@@ -138,18 +143,26 @@ private:
             }
         }
         m_last = now;
+        if (now)
+            m_lookedUp = now->second;
         say(QString());
+        const bool filledHere = m_filled && m_orderDate->text() == *m_filled;
         if (found.date) {
-            if (!m_filled || m_orderDate->text() != *m_filled)
+            if (!numberTyped && !filledHere && !m_orderDate->text().isEmpty())
+                return; // typed by the user
+            if (!filledHere)
                 m_before = m_orderDate->text();
             m_orderDate->setText(*found.date);
             m_filled = *found.date;
             return;
         }
-        if (m_filled && m_orderDate->text() == *m_filled)
+        if (filledHere)
             m_orderDate->setText(m_before);
         m_filled.reset();
-        if (found.othersOnly)
+        if (found.madeFrom)
+            say(QStringLiteral("This %1 was made from %2 %3 of %4, so the date of %2 %5 is not filled in.")
+                    .arg(m_form.kind().documentName, m_orderName, *found.madeFrom, found.madeFromDate, now->second));
+        else if (found.othersOnly)
             say(QStringLiteral("%1 has no %2 %3 this year, so its date is not filled in.")
                     .arg(m_form.PartyNameTxt->text(), m_orderName, now->second));
     }
@@ -175,6 +188,7 @@ private:
     OrderDateLookup m_lookup;
     QString m_orderName;
     std::optional<std::pair<qint64, QString>> m_last; // the party and number at the last run
+    std::optional<QString> m_lookedUp; // the number the last look-up ran for (or the document showed)
     std::optional<QString> m_filled; // the date this look-up put into the box
     bool m_shownAsSaved = false;     // the boxes hold what a document shown put there, unchanged
     QString m_before;                // what the box held before it

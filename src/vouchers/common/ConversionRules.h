@@ -99,14 +99,13 @@ const std::vector<ConversionReference>& conversionReferences();
 
 // The columns of kind `tranType`'s header that hold references: what it was converted to (number
 // and date) or from (another document's number and date), and the date beside a reference typed
-// in it (a sale order's date beside its customer order reference). An edit whose window left one as it
-// loaded it writes what is stored (postDocument), so that a reference carried or written by
-// another copy of the program meanwhile is not written back as it was.
+// in it (a sale order's date beside its customer order reference). An edit whose window loaded one
+// otherwise than the book holds it now is refused (postDocument, CarriedMeanwhile), so that a
+// reference carried or written by another copy of the program meanwhile is neither written back
+// as it was nor saved unseen: the window shows it first (EntryForm).
 QStringList markColumnsOf(int tranType);
 // Those columns of the saved document `tranNo` of kind `tranType` as the book holds them, by
-// column; empty when it is gone. A print made from a window's boxes prints these, so that a
-// reference carried by a re-key elsewhere while the window stood open prints as carried, as its
-// save kept it. Throws db::Error.
+// column; empty when it is gone. Throws db::Error.
 QHash<QString, QString> storedMarks(db::Connection& conn, qint64 tranNo, int tranType);
 
 // Refusals and failures of a conversion are shown as a save's are.

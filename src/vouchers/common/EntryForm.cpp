@@ -5,6 +5,7 @@
 #include "platform/text/AmountInput.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
+#include "platform/ui/CellRefusals.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
@@ -13,8 +14,11 @@
 #include "shell/Parent.h"
 #include "vouchers/common/BalancePanels.h"
 #include "vouchers/common/Conversion.h"
+#include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/FillWatch.h"
 #include "vouchers/common/FindForm.h"
 #include "vouchers/common/LookupList.h"
+#include "vouchers/common/Posting.h"
 #include "vouchers/common/PrintHandOver.h"
 
 #include <QCheckBox>
@@ -428,6 +432,138 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
                                         m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
     work.commit();
     return tranNo;
+}
+
+namespace {
+
+// The text a box shows: a date picker's date as the text column keeps it.
+QString boxText(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* picker = qobject_cast<const QDateEdit*>(box))
+        return picker->date().toString(QString::fromLatin1(LinkedDateFormat));
+    if (const auto* notes = qobject_cast<const QPlainTextEdit*>(box))
+        return notes->toPlainText();
+    return {};
+}
+
+void setBoxText(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+    else if (auto* picker = qobject_cast<QDateEdit*>(box)) {
+        // A text the picker cannot show leaves it as it was.
+        if (const QDate d = QDate::fromString(text, QString::fromLatin1(LinkedDateFormat)); d.isValid())
+            picker->setDate(d);
+    } else if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
+        notes->setPlainText(text);
+}
+
+} // namespace
+
+QWidget* EntryForm::columnBox(const QString& column) const
+{
+    if (column == u"D1")
+        return D1;
+    if (column == u"D1Date")
+        return D1DtPicker ? static_cast<QWidget*>(D1DtPicker) : D1Dt;
+    if (column == u"D2")
+        return D2;
+    if (column == u"D2Date")
+        return D2DtPicker ? static_cast<QWidget*>(D2DtPicker) : D2Dt;
+    bool number = false;
+    const int n = column.startsWith(u"text") ? column.mid(4).toInt(&number) : 0;
+    if (!number)
+        return nullptr;
+    if (Conditions && m_spec.notes->column == n)
+        return Conditions;
+    return TextBoxes.value(n);
+}
+
+QString EntryForm::columnCaption(const QString& column) const
+{
+    if (QWidget* box = columnBox(column))
+        if (const QString shown = boxCaption(this, box); !shown.isEmpty())
+            return shown;
+    // A window not on the screen shows no caption: the form's own then.
+    if (column == u"D1")
+        return m_spec.d1Caption;
+    if (column == u"D2")
+        return m_spec.d2Caption;
+    if (column == u"D1Date")
+        return m_spec.d1DateCaption.trimmed();
+    if (column == u"D2Date")
+        return QStringLiteral("Dated");
+    for (const EntryFormSpec::TextBox& t : m_spec.textBoxes)
+        if (column == QStringLiteral("text%1").arg(t.column))
+            return t.caption.trimmed();
+    return {};
+}
+
+QString EntryForm::shownColumns(const QStringList& columns) const
+{
+    QStringList out;
+    for (const QString& c : columns) {
+        const QWidget* box = columnBox(c);
+        if (!box || !box->isVisibleTo(this))
+            continue;
+        const QString text = boxText(box).simplified();
+        out << columnCaption(c) + u' ' + (text.isEmpty() ? QStringLiteral("blank") : text);
+    }
+    return out.join(u' ');
+}
+
+bool EntryForm::followChanges(bool saving)
+{
+    if (!m_loaded || !shownDocument() || m_loaded->tranNo != shownDocument()->tranNo)
+        return false;
+    QHash<QString, QString> stored;
+    try {
+        stored = storedMarks(m_parent.KLVXconn, m_loaded->tranNo, kind().tranType);
+    } catch (const db::Error& e) {
+        // The save reads them again inside its transaction, and stops there if they changed.
+        qCWarning(documentKitLog).noquote() << "The references of the document shown could not be read again:"
+                                            << e.message();
+        return false;
+    }
+    // A reference and its date are said together; any other mark alone.
+    QList<QStringList> groups{{QStringLiteral("D1"), QStringLiteral("D1Date")},
+                              {QStringLiteral("D2"), QStringLiteral("D2Date")}};
+    for (const QString& c : markColumnsOf(kind().tranType))
+        if (c.startsWith(u"text"))
+            groups.append(QStringList{c});
+    QStringList changes;
+    const QScopedValueRollback showing(m_showingDocument, true);
+    for (const QStringList& group : groups) {
+        bool changed = false;
+        for (const QString& c : group)
+            if (const QString* was = headerColumn(m_loaded->header, c); was && stored.contains(c) && *was != stored.value(c))
+                changed = true;
+        if (!changed)
+            continue;
+        const QString before = shownColumns(group);
+        for (const QString& c : group) {
+            QString* was = headerColumn(m_loaded->header, c);
+            if (!was || !stored.contains(c) || *was == stored.value(c))
+                continue;
+            // A box the user typed in keeps what was typed; one left as shown shows the book.
+            if (QWidget* box = columnBox(c); box && boxText(box) == *was) {
+                setBoxText(box, stored.value(c));
+                acceptBoxAsShown(box);
+            }
+            *was = stored.value(c);
+        }
+        if (const QString after = shownColumns(group); after != before)
+            changes << before + QStringLiteral(" now reads ") + after;
+    }
+    if (changes.isEmpty())
+        return false;
+    const QString what = QStringLiteral("changed elsewhere meanwhile: ") + changes.join(QStringLiteral("; ")) + u'.';
+    if (ui::CellRefusals* line = ui::CellRefusals::of(Grid))
+        line->say(saving ? QStringLiteral("Not saved: ") + what + QStringLiteral(" Check it and save again.")
+                         : what.at(0).toUpper() + what.mid(1));
+    return true;
 }
 
 bool EntryForm::mayRestoreDocument()

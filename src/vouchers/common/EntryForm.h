@@ -321,6 +321,8 @@ protected:
     }
     std::vector<qint64> takeRemovalAsked() override { return std::exchange(removingBeside, {}); }
     bool mayRestoreDocument() override;
+    // The references and marks of the shown document (markColumnsOf) as the book holds them now.
+    bool followChanges(bool saving) override;
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -345,6 +347,13 @@ private:
     bool guardCell(const QModelIndex& index);
     void readAheadLines();
     void amountBoxLostFocus(QLineEdit* box);
+    // The box that shows the header's text column `column` ("D1", "D2Date", "text10"), its
+    // caption as the screen names it, and its text; nullptr when the form has none.
+    QWidget* columnBox(const QString& column) const;
+    QString columnCaption(const QString& column) const;
+    // `columns` as the screen shows them, each after its caption: "Purchase Order No. 5 Dated
+    // 11-12-2026"; the boxes not shown left out.
+    QString shownColumns(const QStringList& columns) const;
 
     shell::Parent& m_parent;
     EntryFormSpec m_spec;

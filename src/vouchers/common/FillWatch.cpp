@@ -64,8 +64,8 @@ QString captionText(QString text)
     return text;
 }
 
-// The caption `form` shows for its `box`: the label that names it as its buddy, else the label
-// standing just before it on its line, else the one just above it. Empty when none shows.
+} // namespace
+
 QString boxCaption(const QWidget* form, const QWidget* box)
 {
     const QList<QLabel*> labels = form->findChildren<QLabel*>();
@@ -97,8 +97,6 @@ QString boxCaption(const QWidget* form, const QWidget* box)
         return captionText(before->text());
     return above ? captionText(above->text()) : QString();
 }
-
-} // namespace
 
 FillWatch::FillWatch(QWidget& form, QAbstractItemView* grid) : QObject(&form), m_form(&form), m_grid(grid)
 {

@@ -39,6 +39,11 @@ class QWidget;
 
 namespace vouchers {
 
+// The caption `form` shows for its `box`, as a sentence names it: the label that names it as its
+// buddy, else the label standing just before it on its line, else the one just above it. Empty
+// when none shows.
+QString boxCaption(const QWidget* form, const QWidget* box);
+
 class FillWatch : public QObject {
 public:
     // Watches the boxes of `form` and the cells of `grid` (nullptr: a form without a grid).

@@ -140,6 +140,22 @@ OrderFound namedOrder(db::Connection& conn, const TypedReference& ref, const QSt
             found.date = text::formatDate(val::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");
             return found;
         }
+        if (holder > 0) {
+            // Whatever it names by another number, it names by its link: the order it was made from.
+            const QString number = ref.bySerial ? QStringLiteral("o.DocNo") : QStringLiteral("o.") + ref.column;
+            const SqlPart made = namedDocumentsSql(ref, {}, {QStringLiteral("o.fyid = ? AND o.Cancel = 0"), {fyId}},
+                                                   holderRow(ref, holder, party, fyId, typed));
+            const db::ResultSet from =
+                conn.select(QStringLiteral("SELECT %1, o.TranDate FROM (%2) p JOIN Transactions o ON o.TranNo = "
+                                           "p.NamedTranNo ORDER BY o.TranNo LIMIT 1")
+                                .arg(number, made.sql),
+                            made.params);
+            if (!from.rows.empty()) {
+                found.madeFrom = val::toText(from.rows.front().at(0));
+                found.madeFromDate = text::formatDate(val::toDate(from.rows.front().at(1)), u"dd-MM-yyyy");
+                return found;
+            }
+        }
     }
     // It names none: whether another party holds one and this party none is said.
     const QString exists = QStringLiteral("EXISTS (SELECT 1 FROM Transactions o WHERE %1 AND o.TranType = ? AND "

@@ -82,6 +82,11 @@ struct OrderFound {
     std::optional<QString> date;
     // It has none, but another party holds a live order of that number this year.
     bool othersOnly = false;
+    // It names none of that number because it was made from another order by conversion (which
+    // it names whatever its box reads): that order's number as the box would name it, and its
+    // date as "dd-MM-yyyy"; nullopt otherwise.
+    std::optional<QString> madeFrom;
+    QString madeFromDate;
 };
 // The live order of the year that a document's reference field names (`ref`: a bill's Purchase
 // Order No., an invoice's or challan's P.O. No.) as `typed`, by the rule of namedDocumentsSql:
@@ -89,7 +94,8 @@ struct OrderFound {
 // names the order it was made from whatever the party, else its party's own order of that
 // number, unless a delete recorded its reference as naming a deleted order of that serial.
 // Another party's order of that number is never the document's: it is only said (othersOnly,
-// where the party holds none). A party of 0 (none chosen) holds none.
+// where the party holds none). A party of 0 (none chosen) holds none. A document made from
+// another order names that one, not the number typed (madeFrom).
 OrderFound namedOrder(db::Connection& conn, const TypedReference& ref, const QString& typed, qint64 holder, int fyId,
                       qint64 party);
 

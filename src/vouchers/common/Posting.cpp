@@ -583,42 +583,20 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
     }
 }
 
-// The text column `column` of a header ("D2", "text10"); nullptr for another.
-template <typename Header>
-auto headerText(Header& h, const QString& column) -> decltype(&h.d1)
+// Whether another window or copy changed the document's references and marks since its window
+// showed them, read before the save writes its header. Such a save is refused (after the
+// refusals that say more of what happened meanwhile), so that the window shows it first: its
+// boxes then hold the book's values (or what the user typed) and the save writes what they show.
+bool marksCarriedSince(db::Connection& conn, const DocumentKind& kind, qint64 editTranNo, const DocumentHeader* shown)
 {
-    if (column == u"D1")
-        return &h.d1;
-    if (column == u"D1Date")
-        return &h.d1Date;
-    if (column == u"D2")
-        return &h.d2;
-    if (column == u"D2Date")
-        return &h.d2Date;
-    bool number = false;
-    const int n = column.startsWith(u"text") ? column.mid(4).toInt(&number) : 0;
-    return number && n >= 1 && n <= int(h.texts.size()) ? &h.texts[std::size_t(n - 1)] : nullptr;
-}
-
-// The header an edit writes: a conversion's mark that the window left as it loaded it is
-// written as stored, so that a mark carried to an invoice's new serial, or written by a
-// conversion in another copy of the program, while the window stood open is not put back as it
-// was (a conversion again would then go unasked, a second invoice for one delivery).
-DocumentHeader keepingStoredMarks(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
-                                  qint64 editTranNo, const DocumentHeader* shown)
-{
-    DocumentHeader h = doc.header;
     if (editTranNo == 0 || !shown)
-        return h;
+        return false;
     // Empty when the document is gone: writeHeader says so.
     const QHash<QString, QString> stored = storedMarks(conn, editTranNo, kind.tranType);
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        QString* now = headerText(h, it.key());
-        const QString* was = headerText(*shown, it.key());
-        if (now && was && *now == *was)
-            *now = it.value();
-    }
-    return h;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        if (const QString* was = headerColumn(*shown, it.key()); was && *was != it.value())
+            return true;
+    return false;
 }
 
 // An edit's serial, year, date and cancel flag as stored before it.
@@ -649,6 +627,36 @@ QVariant optionalMoney(const std::optional<Money>& m)
 }
 
 } // namespace
+
+namespace {
+
+template <typename Header>
+auto columnOf(Header& h, const QString& column) -> decltype(&h.d1)
+{
+    if (column == u"D1")
+        return &h.d1;
+    if (column == u"D1Date")
+        return &h.d1Date;
+    if (column == u"D2")
+        return &h.d2;
+    if (column == u"D2Date")
+        return &h.d2Date;
+    bool number = false;
+    const int n = column.startsWith(u"text") ? column.mid(4).toInt(&number) : 0;
+    return number && n >= 1 && n <= int(h.texts.size()) ? &h.texts[std::size_t(n - 1)] : nullptr;
+}
+
+} // namespace
+
+QString* headerColumn(DocumentHeader& header, const QString& column)
+{
+    return columnOf(header, column);
+}
+
+const QString* headerColumn(const DocumentHeader& header, const QString& column)
+{
+    return columnOf(header, column);
+}
 
 QString renumberedNaming(db::Connection& conn, const DocumentKind& kind, const SettledIdentity& named, qint64 key)
 {
@@ -682,8 +690,8 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);
     refuseCarriedRows(conn, kind, doc, editTranNo);
     refuseStrayNaming(conn, kind, doc, editTranNo);
-    const DocumentHeader header =
-        withReturnedVendorNumber(conn, kind, doc, editTranNo, keepingStoredMarks(conn, kind, doc, editTranNo, shown));
+    const bool carried = marksCarriedSince(conn, kind, editTranNo, shown);
+    const DocumentHeader header = withReturnedVendorNumber(conn, kind, doc, editTranNo, doc.header);
     const auto before = storedBefore(conn, editTranNo);
     const qint64 tranNo = writeHeader(conn, header, editTranNo);
     writeLines(conn, kind, doc, tranNo, editTranNo == 0);
@@ -706,6 +714,10 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         if (!before->cancelled && header.cancel)
             refuseUnaskedRemoval(conn, tranNo, doc.removingBeside, false);
     }
+    if (carried)
+        throw CarriedMeanwhile(QStringLiteral("This %1 was changed elsewhere while it was shown here. Show it again "
+                                              "to see it as it stands, then save.")
+                                   .arg(kind.documentName));
     return tranNo;
 }
 

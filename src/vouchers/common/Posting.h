@@ -151,6 +151,20 @@ public:
     using PostingRefused::PostingRefused;
 };
 
+// An edit refused because another window or copy changed, since its window showed it, a value
+// the document holds of another (a reference carried by a re-key, a conversion's mark): written
+// as shown, the old value would go back into the book, or the new one be written unseen. The
+// window shows the book's values in the boxes the user left as shown, says what changed, and
+// saves again once the user has seen it.
+class CarriedMeanwhile : public PostingRefused {
+public:
+    using PostingRefused::PostingRefused;
+};
+
+// The text column `column` of a header ("D1", "D2Date", "text10"); nullptr for another.
+QString* headerColumn(DocumentHeader& header, const QString& column);
+const QString* headerColumn(const DocumentHeader& header, const QString& column);
+
 // The refusal of a receipt's, payment's or return's row naming `named`, whose invoice or bill
 // its window found open under `key` (its TranNo; 0 when not known) and which stands live for
 // the party under another serial, date or vendor invoice number since: "Sale Invoice No. 12 of
@@ -173,7 +187,9 @@ QString renumberedNaming(db::Connection& conn, const DocumentKind& kind, const S
 // An edit may give `shown`, the header as its window loaded it: a return whose invoice or bill
 // was re-keyed since (its stored header carried along) and whose window still names it as it was
 // is refused (ChangedMeanwhile), as is a receipt or payment by its `shownAging`, so that the old
-// identity is not written back.
+// identity is not written back; and a document whose references or marks (markColumnsOf) the
+// book holds otherwise than `shown` is refused (CarriedMeanwhile), whether or not its user typed
+// there, so that nothing is written that its window did not show.
 qint64 postDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc,
                     qint64 editTranNo = 0, const QString& duplicateSerialMessage = {},
                     const DocumentHeader* shown = nullptr);

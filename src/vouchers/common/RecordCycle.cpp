@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -203,6 +204,9 @@ bool RecordCycle::ValidateRecord()
     // box left for the save's button, or of the cell committed now, that the user has not seen.
     if (!m_fills->readyToSave())
         return false;
+    // What another window or copy changed of the document since it was shown is shown first.
+    if (!AddMode && m_shown && followChanges(true))
+        return false;
     recordTotals();
     RecordCheck check;
     // A question answered Yes is kept by the form and the checks run again, once.
@@ -271,6 +275,18 @@ bool RecordCycle::SaveRecord()
         tranNo = writeRecord(AddMode || !m_shown ? 0 : m_shown->tranNo);
     } catch (const std::exception& e) {
         // Nothing was written: the form keeps its entries, ready to save again.
+        if (dynamic_cast<const CarriedMeanwhile*>(&e) && m_shown && !m_savingAgain) {
+            // Changed elsewhere between the form's look and the write: shown now, the save stops
+            // there; a change of nothing the screen shows is taken and the save goes on, once.
+            m_parts.grid->setEnabled(true);
+            setRecordButtonsEnabled(true);
+            if (followChanges(true)) {
+                focusAfterMessage(nullptr, before);
+                return false;
+            }
+            const QScopedValueRollback again(m_savingAgain, true);
+            return SaveRecord();
+        }
         // A refusal of ours says all; a failure says what could not be done, then why
         // (failureText tells them apart).
         const auto* refused = dynamic_cast<const PostingRefused*>(&e);
@@ -296,7 +312,24 @@ bool RecordCycle::SaveRecord()
     PrintTranNo = tranNo;
     // What the form shows is stored now: nothing on it is lost any more.
     m_watch.accept();
+    noticeOtherWindows();
     return true;
+}
+
+void RecordCycle::noticeOtherWindows()
+{
+    ui::WindowRegistry& windows = m_parent.windows();
+    for (const QString& name : windows.names()) {
+        auto* other = dynamic_cast<RecordCycle*>(windows.find(name));
+        if (other && other != this)
+            other->bookChangedElsewhere();
+    }
+}
+
+void RecordCycle::bookChangedElsewhere()
+{
+    if (!AddMode && m_shown)
+        followChanges(false);
 }
 
 void RecordCycle::recordSaved(int)
@@ -503,6 +536,7 @@ void RecordCycle::DelBttn_Click()
     }
     // The document is gone: nothing typed into it can be kept.
     m_watch.accept();
+    noticeOtherWindows();
     NewRecord();
 }
 

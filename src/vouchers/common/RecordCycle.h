@@ -126,6 +126,9 @@ public:
     // The focus into the form's first entry box (RecordParts::firstEntry), unless another
     // child window is the active one.
     void focusFirstEntry();
+    // Another window of the program has just written to the book (a save, a re-key, a delete):
+    // the saved document on the screen shows what that changed of it (followChanges).
+    void bookChangedElsewhere();
 
     // --- buttons ---
     void PrevBttn_Click();
@@ -199,6 +202,16 @@ protected:
     virtual bool mayRestoreDocument() { return true; }
     // What mayRemoveDocument's question named, for the delete that judges it again (taken once).
     virtual std::vector<qint64> takeRemovalAsked() { return {}; }
+    // The saved document on the screen holds values of other documents that another window or
+    // copy may change in the book while it is shown (a reference carried by a re-key, a
+    // conversion's mark): the boxes the user has not typed in show the book's values now, and the
+    // line under the grid says what changed; `saving`: as the stop of a save that wrote nothing.
+    // True when what the screen shows changed. Every save asks it before its checks, and again
+    // when its write finds the book changed meanwhile (CarriedMeanwhile), so that nothing is
+    // saved or printed that the screen did not show.
+    virtual bool followChanges(bool /*saving*/) { return false; }
+    // A box the form changed to what the book holds: what it shows now is no change of the user's.
+    void acceptBoxAsShown(const QWidget* box) { m_watch.acceptBox(box); }
 
 private:
     // Shows `doc` through Parent.LedgerRef, as a hand-over does.
@@ -208,6 +221,9 @@ private:
     // scroll of the lines typed before would show blank rows of a shorter one, and a click on
     // its top row land far down it.
     void gridFromFirstLine();
+    // After a write of this form's: every other open document form shows what it changed of
+    // the document that form shows (bookChangedElsewhere).
+    void noticeOtherWindows();
     // After a message about the form's document: the focus into `about` (its text selected),
     // else back into the form where it was, so that typing and Ctrl+S work at once.
     void focusAfterMessage(QWidget* about, QWidget* before);
@@ -222,6 +238,7 @@ private:
     bool m_shownCancelled = false; // the shown document as stored
     bool m_buttonsEnabled = true;
     bool m_unloaded = false;
+    bool m_savingAgain = false; // a save gone on with after a change elsewhere of nothing shown
     QWidget* m_form = nullptr;
     ui::ChangeWatch m_watch;
     // A save stops where the box left for its button, or the cell it commits, filled anything.

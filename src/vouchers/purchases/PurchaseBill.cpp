@@ -4,7 +4,6 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
-#include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/DocumentHeader.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/ItemDocumentLayout.h"
@@ -138,13 +137,9 @@ int printPurchaseBill(EntryForm& form, qint64 tranNo)
                                   parent.BizEMail, parent.CurrencySymbol, parent.UName};
     report::Layout layout = purchaseBillLayout();
     try {
-        PurchaseBillBoxes boxes = purchaseBillBoxes(form);
-        // The order's number and date print as the save kept them: carried by the order's re-key
-        // elsewhere while the window stood open, not as the window loaded them.
-        const QHash<QString, QString> stored = storedMarks(parent.KLVXconn, tranNo, form.kind().tranType);
-        boxes.D2 = stored.value(QStringLiteral("D2"), boxes.D2);
-        boxes.D2Dt = stored.value(QStringLiteral("D2Date"), boxes.D2Dt);
-        initPurchaseBill(layout, boxes, login);
+        // The boxes as the save just wrote them: a change made elsewhere meanwhile stopped that
+        // save until the screen showed it.
+        initPurchaseBill(layout, purchaseBillBoxes(form), login);
     } catch (const std::exception& e) {
         ui::messageBox(db::failureText(QStringLiteral("The purchase bill could not be read for printing."), e),
                        QStringLiteral("Cannot Print"), ui::Icon::Information);

@@ -4,7 +4,6 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
-#include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/DocumentHeader.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/EntryForm.h"
@@ -293,11 +292,9 @@ int printOrderDocument(EntryForm& form, qint64 tranNo, int docType, report::Layo
 {
     shell::Parent& parent = form.parentWindow();
     try {
-        OrderPrintBoxes boxes = orderPrintBoxes(form);
-        // A challan's order date prints as its save kept it: carried by the order's re-key
-        // elsewhere while the window stood open, not as the window loaded it.
-        boxes.D1Dt = storedMarks(parent.KLVXconn, tranNo, docType).value(QStringLiteral("D1Date"), boxes.D1Dt);
-        init(layout, boxes);
+        // The boxes as the save just wrote them: a change made elsewhere meanwhile stopped that
+        // save until the screen showed it.
+        init(layout, orderPrintBoxes(form));
     } catch (const std::exception& e) {
         ui::messageBox(db::failureText(QStringLiteral("The order could not be read for printing."), e),
                        QStringLiteral("Cannot Print"), ui::Icon::Critical);

@@ -103,6 +103,13 @@ protected:
         return line && line->isVisible() ? line->text() : QString();
     }
 
+    // The documents' party names and credit days, as a save through their windows keeps them.
+    void nameParties()
+    {
+        db.conn().execute(QStringLiteral("UPDATE Transactions SET text1 = (SELECT AccName FROM AccLevel3 WHERE "
+                                         "AccCode = Transactions.partycode2), Nature = '30'"));
+    }
+
     qint64 documents()
     {
         return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong();
@@ -381,6 +388,191 @@ TEST_F(OrderLookup, ASavedDocumentNamesByTheRuleWhenItsPartyChanges)
                           {forgotten})
                   .toLongLong(),
               1);
+}
+
+// A date the user typed stays when the party changes, away to a party without that order and
+// back to the one with it, on a new document and on a saved one shown again, sale and purchase;
+// only a date the look-up filled follows the look-up. Ctrl+S saves what the box shows.
+TEST_F(OrderLookup, ADateTheUserTypedStaysWhenThePartyChangesAwayAndBack)
+{
+    // Ali's order CO-1 delivered by a challan made from it.
+    const qint64 aliOrder =
+        db.conn().scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = 93 AND DocNo = 1")).toLongLong();
+    db.addStockOut(aliOrder, QStringLiteral("SOAP01"), 1, *Money::parse(u"480"));
+    nameParties();
+    const qint64 challan =
+        vouchers::convertDocument(db.conn(), vouchers::saleOrderToChallan(), aliOrder, fixtures::deliveredSession(),
+                                  QDateTime(QDate(2026, 12, 11), QTime(9, 0)))
+            .tranNo;
+    struct Case {
+        const char* name;
+        const char* window;
+        bool made;             // the challan made from the order, shown; else typed in anew
+        bool saved;            // saved, then shown again before the party changes
+        const char* typedDate; // typed over the date the look-up filled ("" none)
+        qint64 away, back;
+        const char* whenAway;  // the date box once the party is changed away
+        const char* whenBack;  // ... and back: what Ctrl+S saves
+    };
+    const Case cases[] = {
+        {"invoice, new, the date the look-up filled", "SaleInvoicesSimple", false, false, "", bilal, ali, "",
+         "01-12-2026"},
+        {"invoice, new, a date typed", "SaleInvoicesSimple", false, false, "28-11-2026", bilal, ali, "28-11-2026",
+         "28-11-2026"},
+        {"invoice, saved, the date the look-up filled", "SaleInvoicesSimple", false, true, "", bilal, ali, "",
+         "01-12-2026"},
+        {"invoice, saved, a date typed", "SaleInvoicesSimple", false, true, "28-11-2026", bilal, ali, "28-11-2026",
+         "28-11-2026"},
+        {"challan made from the order, saved with a date typed", "DeliveryChallans", true, true, "09-12-2026", bilal,
+         ali, "09-12-2026", "09-12-2026"},
+        {"bill, new, the date the look-up filled", "PurchaseBillsSimple", false, false, "", beta, alpha, "",
+         "02-12-2026"},
+        {"bill, new, a date typed", "PurchaseBillsSimple", false, false, "25-11-2026", beta, alpha, "25-11-2026",
+         "25-11-2026"},
+        {"bill, saved, a date typed", "PurchaseBillsSimple", false, true, "25-11-2026", beta, alpha, "25-11-2026",
+         "25-11-2026"},
+    };
+    int bills = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vouchers::EntryForm* f = open(c.window);
+        ASSERT_TRUE(f);
+        const bool bill = f->kind().side == vouchers::TradeSide::Purchase;
+        QLineEdit* date = bill ? f->D2Dt : f->D1Dt;
+        if (c.made) {
+            ASSERT_TRUE(f->showSaved(challan));
+        } else {
+            ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::ItemCodeCol), QStringLiteral("SOAP01")));
+            ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol), QStringLiteral("1")));
+            if (bill)
+                fixtures::typeOver(f->D1, QStringLiteral("VI-%1").arg(++bills));
+            fixtures::typeOver(f->PartyCodeTxt, QString::number(c.back));
+            fixtures::typeOver(bill ? f->D2 : f->D1, bill ? QStringLiteral("1") : QStringLiteral("CO-1"));
+            f->Desc->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(date->text(), bill ? "02-12-2026" : "01-12-2026");
+        }
+        if (*c.typedDate) {
+            fixtures::typeOver(date, QString::fromLatin1(c.typedDate));
+            f->Desc->setFocus(Qt::TabFocusReason);
+        }
+        if (c.saved) {
+            QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+            ASSERT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+            ASSERT_TRUE(f->showSaved(f->LastSavedTranNo));
+        }
+        const qint64 tranNo = f->shownDocument() ? f->shownDocument()->tranNo : 0;
+        fixtures::typeOver(f->PartyCodeTxt, QString::number(c.away));
+        f->Desc->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.whenAway));
+        fixtures::typeOver(f->PartyCodeTxt, QString::number(c.back));
+        f->Desc->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.whenBack));
+        svc.clearRecords();
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        const qint64 savedNow = tranNo ? tranNo : f->LastSavedTranNo;
+        EXPECT_EQ(db.conn()
+                      .scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?")
+                                  .arg(bill ? QStringLiteral("D2Date") : QStringLiteral("D1Date")),
+                              {savedNow})
+                      .toString(),
+                  QString::fromLatin1(c.whenBack));
+        if (!c.made)
+            vouchers::deleteDocument(parent->KLVXconn, savedNow);
+        close(f);
+    }
+}
+
+// A document made from one order and given another order's number keeps naming the order it was
+// made from: the date box does not take the typed order's date, nor keep the first order's beside
+// the new number, and the line under the grid says why; the first order's number typed back fills
+// its date again. Ctrl+S saves what the boxes show.
+TEST_F(OrderLookup, AConvertedDocumentGivenAnotherOrdersNumberSaysWhyItsDateIsNotFilled)
+{
+    fixtures::Document order;
+    order.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
+    order.docNo = 2;
+    order.date = QDate(2026, 12, 3);
+    order.partyCode2 = ali;
+    order.d1 = QStringLiteral("CO-2");
+    db.addDocument(order);
+    order.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
+    order.date = QDate(2026, 12, 4);
+    order.partyCode2 = alpha;
+    order.d1.clear();
+    db.addDocument(order);
+    const auto firstOrder = [this](int tranType) {
+        const qint64 tranNo = db.conn()
+                                  .scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = ? AND DocNo = 1"),
+                                          {tranType})
+                                  .toLongLong();
+        if (tranType == 92)
+            db.addStockIn(tranNo, QStringLiteral("SOAP01"), 1, *Money::parse(u"400"));
+        else
+            db.addStockOut(tranNo, QStringLiteral("SOAP01"), 1, *Money::parse(u"480"));
+        return tranNo;
+    };
+    nameParties();
+    const QDateTime noon(QDate(2026, 12, 11), QTime(12, 0));
+    const qint64 invoice = vouchers::convertDocument(db.conn(), vouchers::saleOrderToInvoice(), firstOrder(93),
+                                                     fixtures::deliveredSession(), noon)
+                               .tranNo;
+    const qint64 bill = vouchers::convertDocument(db.conn(), vouchers::purchaseOrderToBill(), firstOrder(92),
+                                                  fixtures::deliveredSession(), noon)
+                            .tranNo;
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET D1 = 'VI-9' WHERE TranNo = ?"), {bill});
+    struct Case {
+        const char* name;
+        const char* window;
+        qint64 tranNo;
+        const char* other; // another order's number of the party
+        const char* said;
+        const char* own;   // the order it was made from, typed back
+        const char* ownDate;
+    };
+    const Case cases[] = {
+        {"sale invoice made from order CO-1 given CO-2", "SaleInvoicesSimple", invoice, "CO-2",
+         "This sale invoice was made from sale order CO-1 of 01-12-2026, so the date of sale order CO-2 is not filled "
+         "in.",
+         "CO-1", "01-12-2026"},
+        {"purchase bill made from order 1 given 2", "PurchaseBillsSimple", bill, "2",
+         "This purchase bill was made from purchase order 1 of 02-12-2026, so the date of purchase order 2 is not "
+         "filled in.",
+         "1", "02-12-2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vouchers::EntryForm* f = open(c.window);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->showSaved(c.tranNo));
+        const bool isBill = f->kind().side == vouchers::TradeSide::Purchase;
+        QLineEdit* number = isBill ? f->D2 : f->D1;
+        QLineEdit* date = isBill ? f->D2Dt : f->D1Dt;
+        ASSERT_EQ(number->text() + u'/' + date->text(), QString::fromLatin1(c.own) + u'/' + QLatin1String(c.ownDate));
+        fixtures::typeOver(number, QString::fromLatin1(c.other));
+        f->Desc->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(date->text(), "");
+        EXPECT_EQ(lineSays(f), QString::fromLatin1(c.said));
+        svc.clearRecords();
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        const QString columns = isBill ? QStringLiteral("D2 || '/' || D2Date") : QStringLiteral("D1 || '/' || D1Date");
+        const auto stored = [&] {
+            return db.conn()
+                .scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?").arg(columns), {c.tranNo})
+                .toString();
+        };
+        EXPECT_EQ(stored(), QString::fromLatin1(c.other) + u'/');
+        ASSERT_TRUE(f->showSaved(c.tranNo));
+        fixtures::typeOver(number, QString::fromLatin1(c.own));
+        f->Desc->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.ownDate));
+        EXPECT_EQ(lineSays(f), "");
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        EXPECT_EQ(stored(), QString::fromLatin1(c.own) + u'/' + QLatin1String(c.ownDate));
+        close(f);
+    }
 }
 
 } // namespace

@@ -6,8 +6,13 @@
 #include "PurchaseOrderFixture.h"
 
 #include "fixtures/AgingAgreement.h"
+#include "fixtures/RekeyElsewhere.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/CellRefusals.h"
 #include "vouchers/common/RecordCycle.h"
+
+#include <QLabel>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -60,6 +65,22 @@ protected:
                                r.at(16).toString()}
                        .join(QLatin1Char('|'));
         return out.join(QLatin1Char('\n'));
+    }
+
+    // What the line under the grid of `f` says; empty when it is hidden.
+    static QString lineSays(EntryForm* f)
+    {
+        const QLabel* line = ui::CellRefusals::of(f->Grid)->messageLine();
+        return line && line->isVisible() ? line->text() : QString();
+    }
+
+    // The value a printed page shows beside `caption` ("" none).
+    static QString printedValue(const QString& page, const char* caption)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(QLatin1String(caption)) + QStringLiteral(" \\| ([^|\\n]*)"))
+                .match(page);
+        return m.hasMatch() ? m.captured(1).trimmed() : QString();
     }
 
     PurchaseOrders* order = nullptr;
@@ -377,6 +398,119 @@ TEST_F(PurchaseOrderConvert, TheOrdersNewSerialFollowsToItsBill)
     EXPECT_TRUE(page.contains(QLatin1String("Purchase Order No. | 31"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QLatin1String("Purchase Order Date | 09-12-2026"))) << page.toStdString();
     EXPECT_EQ(column(billNo, QStringLiteral("D2 || ' ' || D2Date")), "31 09-12-2026");
+}
+
+// A bill shown in its window while its purchase order is given another serial and date, by the
+// order's window or by another copy on the same book: what the bill prints and saves is what it
+// shows. The order's window reaches the boxes at once, saying what changed; another copy's change
+// is shown by the first Print or Ctrl+S, which stops once, says what changed and writes nothing;
+// the next one saves and prints what the boxes show. A remark or a date typed meanwhile stays.
+TEST_F(PurchaseOrderConvert, ABillShowsItsOrdersRekeyBeforeItPrintsOrSaves)
+{
+    enum class Typed { Nothing, Remark, Date };
+    struct Case {
+        const char* name;
+        bool elsewhere;    // by another copy; else in the order's window
+        Typed typed;       // in the bill's window before the re-key
+        bool print;        // Print; else Ctrl+S
+        const char* shown; // Purchase Order No./Dated once the order is re-keyed to 8 of 09-12-2026
+        const char* said;  // the line under the grid then
+        const char* stop;  // the line after the first Print or Ctrl+S, which wrote nothing; "" none
+        const char* saved; // the boxes at the save, what was printed there and the row saved
+    };
+    const char* stop = "Not saved: changed elsewhere meanwhile: Purchase Order No. 1 Dated 12-12-2026 now reads "
+                       "Purchase Order No. 8 Dated 09-12-2026. Check it and save again.";
+    const Case cases[] = {
+        {"re-keyed in the order's window, Print", false, Typed::Nothing, true, "8/09-12-2026",
+         "Changed elsewhere meanwhile: Purchase Order No. 1 Dated 12-12-2026 now reads Purchase Order No. 8 Dated "
+         "09-12-2026.",
+         "", "8/09-12-2026"},
+        {"re-keyed in the order's window, a remark typed, Ctrl+S", false, Typed::Remark, false, "8/09-12-2026",
+         "Changed elsewhere meanwhile: Purchase Order No. 1 Dated 12-12-2026 now reads Purchase Order No. 8 Dated "
+         "09-12-2026.",
+         "", "8/09-12-2026"},
+        {"re-keyed by another copy, Print", true, Typed::Nothing, true, "1/12-12-2026", "", stop, "8/09-12-2026"},
+        {"re-keyed by another copy, a remark typed, Ctrl+S", true, Typed::Remark, false, "1/12-12-2026", "", stop,
+         "8/09-12-2026"},
+        {"re-keyed by another copy, the date typed over, Print", true, Typed::Date, true, "1/01-12-2026", "",
+         "Not saved: changed elsewhere meanwhile: Purchase Order No. 1 Dated 01-12-2026 now reads Purchase Order No. 8 "
+         "Dated 01-12-2026. Check it and save again.",
+         "8/01-12-2026"},
+    };
+    const QString remark = QStringLiteral("Check the seals");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (22, 92)"));
+        fixtures::activateWindow(order);
+        order->NewRecord();
+        enterWorkedOrder(order);
+        order->ConvertBttn3->click();
+        const qint64 saved = order->LastSavedTranNo;
+        ASSERT_TRUE(order->ConvertTimer2.fireNow());
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        const qint64 billNo = lastOf(22);
+        PurchaseBillsSimple* bill = shownForm();
+        ASSERT_TRUE(bill);
+        ASSERT_EQ(bill->TranNo->text(), QString::number(billNo));
+        fixtures::activateWindow(bill);
+        if (c.typed == Typed::Remark)
+            type(bill->Desc, remark);
+        if (c.typed == Typed::Date)
+            type(bill->D2Dt, QStringLiteral("01-12-2026"));
+        const auto boxes = [bill] { return bill->D2->text() + u'/' + bill->D2Dt->text(); };
+
+        if (c.elsewhere) {
+            fixtures::rekeyElsewhere(db.path(), saved, 8, QDate(2026, 12, 9));
+        } else {
+            ASSERT_TRUE(vouchers::handOverDocument(*parent, QString::fromLatin1(PurchaseOrderWindow), saved));
+            fixtures::activateWindow(order);
+            type(order->DocNo, QStringLiteral("8"));
+            order->TrDate->setDate(QDate(2026, 12, 9));
+            order->Desc->setFocus();
+            order->SaveBttn->click();
+            ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        }
+        EXPECT_EQ(boxes(), QLatin1String(c.shown));
+        EXPECT_EQ(lineSays(bill), QLatin1String(c.said));
+
+        fixtures::activateWindow(bill);
+        previews.clear();
+        svc.clearRecords();
+        const auto press = [&] {
+            if (c.print) {
+                bill->PrintBill[0]->click();
+            } else {
+                bill->Desc->setFocus();
+                QTest::keyClick(bill->Desc, Qt::Key_S, Qt::ControlModifier);
+            }
+        };
+        const auto stillShown = [&] { return bill->shownDocument() && bill->shownDocument()->tranNo == billNo; };
+        QString atSave = boxes();
+        press();
+        QString stopped;
+        if (stillShown()) {
+            stopped = lineSays(bill);
+            EXPECT_TRUE(previews.empty());
+            EXPECT_EQ(column(billNo, QStringLiteral("D2 || '/' || D2Date || '/' || Desc")), "8/09-12-2026/Winter stock")
+                << "written at the stop";
+            atSave = boxes();
+            press();
+        }
+        EXPECT_FALSE(stillShown());
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(stopped, QLatin1String(c.stop));
+        EXPECT_EQ(atSave, QLatin1String(c.saved));
+        EXPECT_EQ(column(billNo, QStringLiteral("D2 || '/' || D2Date")), QLatin1String(c.saved));
+        if (c.print) {
+            ASSERT_EQ(previews.size(), 1u);
+            const QString page = previews.front().text();
+            EXPECT_EQ(printedValue(page, "Purchase Order No.") + u'/' + printedValue(page, "Purchase Order Date"),
+                      QLatin1String(c.saved));
+        }
+        // The bill's remarks as its order gave them, or as typed over.
+        EXPECT_EQ(column(billNo, QStringLiteral("Desc")), c.typed == Typed::Remark ? remark : QStringLiteral("Winter stock"));
+        bill->NewRecord();
+    }
 }
 
 // A bill cancelled, its order converted again, then the first bill brought out of cancellation:

@@ -8,9 +8,11 @@
 
 #include "fixtures/AgingAgreement.h"
 #include "fixtures/DeliveredSession.h"
+#include "fixtures/RekeyElsewhere.h"
 #include "platform/db/Connection.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/text/Clock.h"
+#include "platform/ui/CellRefusals.h"
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
 #include "vouchers/common/ConversionRules.h"
@@ -18,6 +20,7 @@
 #include "vouchers/sales/InvoicePrintRules.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QRegularExpression>
 
 #include <functional>
@@ -143,6 +146,22 @@ protected:
         enterWorkedLines(challan);
         clickSave(challan);
         return challan->LastSavedTranNo;
+    }
+
+    // What the line under the grid of `f` says; empty when it is hidden.
+    static QString lineSays(EntryForm* f)
+    {
+        const QLabel* line = ui::CellRefusals::of(f->Grid)->messageLine();
+        return line && line->isVisible() ? line->text() : QString();
+    }
+
+    // The value a printed page shows beside `caption` ("" none).
+    static QString printedValue(const QString& page, const char* caption)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(QLatin1String(caption)) + QStringLiteral(" \\| ([^|\\n]*)"))
+                .match(page);
+        return m.hasMatch() ? m.captured(1).trimmed() : QString();
     }
 
     SaleOrders* order = nullptr;
@@ -946,13 +965,6 @@ TEST_F(OrderConvert, AnOrdersRekeyReachesEveryBoxThatNamesItOnScreenAndInPrint)
          "CO-1/11-12-2026 printed CO-1/11-12-2026 order 5/11-12-2026",
          "CO-1/11-12-2026 1/12-12-2026 printed CO-1/11-12-2026 1/12-12-2026"},
     };
-    // The value printed beside `caption` ("" none).
-    const auto printed = [](const QString& page, const char* caption) {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QRegularExpression::escape(QLatin1String(caption)) + QStringLiteral(" \\| ([^|\\n]*)"))
-                .match(page);
-        return m.hasMatch() ? m.captured(1).trimmed() : QString();
-    };
     // The holder `tranNo` printed from its window (shown there afresh, or as it stands), then
     // shown in it again: what the window shows in `boxes`, and what was printed.
     const auto holder = [&](const char* window, qint64 tranNo, bool afresh,
@@ -973,7 +985,7 @@ TEST_F(OrderConvert, AnOrdersRekeyReachesEveryBoxThatNamesItOnScreenAndInPrint)
             out << (f->**it)->text() + u'/' + (f->**(it + 1))->text();
         out << QStringLiteral("printed");
         for (auto it = captions.begin(); it != captions.end(); it += 2)
-            out << printed(page, *it) + u'/' + printed(page, *(it + 1));
+            out << printedValue(page, *it) + u'/' + printedValue(page, *(it + 1));
         return out.join(u' ');
     };
     for (const Case& c : cases) {
@@ -1030,6 +1042,153 @@ TEST_F(OrderConvert, AnOrdersRekeyReachesEveryBoxThatNamesItOnScreenAndInPrint)
                   QLatin1String(c.invoice));
         EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
         fixtures::activateWindow(order);
+    }
+}
+
+// A challan or invoice shown in its window while its order or its challan is given another serial
+// and date, by another window of the program or by another copy on the same book: what the window
+// prints and saves is what it shows. Another window's save reaches the boxes at once and the line
+// under the grid says what changed; another copy's is shown by the first Print or Ctrl+S, which
+// stops once, saying what changed, and writes nothing; the next one saves and prints what the
+// boxes then show. A box the user typed in keeps what was typed, and is saved so.
+TEST_F(OrderConvert, AWindowShowsAChangeMadeElsewhereBeforeItPrintsOrSaves)
+{
+    parent->InvoiceType = 1;
+    QStringList previews;
+    svc.setModalHandler([&previews](QDialog& dialog) {
+        if (auto* preview = dynamic_cast<report::PreviewDialog*>(&dialog))
+            previews << preview->document().text();
+        return int(QDialog::Accepted);
+    });
+    enum class Holder { Challan, Invoice };
+    enum class Changed { Order, Challan };
+    enum class Typed { Nothing, Remark, Date };
+    struct Case {
+        const char* name;
+        Holder holder;
+        Changed changed;  // re-keyed: the order to No. 5 or the challan to No. 7, dated 11-12-2026
+        bool elsewhere;   // by another copy; else in the program's own window of that document
+        Typed typed;      // in the holder's window before the change
+        bool print;       // Print; else Ctrl+S
+        const char* shown; // the holder's number and date boxes once the change is made
+        const char* said;  // the line under the grid then
+        const char* stop;  // the line after the first Print or Ctrl+S, which wrote nothing; "" none
+        const char* saved; // the boxes at the save, what was printed there and the row saved
+    };
+    const char* orderFollowed = "Changed elsewhere meanwhile: Purchase Order No. CO-1 Dated 12-12-2026 now reads "
+                                "Purchase Order No. CO-1 Dated 11-12-2026.";
+    const char* orderStop = "Not saved: changed elsewhere meanwhile: Purchase Order No. CO-1 Dated 12-12-2026 now reads "
+                            "Purchase Order No. CO-1 Dated 11-12-2026. Check it and save again.";
+    const char* challanStop = "Not saved: changed elsewhere meanwhile: Delivery Challan No. 1 Dated 12-12-2026 now "
+                              "reads Delivery Challan No. 7 Dated 11-12-2026. Check it and save again.";
+    const Case cases[] = {
+        {"challan, its order re-keyed in the order's window, Print", Holder::Challan, Changed::Order, false,
+         Typed::Nothing, true, "CO-1/11-12-2026", orderFollowed, "", "CO-1/11-12-2026"},
+        {"challan, its order re-keyed by another copy, Print", Holder::Challan, Changed::Order, true, Typed::Nothing,
+         true, "CO-1/12-12-2026", "", orderStop, "CO-1/11-12-2026"},
+        {"invoice, its order re-keyed by another copy, a remark typed, Ctrl+S", Holder::Invoice, Changed::Order, true,
+         Typed::Remark, false, "CO-1/12-12-2026", "", orderStop, "CO-1/11-12-2026"},
+        {"invoice, its order re-keyed by another copy, its order date typed over, Ctrl+S", Holder::Invoice,
+         Changed::Order, true, Typed::Date, false, "CO-1/10-12-2026", "", "", "CO-1/10-12-2026"},
+        {"invoice, its order re-keyed in the order's window, its order date typed over, Print", Holder::Invoice,
+         Changed::Order, false, Typed::Date, true, "CO-1/10-12-2026", "", "", "CO-1/10-12-2026"},
+        {"invoice, its challan re-keyed in the challan's window, Print", Holder::Invoice, Changed::Challan, false,
+         Typed::Nothing, true, "7/11-12-2026",
+         "Changed elsewhere meanwhile: Delivery Challan No. 1 Dated 12-12-2026 now reads Delivery Challan No. 7 Dated "
+         "11-12-2026.",
+         "", "7/11-12-2026"},
+        {"invoice, its challan re-keyed by another copy, a remark typed, Print", Holder::Invoice, Changed::Challan,
+         true, Typed::Remark, true, "1/12-12-2026", "", challanStop, "7/11-12-2026"},
+    };
+    const QDate day11(2026, 12, 11);
+    const QString remark = QStringLiteral("Deliver by noon");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (32, 93, 94)"));
+        fixtures::activateWindow(order);
+        order->NewRecord();
+        enterWorkedLines(order);
+        type(order->D1, QStringLiteral("CO-1"));
+        order->ConvertBttn2->click();
+        ASSERT_TRUE(order->ConvertTimerDC.fireNow());
+        const qint64 dc = lastOf(94);
+        ASSERT_TRUE(challanForm());
+        challanForm()->ConvertBttn4->click();
+        ASSERT_TRUE(challanForm()->ConvertTimerInvoice2.fireNow());
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        const qint64 saved = lastOf(93);
+        const qint64 inv = lastOf(32);
+
+        const bool isChallan = c.holder == Holder::Challan;
+        const char* window = isChallan ? DeliveryChallanWindow : SaleInvoiceWindow;
+        const qint64 holder = isChallan ? dc : inv;
+        auto* f = qobject_cast<EntryForm*>(handOverDocument(*parent, QString::fromLatin1(window), holder));
+        ASSERT_TRUE(f);
+        fixtures::activateWindow(f);
+        const bool ofChallan = c.changed == Changed::Challan;
+        QLineEdit* number = ofChallan ? f->D2 : f->D1;
+        QLineEdit* date = ofChallan ? f->D2Dt : f->D1Dt;
+        const QString columns = ofChallan ? QStringLiteral("D2 || '/' || D2Date") : QStringLiteral("D1 || '/' || D1Date");
+        const char* printedNumber = ofChallan ? "Delivery Challan No." : "Purchase Order No.";
+        const char* printedDate = ofChallan ? "Delivery Challan Date" : "Purchase Order Date";
+        if (c.typed == Typed::Remark)
+            type(f->Desc, remark);
+        if (c.typed == Typed::Date)
+            type(date, QStringLiteral("10-12-2026"));
+        const auto boxes = [&] { return number->text() + u'/' + date->text(); };
+
+        const qint64 rekeyed = ofChallan ? dc : saved;
+        const qint64 serial = ofChallan ? 7 : 5;
+        if (c.elsewhere) {
+            fixtures::rekeyElsewhere(db.path(), rekeyed, serial, day11);
+        } else {
+            auto* other = qobject_cast<EntryForm*>(handOverDocument(
+                *parent, QString::fromLatin1(ofChallan ? DeliveryChallanWindow : SaleOrderWindow), rekeyed));
+            ASSERT_TRUE(other);
+            fixtures::activateWindow(other);
+            type(other->DocNo, QString::number(serial));
+            other->TrDate->setDate(day11);
+            clickSave(other);
+            ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        }
+        EXPECT_EQ(boxes(), QLatin1String(c.shown));
+        EXPECT_EQ(lineSays(f), QLatin1String(c.said));
+
+        // Print or Ctrl+S from the window, until it no longer shows the document (saved).
+        fixtures::activateWindow(f);
+        previews.clear();
+        svc.clearRecords();
+        const auto press = [&] {
+            if (c.print)
+                f->PrintBill[0]->click();
+            else
+                saveByCtrlS(f);
+        };
+        const auto stillShown = [&] { return f->shownDocument() && f->shownDocument()->tranNo == holder; };
+        QString atSave = boxes();
+        press();
+        QString stop;
+        if (stillShown()) {
+            stop = lineSays(f);
+            EXPECT_TRUE(previews.isEmpty());
+            EXPECT_EQ(column(holder, QStringLiteral("Desc")), QString()) << "written at the stop";
+            atSave = boxes();
+            press();
+        }
+        EXPECT_FALSE(stillShown());
+        EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        EXPECT_EQ(stop, QLatin1String(c.stop));
+        EXPECT_EQ(atSave, QLatin1String(c.saved));
+        EXPECT_EQ(column(holder, columns), QLatin1String(c.saved));
+        if (c.print) {
+            ASSERT_EQ(previews.size(), 1);
+            EXPECT_EQ(printedValue(previews.front(), printedNumber) + u'/' + printedValue(previews.front(), printedDate),
+                      QLatin1String(c.saved));
+        }
+        EXPECT_EQ(column(holder, QStringLiteral("Desc")), c.typed == Typed::Remark ? remark : QString());
+        for (const char* w : {DeliveryChallanWindow, SaleInvoiceWindow})
+            if (auto* open = qobject_cast<EntryForm*>(parent->windows().find(QString::fromLatin1(w))))
+                open->NewRecord();
     }
 }
 
