@@ -8,6 +8,8 @@
 #include "vouchers/common/EntryForm.h"
 
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <algorithm>
@@ -22,6 +24,11 @@ namespace {
 void keyboardBack(EntryForm& form)
 {
     std::optional<ui::ControlAsLeft> back = std::exchange(form.convertPressedIn, std::nullopt);
+    // A user gone on to another child window while the conversion waited for its tick stays
+    // there: the keyboard would bring the source to the front over it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
+        if (QMdiArea* area = sub->mdiArea(); area && area->currentSubWindow() && area->currentSubWindow() != sub)
+            return;
     if (back)
         back->giveBack();
 }
