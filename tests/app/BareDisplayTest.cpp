@@ -21,9 +21,14 @@
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/LinesModel.h"
+#include "vouchers/purchases/PurchaseBillsSimple.h"
+#include "vouchers/purchases/PurchaseOrders.h"
+#include "vouchers/purchases/PurchaseRules.h"
+#include "vouchers/purchases/PurchaseWindows.h"
 #include "vouchers/sales/DeliveryChallans.h"
 #include "vouchers/sales/OrderRules.h"
 #include "vouchers/sales/SaleInvoicesSimple.h"
+#include "vouchers/sales/SaleOrders.h"
 #include "vouchers/sales/SalesWindows.h"
 #include "vouchers/stock/StockDocuments.h"
 
@@ -128,7 +133,7 @@ public:
             {QStringLiteral("Escape"), Qt::Key_Escape}, {QStringLiteral("Return"), Qt::Key_Return},
             {QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("F4"), Qt::Key_F4},
             {QStringLiteral("alt"), Qt::Key_Alt},       {QStringLiteral("Home"), Qt::Key_Home},
-            {QStringLiteral("space"), Qt::Key_Space},
+            {QStringLiteral("space"), Qt::Key_Space},   {QStringLiteral("End"), Qt::Key_End},
         };
         const Qt::Key k = named.value(name, Qt::Key(name.toUpper().at(0).unicode()));
         QWindow* window = QGuiApplication::focusWindow();
@@ -827,8 +832,8 @@ TEST_F(BareDisplayTest, ABoxOverAQuestionDoesNotTakeTheKeyboardBack)
 namespace {
 
 // A door that takes the keyboard for a moment, and the control it is taken from.
-enum class Door { None, AltLetter, MenuClick, AltTap, Report, CtrlTab, SaveRefused, BookLocked, ExitAnsweredNo, ConversionRefused };
-enum class Control { ItemCode, Quantity, HalfDate, SelectedAmount, RemarksMidText, RemarksBackwards, ConvertButton };
+enum class Door { None, AltLetter, MenuClick, AltTap, Report, CtrlTab, SaveRefused, BookLocked, ExitAnsweredNo };
+enum class Control { ItemCode, Quantity, HalfDate, SelectedAmount, RemarksMidText, RemarksBackwards };
 
 // What a box shows of its typing: its text, cursor and selection.
 std::string boxState(QLineEdit* box)
@@ -875,6 +880,7 @@ protected:
         QDir::setCurrent(db.folder());
         customer = db.addAccount(12001, QStringLiteral("Ali Traders"));
         otherCustomer = db.addAccount(12001, QStringLiteral("Bilal Stores"));
+        vendor = db.addAccount(21001, QStringLiteral("Karachi Traders"));
         db.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap Bar"), 6, *text::Money::parse(QStringLiteral("400")),
                    *text::Money::parse(QStringLiteral("480")));
         db.addItem(QStringLiteral("AJ1"), QStringLiteral("Ajwain Pack"), 1, *text::Money::parse(QStringLiteral("90")),
@@ -883,11 +889,14 @@ protected:
         main->InvoiceType = 1;
         main->DCType = 1;
         main->DCTM = 300;
+        main->POType = 1;
+        main->POTM = 300;
         main->MDIForm_Load();
         main->AccTimer.fireNow();
         main->InvTimer.fireNow();
         vouchers::registerSalesWindows(*main);
         vouchers::registerStockWindows(*main);
+        vouchers::registerPurchaseWindows(*main);
         reports::registerAccountReportWindows(*main);
         main->setGeometry(0, 0, 1366, 740);
         main->show();
@@ -907,12 +916,54 @@ protected:
         return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong();
     }
 
+    QString frontTitle() const
+    {
+        QMdiSubWindow* front = main->mdiArea()->currentSubWindow();
+        return front ? front->windowTitle() : QStringLiteral("none");
+    }
+
+    // `act` done (a key pressed, a click) with the program's own message boxes on the screen (the
+    // scripted service out of the way meanwhile), each answered once it holds the keyboard: by
+    // Enter, or by the key `answer` gives; `meanwhile` runs while they come. What they said is in
+    // `said`; what went wrong is returned: a box that never had the keyboard, a child window
+    // other than the form's in front while one was shown.
+    std::string messagesBy(vouchers::EntryForm* form, const std::function<void()>& act, int count, QStringList& said,
+                           const std::function<QString(QMessageBox*)>& answer = {},
+                           const std::function<void()>& meanwhile = {})
+    {
+        QStringList fronts;
+        EnterOnMessages messages;
+        messages.answer = [&](QMessageBox* box) {
+            fronts << frontTitle();
+            return answer ? answer(box) : QStringLiteral("Return");
+        };
+        ui::setService(nullptr);
+        act();
+        if (meanwhile)
+            meanwhile();
+        const bool done = QTest::qWaitFor(
+            [&] { return messages.answered.size() + messages.neverFocused.size() >= count && !QApplication::activeModalWidget(); },
+            2 * WaitMs);
+        ui::setService(&svc);
+        said = messages.answered;
+        if (!done || !messages.neverFocused.isEmpty())
+            return "said \"" + said.join(u'|').toStdString() + "\"; never had the keyboard: \""
+                + messages.neverFocused.join(u'|').toStdString() + "\"";
+        const QStringList front(count, form->parentWidget()->windowTitle());
+        return fronts == front ? std::string() : "in front while shown: " + fronts.join(u'|').toStdString();
+    }
+    std::string messagesBy(vouchers::EntryForm* form, const QString& key, int count, QStringList& said)
+    {
+        return messagesBy(form, [&key] { Keyboard::press(key); }, count, said);
+    }
+
     fixtures::TestDatabase db;
     ui::ScriptedService svc;
     ui::ScopedService use{svc};
     std::unique_ptr<shell::Parent> main;
     qint64 customer = 0;
     qint64 otherCustomer = 0;
+    qint64 vendor = 0;
 
 private:
     QString m_oldFolder;
@@ -923,21 +974,17 @@ private:
 // an amount box with its text selected, remarks with the cursor mid-text or selected backwards.
 // The keys typed next go on from there, and Ctrl+S does what it does without the door. A message
 // closed is such a door too: a save refused (by the book, or the book locked by another program),
-// the question before the program's exit answered No. A refusal over a conversion stands over the
-// challan that asked, and the challan keeps the front and the keyboard after it, where its
-// showing of the saved challan puts it. Run on a bare X display with real keys (where the
-// platform gives nothing back by itself) and offscreen.
+// the question before the program's exit answered No. Run on a bare X display with real keys
+// (where the platform gives nothing back by itself) and offscreen.
 TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
 {
     using vouchers::EntryForm;
     const QString invoiceName = QString::fromLatin1(vouchers::SaleInvoiceWindow);
     const QString transfersName = QString::fromLatin1(vouchers::InventoryTransfersWindow);
-    const QString challanName = QString::fromLatin1(vouchers::DeliveryChallanWindow);
     auto* transfers = qobject_cast<EntryForm*>(main->windows().open(transfersName));
     auto* invoice = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
     ASSERT_TRUE(invoice && transfers);
     QMdiArea* area = main->mdiArea();
-    qint64 namedBy = 0; // the invoice that names the challan's serial
 
     struct ControlCase {
         Control control;
@@ -952,12 +999,6 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         // Ctrl+S leaves it as it is (no open cell committed, no date read): a save refused goes
         // through the same door as any other.
         bool saveLeavesIt = false;
-        // The one door it goes through, where it has one of its own.
-        std::optional<Door> only = {};
-        // Where the keyboard is after that door, and the box's state there, where the door shows
-        // the window's document again: not the control left.
-        std::function<std::pair<QWidget*, QLineEdit*>(EntryForm*)> shownAgain = {};
-        std::string shownAgainState = {};
     };
     const auto cell = [](EntryForm* f, int row, int column) {
         return f->Grid->model()->index(row, column).data().toString();
@@ -1026,27 +1067,6 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
              return held;
          },
          QStringLiteral("bye"), "Tab", [](EntryForm* f) { return f->Desc->text(); }, QStringLiteral("bye world"), true},
-        {Control::ConvertButton, "a challan never saved, its Convert Invoice button", challanName,
-         [&](EntryForm* f) {
-             // An invoice of the customer's names the serial the challan is to be saved under.
-             auto* named = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
-             named->NewRecord();
-             line1(named);
-             named->D2->setText(f->DocNo->text());
-             EXPECT_TRUE(named->SaveRecord());
-             namedBy = named->LastSavedTranNo;
-             main->windows().open(challanName);
-             line1(f);
-             f->ConvertBttn4->setFocus(Qt::TabFocusReason);
-             return std::pair<QWidget*, QLineEdit*>{f->ConvertBttn4, nullptr};
-         },
-         QString::number(otherCustomer), "Tab", [](EntryForm* f) { return f->PartyCodeTxt->text(); },
-         QString::number(otherCustomer), false, Door::ConversionRefused,
-         [](EntryForm* f) { return std::pair<QWidget*, QLineEdit*>{f->PartyCodeTxt, f->PartyCodeTxt}; },
-         QStringLiteral("\"%1\" cursor %2 selected \"%1\"")
-             .arg(customer)
-             .arg(QString::number(customer).size())
-             .toStdString()},
     };
     const struct {
         Door door;
@@ -1061,8 +1081,6 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         {Door::SaveRefused, "Ctrl+S refused by the book, its message closed by Enter"},
         {Door::BookLocked, "Ctrl+S with the book locked by another program, its message closed by Enter"},
         {Door::ExitAnsweredNo, "Alt+F4, \"Discard the changes?\" answered No by Enter"},
-        {Door::ConversionRefused, "Space: \"Convert it again?\" answered Yes by Alt+Y while another copy converts it, "
-                                  "the refusal closed by Enter"},
     };
     auto* sales = main->findChild<QMenu*>(QStringLiteral("SalMod"));
     ASSERT_TRUE(sales);
@@ -1077,38 +1095,6 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                 break;
         }
         return !QApplication::activePopupWidget();
-    };
-    const auto frontTitle = [&] {
-        return area->currentSubWindow() ? area->currentSubWindow()->windowTitle() : QStringLiteral("none");
-    };
-    // `key` pressed with the program's own message boxes on the screen (the scripted service out
-    // of the way meanwhile), each answered once it holds the keyboard: by Enter, or by the key
-    // `answer` gives; `meanwhile` runs while they come. What they said is in `said`; what went
-    // wrong is returned: a box that never had the keyboard, a child window other than the form's
-    // in front while one was shown.
-    const auto messagesBy = [&](EntryForm* form, const QString& key, int count, QStringList& said,
-                                const std::function<QString(QMessageBox*)>& answer = {},
-                                const std::function<void()>& meanwhile = {}) -> std::string {
-        QStringList fronts;
-        EnterOnMessages messages;
-        messages.answer = [&](QMessageBox* box) {
-            fronts << frontTitle();
-            return answer ? answer(box) : QStringLiteral("Return");
-        };
-        ui::setService(nullptr);
-        Keyboard::press(key);
-        if (meanwhile)
-            meanwhile();
-        const bool done = QTest::qWaitFor(
-            [&] { return messages.answered.size() + messages.neverFocused.size() >= count && !QApplication::activeModalWidget(); },
-            2 * WaitMs);
-        ui::setService(&svc);
-        said = messages.answered;
-        if (!done || !messages.neverFocused.isEmpty())
-            return "said \"" + said.join(u'|').toStdString() + "\"; never had the keyboard: \""
-                + messages.neverFocused.join(u'|').toStdString() + "\"";
-        const QStringList front(count, form->parentWidget()->windowTitle());
-        return fronts == front ? std::string() : "in front while shown: " + fronts.join(u'|').toStdString();
     };
     // Ctrl+S answered by the real message, whose text is given; nothing written.
     const auto refusedSave = [&](EntryForm* form, const QString& expected) -> std::string {
@@ -1200,55 +1186,11 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                 return "Alt+F4 asked \"" + said.join(u'|').toStdString() + "\"";
             return main->isVisible() ? std::string() : "No closed the program";
         }
-        case Door::ConversionRefused: {
-            auto* challan = qobject_cast<vouchers::DeliveryChallans*>(form);
-            db::Connection other(db.path());
-            const vouchers::SessionValues session{main->FYID,     main->FYStart,         main->FYEnd,
-                                                  main->KLVXUser, main->CurrencySymbol, qint64(main->SLocation)};
-            qint64 meanwhile = 0;
-            const auto yesWhileConverted = [&](QMessageBox* box) {
-                if (!box->text().endsWith(QLatin1String("Convert it again?")))
-                    return QStringLiteral("Return");
-                // Another copy of the program converts the challan while the question waits.
-                meanwhile = vouchers::convertDocument(other, vouchers::challanToSaleInvoice(), challan->LastSavedTranNo,
-                                                      session, QDateTime(db.today(), QTime(12, 0)), {namedBy})
-                                .tranNo;
-                return QStringLiteral("alt+y");
-            };
-            // The conversion's own tick, once the question is answered and the main window has the
-            // keyboard again, as it has within the second the tick waits.
-            const auto tick = [&] {
-                if (QTest::qWaitFor(
-                        [&] {
-                            return challan->ConvertTimerInvoice2.isArmed() && hasKeyboard(main.get())
-                                && main->isActiveWindow();
-                        },
-                        2 * WaitMs))
-                    challan->ConvertTimerInvoice2.fireNow();
-            };
-            QStringList said;
-            if (const std::string fault = messagesBy(form, QStringLiteral("space"), 2, said, yesWhileConverted, tick);
-                !fault.empty())
-                return fault;
-            const auto invoiceNo = [&](qint64 tranNo) {
-                return QStringLiteral("Sale Invoice No. ")
-                    + db.conn().scalar(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"), {tranNo}).toString();
-            };
-            const QStringList expected{
-                QStringLiteral("This delivery challan is named by %1. Convert it again?").arg(invoiceNo(namedBy)),
-                QStringLiteral("This delivery challan was converted to %1 meanwhile elsewhere.").arg(invoiceNo(meanwhile))};
-            if (said != expected)
-                return "said \"" + said.join(u'|').toStdString() + "\"";
-            return meanwhile != 0 ? std::string() : "the other copy converted nothing";
-        }
         }
         return {};
     };
     const auto through = [](Door door, const ControlCase& c) {
-        if (c.only)
-            return door == *c.only;
-        return door != Door::ConversionRefused
-            && (!(door == Door::SaveRefused || door == Door::BookLocked) || c.saveLeavesIt);
+        return !(door == Door::SaveRefused || door == Door::BookLocked) || c.saveLeavesIt;
     };
 
     for (const ControlCase& c : controls) {
@@ -1264,13 +1206,9 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
             QCoreApplication::processEvents();
             svc.clearRecords();
             auto [control, box] = c.prepare(form);
-            ASSERT_TRUE(control && (box || c.shownAgain));
+            ASSERT_TRUE(control && box);
             ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus() && (!onX() || hasKeyboard(main.get())); }, WaitMs));
-            std::string before = boxState(box);
-            if (c.shownAgain) {
-                std::tie(control, box) = c.shownAgain(form);
-                before = c.shownAgainState;
-            }
+            const std::string before = boxState(box);
             const QPointer<QWidget> held = control;
 
             const std::string fault = goThrough(d.door, form);
@@ -1298,9 +1236,6 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
                 << "the keys made \"" << c.shown(form).toStdString() << "\"; the keyboard is with " << focusName()
                 << ", the box " << (held ? boxState(box) : "gone");
 
-            // A door of the control's own has no Ctrl+S without it to compare with.
-            if (c.only)
-                continue;
             const qint64 docs = documents();
             Keyboard::press(QStringLiteral("ctrl+s"));
             QStringList said;
@@ -1317,4 +1252,255 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         }
     }
 }
+
+// A conversion that does not go on (its question answered No or Esc, or Yes refused because
+// another copy of the program converted the source meanwhile) gives the keyboard back where it
+// was as Convert was pressed: to the remarks a click on Convert left, as they were left, or to
+// the Convert button pressed by Space; the source stays in front. One that goes on opens the new
+// document's window in front, the keyboard in its first box. On every route, with the question
+// asked before the save (a saved source converted once already) and after it (a new one that a
+// document typed by hand names).
+TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
+{
+    using vouchers::EntryForm;
+    enum class Source { New, Saved };
+    enum class Press { ClickFromRemarks, SpaceOnButton };
+    enum class Answer { No, Escape, YesRefused, Yes };
+    struct Route {
+        const char* name;
+        const char* sourceWindow;
+        const char* targetWindow;
+        const vouchers::ConversionRoute& (*route)();
+        const char* targetCaption;
+        bool buys;
+        std::function<QPushButton*(EntryForm*)> button;
+        std::function<ui::DeferredTimer&(EntryForm*)> timer;
+        // Types into a new document of the target kind what names `source`, not yet saved.
+        std::function<void(EntryForm* target, EntryForm* source)> naming;
+    };
+    using namespace vouchers;
+    const auto typeSerial = [](QLineEdit* box, EntryForm* source) { fixtures::typeOver(box, source->DocNo->text()); };
+    const auto typeReference = [](EntryForm* target, EntryForm* source) {
+        fixtures::typeOver(target->D1, source->D1->text());
+    };
+    const Route challanToInvoice{"challan into invoice", DeliveryChallanWindow, SaleInvoiceWindow, &vouchers::challanToSaleInvoice,
+                                 "Sale Invoice", false,
+                                 [](EntryForm* f) { return f->ConvertBttn4; },
+                                 [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<DeliveryChallans*>(f)->ConvertTimerInvoice2; },
+                                 [&](EntryForm* t, EntryForm* s) { typeSerial(t->D2, s); }};
+    const Route orderToInvoice{"order into invoice", SaleOrderWindow, SaleInvoiceWindow, &vouchers::saleOrderToInvoice,
+                               "Sale Invoice", false,
+                               [](EntryForm* f) { return f->ConvertBttn4; },
+                               [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<SaleOrders*>(f)->ConvertTimerInvoiceSimple; },
+                               typeReference};
+    const Route orderToChallan{"order into challan", SaleOrderWindow, DeliveryChallanWindow, &vouchers::saleOrderToChallan,
+                               "Delivery Challan", false,
+                               [](EntryForm* f) { return f->ConvertBttn2; },
+                               [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<SaleOrders*>(f)->ConvertTimerDC; },
+                               typeReference};
+    const Route invoiceToChallan{"invoice into challan", SaleInvoiceWindow, DeliveryChallanWindow, &vouchers::saleInvoiceToChallan,
+                                 "Delivery Challan", false,
+                                 [](EntryForm* f) { return f->ConvertBttn2; },
+                                 [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<SaleInvoicesSimple*>(f)->ConvertTimerDC; },
+                                 [&](EntryForm* t, EntryForm* s) { typeSerial(static_cast<DeliveryChallans*>(t)->InvoiceNo, s); }};
+    const Route orderToBill{"purchase order into bill", PurchaseOrderWindow, PurchaseBillWindow, &vouchers::purchaseOrderToBill,
+                            "Purchase Bill", true,
+                            [](EntryForm* f) { return static_cast<PurchaseOrders*>(f)->ConvertBttn3; },
+                            [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<PurchaseOrders*>(f)->ConvertTimer2; },
+                            [&](EntryForm* t, EntryForm* s) { typeSerial(t->D2, s); }};
+    struct Case {
+        const Route& route;
+        Source source;
+        Press press;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {challanToInvoice, Source::New, Press::ClickFromRemarks, Answer::No},
+        {challanToInvoice, Source::New, Press::ClickFromRemarks, Answer::YesRefused},
+        {challanToInvoice, Source::Saved, Press::SpaceOnButton, Answer::Escape},
+        {challanToInvoice, Source::Saved, Press::SpaceOnButton, Answer::Yes},
+        {orderToInvoice, Source::Saved, Press::ClickFromRemarks, Answer::No},
+        {orderToInvoice, Source::New, Press::SpaceOnButton, Answer::YesRefused},
+        {orderToInvoice, Source::New, Press::ClickFromRemarks, Answer::Escape},
+        {orderToInvoice, Source::Saved, Press::ClickFromRemarks, Answer::Yes},
+        {orderToChallan, Source::New, Press::SpaceOnButton, Answer::No},
+        {orderToChallan, Source::Saved, Press::ClickFromRemarks, Answer::YesRefused},
+        {orderToChallan, Source::Saved, Press::ClickFromRemarks, Answer::Escape},
+        {orderToChallan, Source::New, Press::ClickFromRemarks, Answer::Yes},
+        {invoiceToChallan, Source::Saved, Press::SpaceOnButton, Answer::No},
+        {invoiceToChallan, Source::New, Press::ClickFromRemarks, Answer::YesRefused},
+        {invoiceToChallan, Source::New, Press::SpaceOnButton, Answer::Escape},
+        {invoiceToChallan, Source::Saved, Press::ClickFromRemarks, Answer::Yes},
+        {orderToBill, Source::New, Press::ClickFromRemarks, Answer::No},
+        {orderToBill, Source::Saved, Press::SpaceOnButton, Answer::YesRefused},
+        {orderToBill, Source::Saved, Press::ClickFromRemarks, Answer::Escape},
+        {orderToBill, Source::New, Press::SpaceOnButton, Answer::Yes},
+    };
+    const vouchers::SessionValues session{main->FYID,     main->FYStart,         main->FYEnd,
+                                          main->KLVXUser, main->CurrencySymbol, qint64(main->SLocation)};
+    const QDateTime now(db.today(), QTime(12, 0));
+    const auto serial = [&](qint64 tranNo) {
+        return db.conn().scalar(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"), {tranNo}).toString();
+    };
+    const auto ofKind = [&](int tranType) {
+        return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = ?"), {tranType}).toLongLong();
+    };
+    // A new document in `window` in front: its party, one line and, for an order, a reference.
+    int references = 0;
+    const auto fresh = [&](const char* window, bool buys) {
+        auto* f = qobject_cast<EntryForm*>(main->windows().open(QString::fromLatin1(window)));
+        EXPECT_TRUE(f);
+        if (!f)
+            return f;
+        f->NewRecord();
+        QCoreApplication::processEvents();
+        fixtures::typeOver(f->PartyCodeTxt, QString::number(buys ? vendor : customer));
+        EXPECT_TRUE(fixtures::typeGridCell(f->Grid, f->Grid->model()->index(0, vouchers::ItemCodeCol), "AJ1"));
+        EXPECT_TRUE(fixtures::typeGridCell(f->Grid, f->Grid->model()->index(0, vouchers::CrtnCol), "1"));
+        // An order's customer reference; a bill's vendor invoice number.
+        if (QLatin1String(window) == QLatin1String(SaleOrderWindow) || QLatin1String(window) == QLatin1String(PurchaseBillWindow))
+            fixtures::typeOver(f->D1, QStringLiteral("CO-%1").arg(++references));
+        return f;
+    };
+
+    for (const Case& c : cases) {
+        const Route& r = c.route;
+        const char* answerName[] = {"No", "Esc", "Yes refused", "Yes"};
+        SCOPED_TRACE(std::string(r.name) + (c.source == Source::New ? ", new" : ", saved")
+                     + (c.press == Press::ClickFromRemarks ? ", clicked from remarks, " : ", Space on the button, ")
+                     + answerName[int(c.answer)]);
+        const vouchers::ConversionRoute& route = r.route();
+        const int targetKind = route.target->tranType;
+        svc.setSafeAnswers(false);
+        svc.clearRecords();
+        // The source, and the document its question names.
+        qint64 namedBy = 0;
+        QString relation;
+        EntryForm* form = nullptr;
+        if (c.source == Source::Saved) {
+            EntryForm* typed = fresh(r.sourceWindow, r.buys);
+            ASSERT_TRUE(typed && typed->SaveRecord());
+            typed->NewRecord();
+            const qint64 saved = typed->LastSavedTranNo;
+            namedBy = vouchers::convertDocument(main->KLVXconn, route, saved, session, now).tranNo;
+            relation = QStringLiteral("was converted to");
+            form = vouchers::ledgerRefHandOver(*main, QString::fromLatin1(r.sourceWindow), saved);
+            ASSERT_TRUE(form && form->shownDocument() && form->shownDocument()->tranNo == saved);
+        } else {
+            form = fresh(r.sourceWindow, r.buys);
+            ASSERT_TRUE(form);
+            EntryForm* named = fresh(r.targetWindow, r.buys);
+            ASSERT_TRUE(named);
+            r.naming(named, form);
+            ASSERT_TRUE(named->SaveRecord());
+            namedBy = named->LastSavedTranNo;
+            relation = QStringLiteral("is named by");
+            ASSERT_EQ(main->windows().open(QString::fromLatin1(r.sourceWindow)), form);
+        }
+        QCoreApplication::processEvents();
+        QPushButton* button = r.button(form);
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+        form->Desc->setText(QStringLiteral("hello world"));
+        QPointer<QWidget> held;
+        QLineEdit* box = nullptr;
+        if (c.press == Press::ClickFromRemarks) {
+            form->Desc->setFocus(Qt::OtherFocusReason);
+            form->Desc->setCursorPosition(5);
+            held = form->Desc;
+            box = form->Desc;
+        } else {
+            button->setFocus(Qt::TabFocusReason);
+            held = button;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held->hasFocus() && (!onX() || hasKeyboard(main.get())); }, WaitMs));
+        const std::string before = boxState(box);
+        const qint64 targets = ofKind(targetKind);
+
+        // The press, the question answered, and what follows.
+        db::Connection other(db.path());
+        qint64 meanwhile = 0;
+        const auto answer = [&](QMessageBox* m) -> QString {
+            if (!m->text().endsWith(QLatin1String("Convert it again?")))
+                return QStringLiteral("Return");
+            return c.answer == Answer::No           ? QStringLiteral("alt+n")
+                : c.answer == Answer::Escape ? QStringLiteral("Escape")
+                                             : QStringLiteral("alt+y");
+        };
+        // The conversion's own tick, once the question is answered, the source saved and the main
+        // window has the keyboard again, as it has within the second the tick waits. Another
+        // copy of the program converts the source meanwhile, where the row says so.
+        const bool refused = c.answer == Answer::YesRefused;
+        const auto tick = [&] {
+            if (c.answer != Answer::Yes && !refused)
+                return;
+            if (!QTest::qWaitFor([&] { return r.timer(form).isArmed() && hasKeyboard(main.get()) && main->isActiveWindow(); },
+                                 2 * WaitMs))
+                return;
+            if (refused)
+                meanwhile = vouchers::convertDocument(other, route, form->LastSavedTranNo, session, now, {namedBy}).tranNo;
+            r.timer(form).fireNow();
+        };
+        const auto press = [&] {
+            if (c.press == Press::ClickFromRemarks)
+                Keyboard::click(button, button->rect().center());
+            else
+                Keyboard::press(QStringLiteral("space"));
+        };
+        QStringList said;
+        const std::string fault = messagesBy(form, press, refused ? 2 : 1, said, answer, tick);
+        ASSERT_EQ(fault, "");
+        const QString caption = QString::fromLatin1(r.targetCaption);
+        QStringList expected{QStringLiteral("This %1 %2 %3 No. %4. Convert it again?")
+                                 .arg(route.sourceName, relation, caption, serial(namedBy))};
+        if (refused)
+            expected << QStringLiteral("This %1 was converted to %2 No. %3 meanwhile elsewhere.")
+                            .arg(route.sourceName, caption, serial(meanwhile));
+        EXPECT_EQ(said, expected);
+
+        if (c.answer == Answer::Yes) {
+            // The new document's window in front, the keyboard in its first box, which the next
+            // key reaches.
+            EXPECT_EQ(ofKind(targetKind), targets + 1);
+            auto* target = qobject_cast<EntryForm*>(main->windows().find(QString::fromLatin1(r.targetWindow)));
+            ASSERT_TRUE(target);
+            EXPECT_EQ(target->DocNo->text(), serial(db.conn()
+                                                        .scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions "
+                                                                               "WHERE TranType = ?"),
+                                                                {targetKind})
+                                                        .toLongLong()));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return target->PartyCodeTxt->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+                << "the keyboard is with " << focusName();
+            EXPECT_EQ(frontTitle(), target->parentWidget()->windowTitle());
+            const QString code = target->PartyCodeTxt->text();
+            Keyboard::press(QStringLiteral("End"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxState(target->PartyCodeTxt) == QStringLiteral("\"%1\" cursor %2 selected \"\"").arg(code).arg(code.size()).toStdString(); }, WaitMs))
+                << boxState(target->PartyCodeTxt);
+            continue;
+        }
+        // Nothing made here; the source in front with the keyboard where Convert was pressed.
+        EXPECT_EQ(ofKind(targetKind), targets + (refused ? 1 : 0));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return held && held->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+            << "the keyboard is with " << focusName() << ", " << boxState(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        EXPECT_EQ(frontTitle(), form->parentWidget()->windowTitle());
+        EXPECT_EQ(boxState(box), before);
+        if (c.press == Press::ClickFromRemarks) {
+            Keyboard::type(QStringLiteral(" big"));
+            Keyboard::press(QStringLiteral("Tab"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form->Desc->text() == QStringLiteral("hello big world"); }, WaitMs))
+                << "the keys made \"" << form->Desc->text().toStdString() << "\"; the keyboard is with " << focusName();
+        } else {
+            // Space presses Convert again: its question, closed by Esc, gives the keyboard back
+            // to the button again.
+            QStringList again;
+            EXPECT_EQ(messagesBy(form, [] { Keyboard::press(QStringLiteral("space")); }, 1, again,
+                                 [](QMessageBox*) { return QStringLiteral("Escape"); }),
+                      "");
+            EXPECT_TRUE(again.size() == 1 && again.front().endsWith(QLatin1String("Convert it again?")))
+                << again.join(u'|').toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return held && held->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+                << "the keyboard is with " << focusName();
+        }
+    }
+}
+
 } // namespace

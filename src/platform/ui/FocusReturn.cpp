@@ -1,5 +1,6 @@
 #include "platform/ui/FocusReturn.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -121,6 +123,10 @@ private:
             return false;
         QWidget* now = QApplication::focusWidget();
         QWidget* place = placeOf(w);
+        // A click on a button of its own place leaves the control for good; what it was as the
+        // click took it is kept for the button's work, which may give the keyboard back to it.
+        if (reason == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(now) && placeOf(now) == place)
+            m_clicked = Clicked{now, w, typingOf(w)};
         bool away = false;
         if (now == w)
             away = reason == Qt::PopupFocusReason && menuOpen();
@@ -145,6 +151,9 @@ private:
     {
         const QPointer<QWidget> cameFrom = m_lastIn;
         m_lastIn = w;
+        // The keyboard has gone on from the button a click gave it to.
+        if (w != m_clicked.button)
+            m_clicked = {};
         if (w == m_redirected)
             return true;
         // The window activated again with no control of its own to take the focus (its control
@@ -211,6 +220,16 @@ public:
             tellLeft(*it, Qt::OtherFocusReason);
         keep(place, control, typing, true);
         control->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The control a click on `button` took the keyboard from, and its typing as the click found
+    // it, while the keyboard has stayed on the button since; null when it has not.
+    QWidget* clickedFrom(const QWidget* button, Typing& typing) const
+    {
+        if (!button || m_clicked.button != button || !m_clicked.control)
+            return nullptr;
+        typing = m_clicked.typing;
+        return m_clicked.control;
     }
 
 private:
@@ -301,6 +320,11 @@ private:
     }
 
     std::vector<Kept> m_kept;
+    struct Clicked {
+        QPointer<QWidget> button;
+        QPointer<QWidget> control;
+        Typing typing;
+    } m_clicked;
     QPointer<QWidget> m_passing;    // the control told of its leaving by this filter itself
     QPointer<QWidget> m_redirected; // the control the window gave the focus to, passed over
     QPointer<QWidget> m_lastIn;     // the control that had the focus last
@@ -321,6 +345,19 @@ QObject* installFocusReturn(QCoreApplication& app)
 }
 
 ControlAsLeft::ControlAsLeft(QWidget* control) : m_control(control), m_typing(typingOf(control)) {}
+
+ControlAsLeft::ControlAsLeft(QWidget* control, Typing typing) : m_control(control), m_typing(std::move(typing)) {}
+
+ControlAsLeft ControlAsLeft::beforePress(QWidget* button)
+{
+    Typing typing;
+    if (installed)
+        if (QWidget* control = installed->clickedFrom(button, typing))
+            return ControlAsLeft(control, std::move(typing));
+    QWidget* had = QApplication::focusWidget();
+    QWidget* place = button ? placeOf(button) : nullptr;
+    return ControlAsLeft(had && place && place->isAncestorOf(had) ? had : button);
+}
 
 void ControlAsLeft::giveBack()
 {

@@ -51,6 +51,10 @@ QObject* installFocusReturn(QCoreApplication& app);
 class ControlAsLeft {
 public:
     explicit ControlAsLeft(QWidget* control);
+    // Where the keyboard was as `button` was pressed, for the button's work to give it back to:
+    // the control a click on the button took it from, as it was before the click (its text,
+    // cursor and selection), else the control holding it (the button itself, pressed by a key).
+    static ControlAsLeft beforePress(QWidget* button);
     void giveBack();
 
     // What the control's text box showed: its text, cursor and selection.
@@ -62,6 +66,8 @@ public:
     };
 
 private:
+    ControlAsLeft(QWidget* control, Typing typing);
+
     QPointer<QWidget> m_control;
     Typing m_typing;
 };

@@ -8,6 +8,8 @@
 #include "vouchers/common/EntryForm.h"
 
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <algorithm>
@@ -17,14 +19,26 @@ namespace vouchers {
 
 namespace {
 
-// After a conversion that did not happen: the saved source again, the buttons on.
+// A conversion that does not go on gives the keyboard back where it was as its button was
+// pressed, as it was: its question or refusal was about the source, not about a box of it.
+void keyboardBack(EntryForm& form)
+{
+    std::optional<ui::ControlAsLeft> back = std::exchange(form.convertPressedIn, std::nullopt);
+    // A user gone on to another child window while the conversion waited for its tick stays
+    // there: the keyboard would bring the source to the front over it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
+        if (QMdiArea* area = sub->mdiArea(); area && area->currentSubWindow() && area->currentSubWindow() != sub)
+            return;
+    if (back)
+        back->giveBack();
+}
+
+// After a conversion that did not happen: the saved source again, the buttons on, and the
+// keyboard where it was.
 void showSource(EntryForm& form, qint64 tranNo)
 {
-    shell::Parent& parent = form.parentWindow();
-    form.NewRecord();
-    parent.LedgerRef = std::int32_t(tranNo);
-    parent.LOpen = true;
-    form.EditingRecord();
+    form.showSavedAgain(tranNo);
+    keyboardBack(form);
 }
 
 // Inside the conversion's save: the source as stored against the source as the window loaded it.
@@ -165,9 +179,17 @@ bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool dele
 
 void conversionButtonClick(EntryForm& form, QPushButton* button, const ConversionRoute& route)
 {
-    if (!button->isEnabled() || !form.isEnabled() || !conversionMayStart(form, route))
+    if (!button->isEnabled() || !form.isEnabled())
         return;
-    form.saveInMode(route.saveMode);
+    form.convertPressedIn = ui::ControlAsLeft::beforePress(button);
+    if (!conversionMayStart(form, route)) {
+        keyboardBack(form);
+        return;
+    }
+    // A save refused puts the keyboard where its message says; a save done goes on to the
+    // conversion's own steps.
+    if (!form.saveInMode(route.saveMode))
+        form.convertPressedIn.reset();
 }
 
 void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& timer, const ConversionRoute& route)
@@ -237,8 +259,13 @@ void convertSavedDocument(EntryForm& form, const ConversionRoute& route)
         showSource(form, source);
         return;
     }
+    // The source is done with: the keyboard goes into the new document's window, where that
+    // window puts the user first, not to the box it had before it was handed the document.
+    form.convertPressedIn.reset();
     form.NewRecord();
-    ledgerRefHandOver(parent, route.targetWindow, converted.tranNo);
+    EntryForm* target = ledgerRefHandOver(parent, route.targetWindow, converted.tranNo);
+    if (target && target->shownDocument() && target->shownDocument()->tranNo == converted.tranNo)
+        target->focusFirstEntry();
 }
 
 } // namespace vouchers

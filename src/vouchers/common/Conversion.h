@@ -45,7 +45,10 @@ bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool dele
 bool mayRestoreConverted(EntryForm& form);
 
 // The click: the checks, then the save in the route's mode. Nothing happens while `button`
-// is off.
+// is off. Where the keyboard was as the button was pressed (the box a click on it left, as it
+// was left, else the button) is kept: a conversion that does not go on (a check refused, a
+// question answered No or Esc, a refusal at the tick) gives it back there once its message has
+// closed; a save refused puts it where its own message says.
 void conversionButtonClick(EntryForm& form, QPushButton* button, const ConversionRoute& route);
 
 // Wires `button` and `timer` of `form` to `route` when its target form is registered (else the
@@ -60,9 +63,10 @@ void conversionButtonClick(EntryForm& form, QPushButton* button, const Conversio
 void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& timer, const ConversionRoute& route);
 
 // The timer's tick: converts the form's last saved document. On success the form is cleared
-// (NewRecord) and the new document handed to the route's target form; on a refusal or a
-// failure nothing is written, the reason is shown and the saved source is shown again. Either
-// way the form is released and its buttons are enabled again.
+// (NewRecord) and the new document handed to the route's target form, the keyboard in its
+// first entry box; on a refusal or a failure nothing is written, the reason is shown and the
+// saved source is shown again, the keyboard where it was as Convert was pressed. Either way the
+// form is released and its buttons are enabled again.
 void convertSavedDocument(EntryForm& form, const ConversionRoute& route);
 
 } // namespace vouchers

@@ -11,6 +11,7 @@
 
 #include "db/ReadAhead.h"
 #include "platform/ui/DeferredTimer.h"
+#include "platform/ui/FocusReturn.h"
 #include "vouchers/common/DocumentKind.h"
 #include "vouchers/common/FindRules.h"
 #include "vouchers/common/InvoiceRules.h"
@@ -251,6 +252,9 @@ public:
     // The conversion under way: the keys of the live documents its source went with when the
     // user agreed to convert it again; empty when none was asked about.
     std::vector<qint64> convertingAgainOf;
+    // The conversion under way: where the keyboard was as its button was pressed, given back
+    // there when the conversion does not go on.
+    std::optional<ui::ControlAsLeft> convertPressedIn;
     // The save bringing the document out of cancellation: the keys of the live documents of its
     // kind going with it that the user agreed to (mayRestoreConverted).
     std::vector<qint64> restoringBeside;

@@ -198,6 +198,14 @@ bool RecordCycle::showSaved(qint64 tranNo)
     return true;
 }
 
+void RecordCycle::showSavedAgain(qint64 tranNo)
+{
+    setRecordButtonsEnabled(true);
+    m_parent.LedgerRef = std::int32_t(tranNo);
+    if (!showSaved(tranNo))
+        NewRecord();
+}
+
 bool RecordCycle::ValidateRecord()
 {
     // A grid cell holding refused text stops the save, naming the cell; so does a fill of the

@@ -98,6 +98,10 @@ public:
     // there is said ("Record Not Found") and a failing read is silent; either way the form stays
     // as it was and false is returned.
     bool showSaved(qint64 tranNo);
+    // After a save whose document was to stay on the screen (a conversion that did not go on):
+    // the saved document `tranNo` shown again as the book holds it, the buttons on. The
+    // keyboard is left where it is; a document that cannot be shown gives way to a new one.
+    void showSavedAgain(qint64 tranNo);
     // The save with its checks (the form's, then the credit question); true when it saved.
     bool ValidateRecord();
     // Sets SaveMode and saves with the checks (the print and conversion buttons).
