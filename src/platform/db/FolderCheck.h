@@ -28,5 +28,8 @@ private:
 };
 // The plain sentence of that limit, with its way out.
 QString fileSizeLimitText();
+// The plain sentence of a full disk, with its way out: naming the folder written in when given
+// (`temporary`: the folder is the temporary folder of the program or of SQLite).
+QString fullDiskText(const QString& folder = {}, bool temporary = false);
 
 } // namespace db
