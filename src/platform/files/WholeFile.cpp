@@ -60,7 +60,8 @@ WriteFailure WriteFailure::ofSystemError(int systemError, const QString& folder,
 {
     WriteFailure f;
     f.folder = folder;
-    f.reason = systemWords(systemError);
+    if (systemError != 0)
+        f.reason = systemWords(systemError);
     // A write cut short at the limit may have left another error number behind it.
     if (systemError == EFBIG || limit.refused())
         f.cause = Cause::SizeLimit;
