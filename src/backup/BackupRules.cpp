@@ -4,6 +4,7 @@
 #include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
+#include "platform/files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,11 +78,12 @@ struct SqliteError {
 
 // A file of the utility's (a copy, a database being restored or rebuilt) is not always the
 // program's database, so most words name "the file"; a full disk and the file-size limit are
-// said as the program says them.
-QString plainWords(const db::Error& e)
+// said as the program says them, the full disk naming `folder` when the file was written there.
+QString plainWords(const db::Error& e, const QString& folder = {})
 {
     switch (e.situation()) {
     case db::Error::Situation::Full:
+        return db::fullDiskText(QDir::toNativeSeparators(folder));
     case db::Error::Situation::TemporaryFolderFull:
     case db::Error::Situation::SizeLimit:
         return db::situationText(e);
@@ -104,9 +106,9 @@ QString plainWords(const db::Error& e)
     }
 }
 
-QString plainWords(const SqliteError& e)
+QString plainWords(const SqliteError& e, const QString& folder = {})
 {
-    return plainWords(e.error);
+    return plainWords(e.error, folder);
 }
 
 // A rebuild of the book that failed, said once: the book is as it was, so where the cause lies
@@ -537,31 +539,27 @@ Copy keepFile(Handle& live, const QString& databasePath, const QString& folder, 
     if (sqlite3_file_control(live.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
         || !file->pMethods)
         throw Failure(notKept + QStringLiteral("\n\nReason: the database's file cannot be read."));
-    QFile out(temp);
-    const db::FileSizeLimitWatch limit;
-    QString reason;
+    files::WholeFile out(temp);
+    bool read = true;
+    bool written = out.open();
     sqlite3_int64 size = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        reason = out.errorString();
-    } else if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
-        reason = QStringLiteral("the database's file cannot be read.");
-    } else {
-        QByteArray chunk(1 << 20, Qt::Uninitialized);
-        for (sqlite3_int64 at = 0; at < size && reason.isEmpty(); at += chunk.size()) {
-            const int n = int(std::min<sqlite3_int64>(chunk.size(), size - at));
-            if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK)
-                reason = QStringLiteral("the database's file cannot be read.");
-            else if (out.write(chunk.constData(), n) != n)
-                reason = out.errorString();
-        }
-        if (reason.isEmpty() && !out.flush())
-            reason = out.errorString();
+    if (written && file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        read = false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; written && read && at < size; at += chunk.size()) {
+        const int n = int(std::min<sqlite3_int64>(chunk.size(), size - at));
+        if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK)
+            read = false;
+        else
+            written = out.write(chunk.constData(), n) == n;
     }
-    out.close();
-    if (!reason.isEmpty()) {
-        QFile::remove(temp);
-        throw Failure(notKept + (limit.refused() ? u' ' + db::fileSizeLimitText() : QString())
-                      + QStringLiteral("\n\nReason: ") + reason);
+    if (written && read)
+        written = out.commit();
+    if (!written || !read) {
+        out.cancelWriting();
+        if (!read)
+            throw Failure(notKept + QStringLiteral("\n\nReason: the database's file cannot be read."));
+        throw Failure(out.failure().value_or(files::WriteFailure{}).text(notKept));
     }
     try {
         return placeCopy(temp, folder, kind, at);
@@ -773,7 +771,7 @@ Copy backUp(const QString& databasePath, const QString& folder, const QDateTime&
     } catch (const SqliteError& e) {
         throw Failure(QStringLiteral("The copy could not be made. ")
                       + (busy(e) ? inUseReason(databasePath, mark ? QStringList{mark->path()} : QStringList())
-                                 : plainWords(e)));
+                                 : plainWords(e, folder)));
     }
     try {
         return placeCopy(temp, folder, CopyKind::Regular, at);

@@ -300,8 +300,9 @@ TEST_P(FolderFailures, EveryPlaceThatWritesIntoAFolderNamesItWithItsWayOut)
         svc.queueSaveFileName(pdf);
         preview.savePdf();
         ASSERT_EQ(svc.messages().size(), 1);
-        EXPECT_EQ(svc.lastMessage().text,
-                  QStringLiteral("The file %1 could not be written. %2").arg(pdf, folderNotWritable(base)));
+        EXPECT_TRUE(svc.lastMessage().text.startsWith(
+            QStringLiteral("The file %1 could not be written. %2\n\nReason: ").arg(pdf, folderNotWritable(base))))
+            << svc.lastMessage().text.toStdString();
     }
 
     // An item's picture or the company's logo copied beside the database.
@@ -310,8 +311,8 @@ TEST_P(FolderFailures, EveryPlaceThatWritesIntoAFolderNamesItWithItsWayOut)
     image.fill(Qt::white);
     ASSERT_TRUE(image.save(picture));
     const QString copied = files::copyPicture(picture, base + QStringLiteral("/logo.png"));
-    EXPECT_TRUE(copied == folderNotWritable(base) || copied.startsWith(folderNotWritable(base) + "\n\nReason: "))
-        << copied.toStdString();
+    const QString notCopied = base + QStringLiteral("/logo.png cannot be written. ") + folderNotWritable(base);
+    EXPECT_TRUE(copied == notCopied || copied.startsWith(notCopied + "\n\nReason: ")) << copied.toStdString();
 
     // A back-up copy of the book.
     fixtures::TestDatabase book;
@@ -375,7 +376,7 @@ class WritersPastTheFileSizeLimit : public ::testing::Test {
                                                 workbook));
         ASSERT_EQ(svc.messages().size(), 1);
         EXPECT_EQ(svc.lastMessage().text,
-                  QStringLiteral("The workbook could not be saved as %1. %2\n\nReason: File too large").arg(workbook, limit));
+                  QStringLiteral("The workbook could not be saved as %1. %2").arg(workbook, limit));
 
         const QString copied = dir.filePath(QStringLiteral("copied.png"));
         EXPECT_EQ(files::copyPicture(picture, copied),

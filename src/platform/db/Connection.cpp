@@ -130,10 +130,9 @@ QString situationText(const Error& error)
 {
     switch (error.situation()) {
     case Error::Situation::Full:
-        return QStringLiteral("The disk is full: free some space on it, then try again.");
+        return fullDiskText();
     case Error::Situation::TemporaryFolderFull:
-        return QStringLiteral("The disk of the temporary folder %1 is full: free some space on it, then try again.")
-            .arg(error.temporaryFolder());
+        return fullDiskText(error.temporaryFolder(), true);
     case Error::Situation::SizeLimit:
         return fileSizeLimitText();
     case Error::Situation::Busy:
@@ -236,6 +235,14 @@ QString fileSizeLimitText()
     return QStringLiteral("The file-size limit set for %1 was reached: start %1 without that limit (or with a larger "
                           "one), then try again.")
         .arg(runningProgram());
+}
+
+QString fullDiskText(const QString& folder, bool temporary)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("The disk is full: free some space on it, then try again.");
+    return QStringLiteral("The disk of the %1 %2 is full: free some space on it, then try again.")
+        .arg(temporary ? QStringLiteral("temporary folder") : QStringLiteral("folder"), folder);
 }
 
 bool Error::isBusy() const

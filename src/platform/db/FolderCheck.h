@@ -33,5 +33,8 @@ QString fileSizeLimitText();
 // How that sentence names the program the user started: "the program" unless its start names
 // itself (the back-up utility, "the Back-Up Utility"). Set first thing, before any thread.
 void nameRunningProgram(const QString& name);
+// The plain sentence of a full disk, with its way out: naming the folder written in when given
+// (`temporary`: the folder is the temporary folder of the program or of SQLite).
+QString fullDiskText(const QString& folder = {}, bool temporary = false);
 
 } // namespace db

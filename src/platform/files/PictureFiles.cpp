@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
+#include "platform/files/WholeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 
 namespace files {
 
@@ -49,24 +49,12 @@ QString copyPicture(const QString& source, const QString& target)
     if (reader.read().isNull())
         return notAPictureMessage();
 
+    const QString whatFailed = QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(target));
     const QFileInfo where(target);
     if (!QDir().mkpath(where.absolutePath()))
-        return db::folderFailureText(QString(), QDir::toNativeSeparators(where.absolutePath()));
-    QSaveFile out(target);
-    const db::FileSizeLimitWatch limit;
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (!db::folderTakesFiles(where.absolutePath()))
-            return db::folderFailureText(QString(), QDir::toNativeSeparators(where.absolutePath()), out.errorString());
-        return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString());
-    }
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        // A write cut short at the limit leaves the system no reason to give.
-        if (limit.refused())
-            return QStringLiteral("%1 cannot be written. %2").arg(QDir::toNativeSeparators(target), db::fileSizeLimitText());
-        return QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), why);
-    }
+        return db::folderFailureText(whatFailed, QDir::toNativeSeparators(where.absolutePath()));
+    if (const auto failure = writeWhole(target, bytes))
+        return failure->text(whatFailed);
     return {};
 }
 

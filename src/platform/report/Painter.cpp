@@ -1,6 +1,6 @@
 #include "platform/report/Painter.h"
 
-#include "platform/db/FolderCheck.h"
+#include "platform/files/WholeFile.h"
 #include "platform/report/Fonts.h"
 
 #include <QPageLayout>
@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -122,17 +121,13 @@ Written printPages(const PageFeed& feed, QPrinter& printer)
     return done;
 }
 
-Written savePdf(const PageFeed& feed, const QString& path)
+Written savePdf(const PageFeed& feed, const QString& path, files::WriteFailure* failure)
 {
-    // Written under a name of its own beside the file and renamed to it once whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Written::Failed;
-    // The PDF writer does not look at what its writes wrote: one cut short at the file-size
-    // limit would leave a file cut short, taken for whole.
-    const db::FileSizeLimitWatch limit;
+    // The PDF writer looks at none of its writes: the device it writes through checks them all,
+    // the last ones, written at the end, included.
+    files::WholeFile file(path);
     Written done = Written::Failed;
-    {
+    if (file.open()) {
         QPdfWriter writer(&file);
         writer.setResolution(TwipsPerInch);
         writer.setTitle(feed.frame.title);
@@ -140,11 +135,12 @@ Written savePdf(const PageFeed& feed, const QString& path)
         setUpPage(feed.frame, writer);
         done = paintAll(feed, writer, writer.resolution(), 0, feed.count - 1);
     }
-    if (done != Written::Done || limit.refused() || !file.commit()) {
-        file.cancelWriting();
-        return done == Written::Cancelled ? done : Written::Failed;
-    }
-    return Written::Done;
+    if (done == Written::Done && file.commit())
+        return Written::Done;
+    file.cancelWriting();
+    if (failure)
+        *failure = file.failure().value_or(files::WriteFailure{});
+    return done == Written::Cancelled ? done : Written::Failed;
 }
 
 bool printDocument(const Document& doc, QPrinter& printer)

@@ -11,6 +11,10 @@ class QPainter;
 class QPrinter;
 class QPagedPaintDevice;
 
+namespace files {
+struct WriteFailure;
+}
+
 namespace report {
 
 // Draws one page; the painter's coordinates must be twips from the sheet's top-left corner.
@@ -36,10 +40,10 @@ enum class Written { Done, Failed, Cancelled };
 // set up (setUpPage) and chosen by the user; a cancelled print is aborted.
 Written printPages(const PageFeed& feed, QPrinter& printer);
 
-// Writes the pages as a PDF with its fonts embedded, under a name of its own beside `path`,
-// renamed to `path` once whole: a failed or cancelled writing leaves no file (and a file
-// already at `path` as it was).
-Written savePdf(const PageFeed& feed, const QString& path);
+// Writes the pages as a PDF with its fonts embedded, whole or not at all (files::WholeFile): a
+// failed or cancelled writing leaves no file (and a file already at `path` as it was). Why it
+// failed goes to `failure` when given.
+Written savePdf(const PageFeed& feed, const QString& path, files::WriteFailure* failure = nullptr);
 
 // Prints every page on a printer already set up (setUpPage) and chosen by the user.
 // Returns false when the printer could not be started.

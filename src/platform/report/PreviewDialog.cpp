@@ -1,7 +1,7 @@
 #include "platform/report/PreviewDialog.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/FolderCheck.h"
+#include "platform/files/WholeFile.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Fonts.h"
 #include "platform/report/Painter.h"
@@ -757,18 +757,11 @@ void PreviewDialog::savePdf()
                                                     tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
-    const db::FileSizeLimitWatch limit;
-    if (writeWithProgress(tr("Save as PDF"), [&](const PageFeed& f) { return report::savePdf(f, path); })
-        == Written::Failed) {
-        const QString failed = tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
-        // The file-size limit, or a folder that is missing or cannot be written to, is said with
-        // its way out.
-        const QString folder = QFileInfo(path).absolutePath();
-        ui::messageBox(limit.refused()                ? failed + u' ' + db::fileSizeLimitText()
-                       : db::folderTakesFiles(folder)  ? failed
-                                                       : db::folderFailureText(failed, QDir::toNativeSeparators(folder)),
+    files::WriteFailure failure;
+    if (writeWithProgress(tr("Save as PDF"), [&](const PageFeed& f) { return report::savePdf(f, path, &failure); })
+        == Written::Failed)
+        ui::messageBox(failure.text(tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(path))),
                        windowTitle(), ui::Icon::Warning);
-    }
 }
 
 } // namespace report

@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
+#include "platform/files/WholeFile.h"
+#include "platform/text/Clock.h"
 #include "platform/ui/Service.h"
 
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -244,6 +245,20 @@ QString fileNamePart(const QString& title)
     return name.isEmpty() ? QStringLiteral("Workbook") : name;
 }
 
+// Whether `bytes` end as a workbook's zip ends: its directory's closing record, with the
+// directory just before it. A file cut short where its writer did not see it never does.
+bool endsAsAWorkbook(const QByteArray& bytes)
+{
+    constexpr qsizetype ClosingRecord = 22;
+    if (bytes.size() < ClosingRecord)
+        return false;
+    const auto* end = reinterpret_cast<const unsigned char*>(bytes.constData() + bytes.size() - ClosingRecord);
+    const auto word = [end](int at) {
+        return quint32(end[at]) | quint32(end[at + 1]) << 8 | quint32(end[at + 2]) << 16 | quint32(end[at + 3]) << 24;
+    };
+    return word(0) == 0x06054b50 && qint64(word(16)) + qint64(word(12)) + ClosingRecord == bytes.size();
+}
+
 } // namespace
 
 Cell Cell::fromVariant(const QVariant& value)
@@ -306,33 +321,40 @@ void Workbook::setWidthsBeyond(QList<double> widths)
     widthsBeyond_ = std::move(widths);
 }
 
-std::optional<QString> Workbook::save(const QString& path) const
+std::optional<files::WriteFailure> Workbook::save(const QString& path) const
 {
+    const auto refused = [](QString reason) { return files::WriteFailure{files::WriteFailure::Cause::Other, {}, reason}; };
     const qint64 lastRow = FirstBodyRow + fixedRows_.size() + rows_.size()
                            + (rows_.isEmpty() ? 0 : 2) - 1;
     if (lastRow >= LXW_ROW_MAX)
-        return QStringLiteral("The report has more rows than a sheet can hold.");
+        return refused(QStringLiteral("The report has more rows than a sheet can hold."));
     if (columns_.size() > LXW_COL_MAX)
-        return QStringLiteral("The report has more columns than a sheet can hold.");
+        return refused(QStringLiteral("The report has more columns than a sheet can hold."));
 
-    // libxlsxwriter writes the whole file at close; it writes into a scratch file first so
-    // that a named file is replaced only by a complete workbook. It does not look at what its
-    // writes of its own working files wrote: one cut short at the file-size limit is a failure.
+    // libxlsxwriter writes the whole file at its close, into a scratch file in the temporary
+    // folder: the file is then written whole or not at all (files::WholeFile). It does not look at
+    // what every write of its own working files wrote: one cut short at the file-size limit, or
+    // a scratch file that does not end as a workbook ends, is a failure.
     const db::FileSizeLimitWatch limit;
-    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/tarvo-sheet-XXXXXX.xlsx"));
+    const QString temporary = QDir::tempPath();
+    QTemporaryFile scratch(temporary + QStringLiteral("/tarvo-sheet-XXXXXX.xlsx"));
     if (!scratch.open())
-        return QStringLiteral("No temporary file could be made: %1").arg(scratch.errorString());
+        return files::WriteFailure::ofSystemError(errno, temporary, limit);
     scratch.close();
 
     const CNumericLocale cNumbers;
     std::unique_ptr<lxw_workbook, WorkbookCloser> wb(
         workbook_new(QFile::encodeName(scratch.fileName()).constData()));
     if (!wb)
-        return QStringLiteral("The workbook could not be started.");
+        return refused(QStringLiteral("The workbook could not be started."));
     lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
     if (!ws)
-        return QStringLiteral("The workbook could not be started.");
+        return refused(QStringLiteral("The workbook could not be started."));
     Writer w(wb.get(), ws);
+    // Made "now" as the program tells the time: the same workbook is then the same file.
+    lxw_doc_properties properties = {};
+    properties.created = time_t(text::Clock::now().toSecsSinceEpoch());
+    workbook_set_properties(wb.get(), &properties);
 
     std::optional<QString> error;
     auto keep = [&error](std::optional<QString> e) {
@@ -372,24 +394,24 @@ std::optional<QString> Workbook::save(const QString& path) const
     if (!rows_.isEmpty())
         writeRow(row + 1, totals_, true);
 
+    errno = 0;
     const lxw_error closed = workbook_close(wb.release());
-    if (limit.refused())
-        return QString::fromLocal8Bit(std::strerror(EFBIG));
+    const int systemError = errno;
     if (error)
-        return error;
-    if (closed != LXW_NO_ERROR)
-        return QString::fromUtf8(lxw_strerror(closed));
-
+        return refused(*error);
     QFile written(scratch.fileName());
-    if (!written.open(QIODevice::ReadOnly))
-        return written.errorString();
-    const QByteArray bytes = written.readAll();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        return limit.refused() ? QString::fromLocal8Bit(std::strerror(EFBIG)) : out.errorString();
-    return std::nullopt;
+    const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    if (closed != LXW_NO_ERROR || limit.refused() || !endsAsAWorkbook(bytes)) {
+        // Said by what the system told of the scratch file's folder; its own words otherwise.
+        files::WriteFailure failure = files::WriteFailure::ofSystemError(systemError, temporary, limit);
+        if (failure.cause == files::WriteFailure::Cause::Other)
+            failure.reason = closed != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(closed))
+                                                    : QStringLiteral("The workbook was cut short in the temporary "
+                                                                     "folder %1.")
+                                                          .arg(QDir::toNativeSeparators(temporary));
+        return failure;
+    }
+    return files::writeWhole(path, bytes);
 }
 
 ExportResult exportAndOpen(const Workbook& workbook, const QString& path, const std::function<void()>& written)
@@ -405,11 +427,12 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path, const 
         QTemporaryFile file(QDir::tempPath() + u'/' + fileNamePart(workbook.title())
                             + QStringLiteral("-XXXXXX.xlsx"));
         file.setAutoRemove(false);
+        const db::FileSizeLimitWatch limit;
         if (!file.open()) {
-            result.error = file.errorString();
+            const files::WriteFailure failure = files::WriteFailure::ofSystemError(errno, QDir::tempPath(), limit);
+            result.error = failure.reason;
             over();
-            ui::messageBox(db::folderFailureText(QStringLiteral("The workbook could not be saved in the temporary folder."),
-                                                 QDir::toNativeSeparators(QDir::tempPath()), result.error),
+            ui::messageBox(failure.text(QStringLiteral("The workbook could not be saved in the temporary folder.")),
                            QStringLiteral("Cannot Export"), ui::Icon::Critical);
             return result;
         }
@@ -417,25 +440,14 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path, const 
         reserved = true;
     }
 
-    const db::FileSizeLimitWatch limit;
-    const auto error = workbook.save(target);
+    const auto failure = workbook.save(target);
     over();
-    if (error) {
+    if (failure) {
         if (reserved)
             QFile::remove(target);
-        result.error = *error;
-        // The file-size limit, or a folder that is missing or cannot be written to, is said with
-        // its way out.
-        const QFileInfo folder(QFileInfo(target).absolutePath());
-        const QString text = limit.refused()
-                                 ? QStringLiteral("The workbook could not be saved as %1. %2\n\nReason: %3")
-                                       .arg(QDir::toNativeSeparators(target), db::fileSizeLimitText(), *error)
-                             : db::folderTakesFiles(folder.filePath())
-                                 ? QStringLiteral("The workbook could not be saved as\n%1\n\n%2")
-                                       .arg(QDir::toNativeSeparators(target), *error)
-                                 : db::folderFailureText(QStringLiteral("The workbook could not be saved as %1.")
-                                                             .arg(QDir::toNativeSeparators(target)),
-                                                         QDir::toNativeSeparators(folder.filePath()), *error);
+        const QString text =
+            failure->text(QStringLiteral("The workbook could not be saved as %1.").arg(QDir::toNativeSeparators(target)));
+        result.error = failure->reason.isEmpty() ? text : failure->reason;
         ui::messageBox(text, QStringLiteral("Cannot Export"), ui::Icon::Critical);
         return result;
     }

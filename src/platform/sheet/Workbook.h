@@ -21,6 +21,7 @@
 // date column (the displayed text of a total box, a date read from the database) is read as
 // a value of that column when it is one ("(1,234.50)" is -1234.5) and kept as text otherwise.
 
+#include "platform/files/WholeFile.h"
 #include "platform/text/Money.h"
 
 #include <QDate>
@@ -98,10 +99,10 @@ public:
 
     const QString& title() const { return title_; }
 
-    // Writes the workbook to `path`, replacing a file of that name only once the whole
-    // workbook has been written. Returns the reason when it could not be written, nullopt
-    // when it was.
-    std::optional<QString> save(const QString& path) const;
+    // Writes the workbook to `path`, whole or not at all (files::WholeFile): a file of that name
+    // is replaced only by a whole workbook. Returns why it could not be written (a sheet too
+    // large, say, is a failure of its own reason), nullopt when it was.
+    std::optional<files::WriteFailure> save(const QString& path) const;
 
 private:
     QString title_;

@@ -261,8 +261,8 @@ TEST_F(WorkbookTest, UnwritablePlacesAreReportedAndNothingIsOpened)
         // would go is said with the reason alone.
         const QString folder = QFileInfo(path).absolutePath();
         if (QFileInfo(folder).isDir())
-            EXPECT_EQ(svc.lastMessage().text, "The workbook could not be saved as\n"
-                                                  + QDir::toNativeSeparators(path) + "\n\n" + r.error);
+            EXPECT_EQ(svc.lastMessage().text, "The workbook could not be saved as " + QDir::toNativeSeparators(path)
+                                                  + ".\n\nReason: Is a directory");
         else
             EXPECT_EQ(svc.lastMessage().text,
                       "The workbook could not be saved as " + QDir::toNativeSeparators(path) + ". The folder "
@@ -286,7 +286,7 @@ TEST_F(WorkbookTest, FailedSaveLeavesTheExistingFileAlone)
     book.addRow({"one", "two"});
     const auto error = book.save(path);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, "Row 5 has more cells than the sheet has columns.");
+    EXPECT_EQ(error->reason, "Row 5 has more cells than the sheet has columns.");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "earlier export");

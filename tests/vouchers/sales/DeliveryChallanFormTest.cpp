@@ -6,6 +6,7 @@
 
 #include "OrderFixture.h"
 #include "fixtures/ChildRun.h"
+#include "fixtures/PrivateDisk.h"
 #include "fixtures/SkewedBook.h"
 #include "fixtures/WindowFit.h"
 #include "platform/db/Connection.h"
@@ -15,10 +16,6 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
@@ -334,44 +331,10 @@ TEST(ChallanTemporaryFolder, ASaveNeedsNoRoomThereAndWhatDoesNamesItsFullDisk)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    constexpr int NoDiskOfItsOwn = 77;
-    const QByteArray mountPoint = QFile::encodeName(folder.path());
-    const QByteArray filler = mountPoint + "/filler";
-    const bool root = ::geteuid() == 0;
-    const QByteArray uidMap = "0 " + QByteArray::number(::geteuid()) + " 1";
-    const QByteArray gidMap = "0 " + QByteArray::number(::getegid()) + " 1";
-    const QByteArray deny = "deny";
-    const fixtures::ChildEnd end = fixtures::runChild(
-        "ChallanWithTheTemporaryFolderFull", {QStringLiteral("SQLITE_TMPDIR=") + folder.path()}, [&] {
-            // A mount seen by this process alone (a user without the right to mount takes it in a
-            // namespace of its own), made private so that it reaches no other.
-            const auto write = [](const char* file, const QByteArray& text) {
-                const int fd = ::open(file, O_WRONLY);
-                const bool done = fd >= 0 && ::write(fd, text.constData(), std::size_t(text.size())) == text.size();
-                if (fd >= 0)
-                    ::close(fd);
-                return done;
-            };
-            if (!root) {
-                if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !write("/proc/self/setgroups", deny)
-                    || !write("/proc/self/uid_map", uidMap) || !write("/proc/self/gid_map", gidMap))
-                    ::_exit(NoDiskOfItsOwn);
-            } else if (::unshare(CLONE_NEWNS) != 0) {
-                ::_exit(NoDiskOfItsOwn);
-            }
-            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || ::mount("tarvo-temporary", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-                ::_exit(NoDiskOfItsOwn);
-            const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            static const char block[4096] = {};
-            while (fd >= 0 && ::write(fd, block, sizeof block) > 0) {
-            }
-            while (fd >= 0 && ::write(fd, block, 1) > 0) {
-            }
-            if (fd >= 0)
-                ::close(fd);
-        });
-    if (end.exitCode == NoDiskOfItsOwn)
+    const fixtures::ChildEnd end =
+        fixtures::runChild("ChallanWithTheTemporaryFolderFull", {QStringLiteral("SQLITE_TMPDIR=") + folder.path()},
+                           fixtures::privateDisk(folder.path(), "64k", true));
+    if (end.exitCode == fixtures::NoDiskOfItsOwn)
         GTEST_SKIP() << "no process may mount a disk of its own here";
     EXPECT_FALSE(end.crashed) << end.output.toStdString();
     EXPECT_TRUE(end.ran) << end.output.toStdString();
