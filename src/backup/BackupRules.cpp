@@ -431,7 +431,15 @@ void copyDatabase(Handle& src, const QString& target, const Progress& progress, 
             try {
                 check = checkOpen(dst);
             } catch (const SqliteError& e) {
-                check.problems << plainWords(e);
+                // A copy the disk had no room to finish is said as the copy that found none.
+                switch (e.error.situation()) {
+                case db::Error::Situation::Full:
+                case db::Error::Situation::TemporaryFolderFull:
+                case db::Error::Situation::SizeLimit:
+                    throw;
+                default:
+                    check.problems << plainWords(e);
+                }
             }
             if (!check.sound())
                 throw Failure(QStringLiteral("The copy failed its check. ") + check.problems.join(QLatin1Char(' ')));

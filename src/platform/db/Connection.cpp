@@ -97,9 +97,14 @@ Error Error::of(sqlite3* db, int code, const QString& statement, const QString& 
     // after it. A write past the file-size limit fails there as an I/O error (EFBIG); SQLite's
     // full disk is a write with no room (ENOSPC), said as such whatever number is left.
     const int failedWith = failedCallError();
-    if (primary == SQLITE_IOERR)
+    if (primary == SQLITE_IOERR) {
         e.m_sizeLimit = failedWith == EFBIG;
-    if (primary == SQLITE_FULL && !e.m_sizeLimit && db)
+        // A write or sync that found no room (the rest held back written at the end) is a full
+        // disk, whatever SQLite called it.
+        if (failedWith == ENOSPC)
+            e.m_code = SQLITE_FULL;
+    }
+    if ((e.m_code & 0xff) == SQLITE_FULL && !e.m_sizeLimit && db)
         e.m_temporaryFolder = fullTemporaryFolder(db);
     return e;
 }
