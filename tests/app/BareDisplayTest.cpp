@@ -1283,31 +1283,31 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
     const auto typeReference = [](EntryForm* target, EntryForm* source) {
         fixtures::typeOver(target->D1, source->D1->text());
     };
-    const Route challanToInvoice{"challan into invoice", DeliveryChallanWindow, SaleInvoiceWindow, &vouchers::challanToSaleInvoice,
-                                 "Sale Invoice", false,
-                                 [](EntryForm* f) { return f->ConvertBttn4; },
-                                 [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<DeliveryChallans*>(f)->ConvertTimerInvoice2; },
-                                 [&](EntryForm* t, EntryForm* s) { typeSerial(t->D2, s); }};
-    const Route orderToInvoice{"order into invoice", SaleOrderWindow, SaleInvoiceWindow, &vouchers::saleOrderToInvoice,
-                               "Sale Invoice", false,
-                               [](EntryForm* f) { return f->ConvertBttn4; },
-                               [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<SaleOrders*>(f)->ConvertTimerInvoiceSimple; },
-                               typeReference};
-    const Route orderToChallan{"order into challan", SaleOrderWindow, DeliveryChallanWindow, &vouchers::saleOrderToChallan,
-                               "Delivery Challan", false,
-                               [](EntryForm* f) { return f->ConvertBttn2; },
-                               [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<SaleOrders*>(f)->ConvertTimerDC; },
-                               typeReference};
-    const Route invoiceToChallan{"invoice into challan", SaleInvoiceWindow, DeliveryChallanWindow, &vouchers::saleInvoiceToChallan,
-                                 "Delivery Challan", false,
-                                 [](EntryForm* f) { return f->ConvertBttn2; },
-                                 [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<SaleInvoicesSimple*>(f)->ConvertTimerDC; },
-                                 [&](EntryForm* t, EntryForm* s) { typeSerial(static_cast<DeliveryChallans*>(t)->InvoiceNo, s); }};
-    const Route orderToBill{"purchase order into bill", PurchaseOrderWindow, PurchaseBillWindow, &vouchers::purchaseOrderToBill,
-                            "Purchase Bill", true,
-                            [](EntryForm* f) { return static_cast<PurchaseOrders*>(f)->ConvertBttn3; },
-                            [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<PurchaseOrders*>(f)->ConvertTimer2; },
-                            [&](EntryForm* t, EntryForm* s) { typeSerial(t->D2, s); }};
+    const Route challanToInvoice{
+        "challan into invoice", DeliveryChallanWindow, SaleInvoiceWindow, &challanToSaleInvoice, "Sale Invoice", false,
+        [](EntryForm* f) { return f->ConvertBttn4; },
+        [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<DeliveryChallans*>(f)->ConvertTimerInvoice2; },
+        [&](EntryForm* t, EntryForm* s) { typeSerial(t->D2, s); }};
+    const Route orderToInvoice{
+        "order into invoice", SaleOrderWindow, SaleInvoiceWindow, &saleOrderToInvoice, "Sale Invoice", false,
+        [](EntryForm* f) { return f->ConvertBttn4; },
+        [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<SaleOrders*>(f)->ConvertTimerInvoiceSimple; },
+        typeReference};
+    const Route orderToChallan{
+        "order into challan", SaleOrderWindow, DeliveryChallanWindow, &saleOrderToChallan, "Delivery Challan", false,
+        [](EntryForm* f) { return f->ConvertBttn2; },
+        [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<SaleOrders*>(f)->ConvertTimerDC; },
+        typeReference};
+    const Route invoiceToChallan{
+        "invoice into challan", SaleInvoiceWindow, DeliveryChallanWindow, &saleInvoiceToChallan, "Delivery Challan",
+        false, [](EntryForm* f) { return f->ConvertBttn2; },
+        [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<SaleInvoicesSimple*>(f)->ConvertTimerDC; },
+        [&](EntryForm* t, EntryForm* s) { typeSerial(static_cast<DeliveryChallans*>(t)->InvoiceNo, s); }};
+    const Route orderToBill{
+        "purchase order into bill", PurchaseOrderWindow, PurchaseBillWindow, &purchaseOrderToBill, "Purchase Bill", true,
+        [](EntryForm* f) { return static_cast<PurchaseOrders*>(f)->ConvertBttn3; },
+        [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<PurchaseOrders*>(f)->ConvertTimer2; },
+        [&](EntryForm* t, EntryForm* s) { typeSerial(t->D2, s); }};
     struct Case {
         const Route& route;
         Source source;
@@ -1463,17 +1463,18 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
             EXPECT_EQ(ofKind(targetKind), targets + 1);
             auto* target = qobject_cast<EntryForm*>(main->windows().find(QString::fromLatin1(r.targetWindow)));
             ASSERT_TRUE(target);
-            EXPECT_EQ(target->DocNo->text(), serial(db.conn()
-                                                        .scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions "
-                                                                               "WHERE TranType = ?"),
-                                                                {targetKind})
-                                                        .toLongLong()));
+            const QVariant made =
+                db.conn().scalar(QStringLiteral("SELECT MAX(TranNo) FROM Transactions WHERE TranType = ?"), {targetKind});
+            ASSERT_TRUE(target->shownDocument());
+            EXPECT_EQ(target->shownDocument()->tranNo, made.toLongLong());
             EXPECT_TRUE(QTest::qWaitFor([&] { return target->PartyCodeTxt->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
                 << "the keyboard is with " << focusName();
             EXPECT_EQ(frontTitle(), target->parentWidget()->windowTitle());
             const QString code = target->PartyCodeTxt->text();
             Keyboard::press(QStringLiteral("End"));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return boxState(target->PartyCodeTxt) == QStringLiteral("\"%1\" cursor %2 selected \"\"").arg(code).arg(code.size()).toStdString(); }, WaitMs))
+            const std::string atEnd =
+                QStringLiteral("\"%1\" cursor %2 selected \"\"").arg(code).arg(code.size()).toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxState(target->PartyCodeTxt) == atEnd; }, WaitMs))
                 << boxState(target->PartyCodeTxt);
             continue;
         }
