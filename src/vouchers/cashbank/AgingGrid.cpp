@@ -129,6 +129,8 @@ bool SettlementModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     }
     setRow(index.row(), *after.row);
+    if (!after.notice.isEmpty())
+        emit said(after.notice);
     return true;
 }
 
@@ -159,9 +161,10 @@ AgingGrid::AgingGrid(const CashBankKind& kind, QWidget* parent) : LinesGrid(pare
     setRefusalMode(ui::CellRefusals::Mode::Revert);
     // The number typed fills its row from the party's open document of that number.
     FillWatch::lookupColumn(*this, AgingDocNoCol);
-    // Typed again, it fills its row again as the book stands: the way to choose again a document
-    // renumbered or re-dated elsewhere since the row named it.
+    // Typed again, it takes the document as the book stands, keeping the amounts typed in the row:
+    // the way to choose again a document renumbered or re-dated elsewhere since the row named it.
     looksUpAgain(AgingDocNoCol);
+    connect(m_model, &SettlementModel::said, refusals(), &ui::CellRefusals::say);
     for (int c = 0; c < m_model->columnCount(); ++c)
         setColumnWidth(c, twipsToPixels(Widths[c]));
     setColumnHidden(AgingPartyCol, true);

@@ -39,6 +39,9 @@ public:
 
 signals:
     void rowsDeleted();
+    // An accepted cell's row says `text` on the line under the grid (after the row changed,
+    // which ends what the line said before).
+    void said(const QString& text);
 
 private:
     const CashBankKind& m_kind;

@@ -240,8 +240,11 @@ void CashBankForm::buildForm()
         if (column == AgingDocNoCol && m_openParty)
             named = readNamedDocs(text);
         QString why;
-        auto after = updateCell(m_kind, settlement()->row(row), column, text, named, &why);
-        return CellCommit<SettlementRow>(std::move(after), why);
+        QString notice;
+        auto after = updateCell(m_kind, settlement()->row(row), column, text, named, &why, &notice);
+        CellCommit<SettlementRow> commit(std::move(after), why);
+        commit.notice = notice;
+        return commit;
     });
     connect(model, &SettlementModel::dataChanged, this, [this] { TotalValue2(); });
     connect(model, &SettlementModel::rowsDeleted, this, &CashBankForm::TotalValue2);

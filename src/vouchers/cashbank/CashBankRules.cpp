@@ -184,21 +184,70 @@ bool SettlementRow::carriesAmount() const
     return false;
 }
 
-SettlementRow fillFromOpenDocument(SettlementRow row, const AgingBalance& doc, bool receipt)
+std::optional<SettlementRow> workedOut(SettlementRow row)
 {
-    row.named = true;
-    row.docNo = documentNumber(doc, receipt ? AgingLedger::Receivables : AgingLedger::Payables);
-    row.vendorInvNo = receipt ? QString() : doc.vendorInvNo;
-    row.tranDate = doc.tranDate;
-    row.payment = doc.balance;
-    row.whTax = Money();
-    row.advAdj = Money();
-    row.discount = Money();
-    row.totPayment = doc.balance;
-    row.partyCode = doc.partyCode;
-    row.billDocNo = receipt ? 0 : doc.docNo;
-    row.documentTranNo = doc.tranNo;
+    if (row.whTaxRate && *row.whTaxRate != 0) {
+        const std::optional<Money> tax = withholdingTax(*row.whTaxRate, row.totPayment.value_or(Money()));
+        if (!tax)
+            return std::nullopt;
+        row.whTax = *tax;
+    }
+    try {
+        row.payment = cashPart(row);
+    } catch (const std::exception&) {
+        return std::nullopt; // deductions beyond the range of money
+    }
     return row;
+}
+
+bool namesDocument(const SettlementRow& row, const AgingBalance& doc, bool receipt)
+{
+    if (!row.named)
+        return false;
+    const AgingLedger ledger = receipt ? AgingLedger::Receivables : AgingLedger::Payables;
+    if (row.documentTranNo != 0 && row.documentTranNo == doc.tranNo && doc.tranType != originatingKinds(ledger).front())
+        return true;
+    const bool number = receipt ? row.docNo.toLongLong() == doc.docNo
+                                : row.billDocNo == doc.docNo && sameVendorInvoice(row.vendorInvNo, doc.vendorInvNo);
+    return number && row.tranDate == doc.tranDate && row.partyCode == doc.partyCode;
+}
+
+std::optional<ChosenDocument> chooseDocument(const SettlementRow& row, const AgingBalance& doc, bool receipt)
+{
+    ChosenDocument chosen;
+    chosen.again = namesDocument(row, doc, receipt);
+    SettlementRow& r = chosen.row;
+    r = row;
+    r.named = true;
+    r.docNo = documentNumber(doc, receipt ? AgingLedger::Receivables : AgingLedger::Payables);
+    r.vendorInvNo = receipt ? QString() : doc.vendorInvNo;
+    r.tranDate = doc.tranDate;
+    r.partyCode = doc.partyCode;
+    r.billDocNo = receipt ? 0 : doc.docNo;
+    r.documentTranNo = doc.tranNo;
+    if (!chosen.again) {
+        r.whTax = Money();
+        r.advAdj = Money();
+        r.discount = Money();
+        r.totPayment = doc.balance;
+    }
+    std::optional<SettlementRow> done = workedOut(r);
+    if (!done)
+        return std::nullopt;
+    r = *done;
+    return chosen;
+}
+
+QString chosenAgainText(const CashBankKind& kind, const SettlementRow& row, Money balance)
+{
+    const QString open = QStringLiteral("%1 %2 is open for %3 now")
+                             .arg(kind.gridCaptions.at(AgingDocNoCol).trimmed(), row.docNo, boxText(balance));
+    const Money total = row.totPayment.value_or(Money());
+    if (total <= balance)
+        return open + QStringLiteral("; the amounts typed in its row stay.");
+    return open + QStringLiteral(", less than the %1 its row %2 to the party; the amounts typed stay: change them if "
+                                 "it should settle less.")
+                      .arg(boxText(total), kind.receipt ? QStringLiteral("credits") : QStringLiteral("debits"));
 }
 
 std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementRow& row, int column)
@@ -233,7 +282,8 @@ std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementR
 
 std::optional<SettlementRow> updateCell(const CashBankKind& kind, const SettlementRow& row, int column,
                                         const QString& typed,
-                                        const std::optional<std::vector<AgingBalance>>& openDocs, QString* why)
+                                        const std::optional<std::vector<AgingBalance>>& openDocs, QString* why,
+                                        QString* notice)
 {
     const auto refuse = [why](const QString& reason) -> std::optional<SettlementRow> {
         if (why)
@@ -256,8 +306,12 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
         const AgingBalance* doc = openDocs->empty() ? nullptr : findOpenDocument(*openDocs, kind.kind->aging, typed);
         if (!doc)
             return refuse(noOpenDocumentMessage(*openDocs, kind.kind->aging, typed));
-        r = fillFromOpenDocument(r, *doc, kind.receipt);
-        break;
+        const std::optional<ChosenDocument> chosen = chooseDocument(r, *doc, kind.receipt);
+        if (!chosen)
+            return refuse(tooLarge);
+        if (chosen->again && notice)
+            *notice = chosenAgainText(kind, chosen->row, doc->balance);
+        return chosen->row;
     }
     case AgingRateCol: {
         if (typed.isEmpty()) {
@@ -285,6 +339,10 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
         if (column != AgingDiscountCol && m->isNegative())
             return refuse(QStringLiteral("%1 must be 0 or more.").arg(caption));
         (column == AgingWHTaxCol ? r.whTax : column == AgingAdvAdjCol ? r.advAdj : r.discount) = *m;
+        // A tax typed other than the rate gives is the user's own figure, with no rate beside it.
+        if (column == AgingWHTaxCol && r.whTaxRate && *r.whTaxRate != 0 &&
+            withholdingTax(*r.whTaxRate, r.totPayment.value_or(Money())) != *m)
+            r.whTaxRate.reset();
         break;
     }
     case AgingTotalCol: {
@@ -292,23 +350,15 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
         if (!m)
             return refuse(QStringLiteral("%1 must be a number up to 99,999,999.").arg(caption));
         r.totPayment = *m;
-        if (r.whTaxRate) {
-            const std::optional<Money> tax = withholdingTax(*r.whTaxRate, *m);
-            if (!tax)
-                return refuse(tooLarge);
-            r.whTax = *tax;
-        }
         break;
     }
     default:
         return refuse(QStringLiteral("%1 is worked out by the program.").arg(caption));
     }
-    try {
-        r.payment = cashPart(r);
-    } catch (const std::exception&) {
-        return refuse(tooLarge); // deductions beyond the range of money
-    }
-    return r;
+    const std::optional<SettlementRow> done = workedOut(r);
+    if (!done)
+        return refuse(tooLarge);
+    return done;
 }
 
 SettlementTotals settlementTotals(const std::vector<SettlementRow>& rows, Money advance)

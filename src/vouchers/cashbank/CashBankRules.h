@@ -125,8 +125,35 @@ std::optional<text::Money> withholdingTax(double rate, text::Money total);
 // cell counts 0); negative when the deductions exceed the total.
 text::Money cashPart(const SettlementRow& row);
 
-// The row filled from an open document, settling its whole balance in cash; the rate stays.
-SettlementRow fillFromOpenDocument(SettlementRow row, const AgingBalance& doc, bool receipt);
+// The row's arithmetic, the one place its worked-out cells are set: a rate other than 0 gives
+// the withholding tax of the total (a rate of 0 or none leaves the tax as typed: the book
+// stores no rate as 0), so that a rate never stands beside a tax that disagrees with it; then
+// the cash part. nullopt when an amount would leave the range of money.
+std::optional<SettlementRow> workedOut(SettlementRow row);
+
+// Whether `row` names `doc` already: by the key its window found the document under (renumbered
+// or re-dated since, it is still the one; an opening entry's documents share one key), or as
+// the document stands now (a row read from the book, or nothing changed).
+bool namesDocument(const SettlementRow& row, const AgingBalance& doc, bool receipt);
+
+// The row after `doc` is chosen for it (its number typed, even the same text, or picked from
+// the list). The document the row names already keeps what the user typed in the row (total,
+// rate, tax, advance, discount) and takes the document's number, date and party as they stand
+// now (`again` set); another one fills the row afresh, settling its whole balance, the tax of
+// the row's rate withheld and the rest in cash. nullopt when an amount would leave the range
+// of money.
+struct ChosenDocument {
+    SettlementRow row;
+    bool again = false;
+};
+std::optional<ChosenDocument> chooseDocument(const SettlementRow& row, const AgingBalance& doc, bool receipt);
+
+// The line under the grid once `row` chose again the document it names, whose balance the
+// book holds open now: "Invoice No. 12 is open for 2400.00 now; the amounts typed in its row
+// stay."; where the row's total is more than that, it says so and keeps it: "Invoice No. 5 is
+// open for 170.00 now, less than the 300.00 its row credits to the party; the amounts typed
+// stay: change them if it should settle less."
+QString chosenAgainText(const CashBankKind& kind, const SettlementRow& row, text::Money balance);
 
 // The grid's edit guard for `column` of `row`: nullopt when the cell may be edited; else the
 // refusal (an empty message refuses silently).
@@ -137,14 +164,16 @@ struct CellRefusal {
 std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementRow& row, int column);
 
 // Text typed into `column` of `row`, checked and applied: the row with the dependent cells
-// and its cash part recomputed, or nullopt when the value is refused (with the reason in
-// `why` when given). Column 0 looks the number up among `openDocs`, the party's open
-// documents, and refuses it while no party is chosen (nullopt). The W.H.T. rate, the W.H.T. and
-// the advance adjusted are 0 or more.
+// and its cash part recomputed (workedOut), or nullopt when the value is refused (with the
+// reason in `why` when given). Column 0 looks the number up among `openDocs`, the party's open
+// documents, and chooses it (chooseDocument); it refuses while no party is chosen (nullopt).
+// The document the row named, chosen again, sets `notice` to chosenAgainText. The W.H.T. rate,
+// the W.H.T. and the advance adjusted are 0 or more; a W.H.T. typed other than the one the
+// row's rate gives is the user's own figure: the rate goes.
 std::optional<SettlementRow> updateCell(const CashBankKind& kind, const SettlementRow& row, int column,
                                         const QString& typed,
                                         const std::optional<std::vector<AgingBalance>>& openDocs,
-                                        QString* why = nullptr);
+                                        QString* why = nullptr, QString* notice = nullptr);
 
 // The totals under the grid.
 struct SettlementTotals {

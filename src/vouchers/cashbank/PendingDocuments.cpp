@@ -289,7 +289,12 @@ void PendingDocuments::InvoicesGrid_DblClick()
     AgingGrid* grid = m_form.Grid;
     const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
     SettlementModel* model = m_form.settlement();
-    model->setRow(row, fillFromOpenDocument(model->row(row), *doc, m_form.kind().receipt));
+    const std::optional<ChosenDocument> chosen = chooseDocument(model->row(row), *doc, m_form.kind().receipt);
+    if (!chosen)
+        return; // the row's rate would give a tax beyond the range of money: nothing to pick
+    model->setRow(row, chosen->row);
+    if (chosen->again)
+        grid->refusals()->say(chosenAgainText(m_form.kind(), chosen->row, doc->balance));
     m_form.TotalValue2();
     accept();
 }

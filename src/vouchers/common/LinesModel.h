@@ -23,12 +23,14 @@ class QLineEdit;
 namespace vouchers {
 
 // What a grid's commit gives back: the row after it, or no row when the typed text is
-// refused, with the reason the grid shows (empty: it says so in general words).
+// refused, with the reason the grid shows (empty: it says so in general words). An accepted
+// row may carry what the user must see of it on the line under the grid (`notice`).
 template <class Row>
 struct CellCommit {
     CellCommit(std::optional<Row> after, QString why = {}) : row(std::move(after)), reason(std::move(why)) {}
     std::optional<Row> row;
     QString reason;
+    QString notice;
 };
 
 // A lines model keeps the reason of its last refused commit for its grid.

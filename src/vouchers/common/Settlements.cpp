@@ -212,7 +212,8 @@ QString renumberedRefusal(const DocumentKind& settler, const QString& was, const
     const QString way = settler.returnsFrom
                             ? QStringLiteral("type %1 over the %2 and leave the box")
                                   .arg(number, payables ? QStringLiteral("Purchase No.") : QStringLiteral("Sale Invoice No."))
-                            : QStringLiteral("type %1 over its Invoice No. in the grid, or press F4 on its row and pick it")
+                            : QStringLiteral("type %1 over its Invoice No. in the grid, or press F4 on its row and pick "
+                                             "it; the amounts typed in its row stay")
                                   .arg(number);
     return was + QStringLiteral(" that this ") + noun + QStringLiteral(" settles has been ") +
            (renumbered ? QStringLiteral("renumbered") : QStringLiteral("given another date")) +

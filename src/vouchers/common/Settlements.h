@@ -128,9 +128,10 @@ std::optional<SettledIdentity> renumberedTo(db::Connection& conn, const SettledI
 // another date only) since its window named it, `was` and `now` its captions then and now:
 // "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now
 // Sale Invoice No. 15 of 03-08-2026. Choose it again in this receipt: type 15 over its Invoice
-// No. in the grid, or press F4 on its row and pick it." `settler` is the receipt's, payment's or
-// return's kind, `current` the document as it stands now: the way to choose it again is the
-// number its window looks it up by (a return's box looks up what is typed in it as it is left).
+// No. in the grid, or press F4 on its row and pick it; the amounts typed in its row stay."
+// `settler` is the receipt's, payment's or return's kind, `current` the document as it stands
+// now: the way to choose it again is the number its window looks it up by (a return's box looks
+// up what is typed in it as it is left, its lines untouched).
 QString renumberedRefusal(const DocumentKind& settler, const QString& was, const QString& now,
                           const SettledIdentity& current, bool renumbered);
 

@@ -736,12 +736,15 @@ TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
                                   QStringLiteral("0.00"), QStringLiteral("400.00"), QStringLiteral("0.00"),
                                   QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("400.00"),
                                   QStringLiteral("2000.00")}));
-    // The row takes the whole balance in cash; the rate stays, the tax is 0.
+    // The row settles the whole balance, its rate's tax withheld; it named the invoice already, so
+    // what was typed in it stays, the line saying the balance.
     EXPECT_EQ(cell(f, 2, AgingTotalCol), QStringLiteral("2000.00"));
-    EXPECT_EQ(cell(f, 2, AgingPaymentCol), QStringLiteral("2000.00"));
+    EXPECT_EQ(cell(f, 2, AgingPaymentCol), QStringLiteral("1800.00"));
     EXPECT_EQ(cell(f, 2, AgingRateCol), QStringLiteral("10.00"));
-    EXPECT_EQ(cell(f, 2, AgingWHTaxCol), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(f, 2, AgingWHTaxCol), QStringLiteral("200.00"));
     EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2000.00"));
+    EXPECT_EQ(f->Grid->refusals()->messageLine()->text(),
+              QStringLiteral("Invoice No. 12 is open for 2000.00 now; the amounts typed in its row stay."));
 
     // A party with nothing open: an empty list, zero sums, Enter does nothing.
     type(f->PartyCode, QString::number(other));

@@ -208,14 +208,14 @@ TEST_F(CashBankBook, GridCellsAreCheckedAndTheRowFollows)
         EXPECT_FALSE(updateCell(k, {}, AgingDocNoCol, QString::fromLatin1(refused), docs)) << refused;
 
     SettlementRow start;
-    start.whTaxRate = 10; // a rate typed before the number stays
+    start.whTaxRate = 10; // a rate typed before the number stays, and withholds its tax
     const auto r = updateCell(k, start, AgingDocNoCol, QStringLiteral("012"), docs);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->docNo, QStringLiteral("12"));
     EXPECT_EQ(r->tranDate, QDate(2026, 8, 3));
-    EXPECT_EQ(shown(r->payment), QStringLiteral("2400.00"));
+    EXPECT_EQ(shown(r->payment), QStringLiteral("2160.00"));
     EXPECT_EQ(shown(r->totPayment), QStringLiteral("2400.00"));
-    EXPECT_EQ(shown(r->whTax), QStringLiteral("0.00"));
+    EXPECT_EQ(shown(r->whTax), QStringLiteral("240.00"));
     EXPECT_EQ(r->whTaxRate, 10.0);
     EXPECT_EQ(r->partyCode, customer);
 
@@ -256,6 +256,14 @@ TEST_F(CashBankBook, GridCellsAreCheckedAndTheRowFollows)
     withRate = updateCell(k, *withRate, AgingTotalCol, QStringLiteral("1234"), docs);
     EXPECT_EQ(shown(withRate->whTax), QStringLiteral("123.00"));
     EXPECT_EQ(shown(withRate->payment), QStringLiteral("1111.00"));
+    // The tax typed as the rate gives it keeps the rate; another figure is the user's own, and
+    // no rate stands beside it.
+    const auto sameTax = updateCell(k, *withRate, AgingWHTaxCol, QStringLiteral("123"), docs);
+    EXPECT_EQ(sameTax->whTaxRate, 10.0);
+    const auto ownTax = updateCell(k, *withRate, AgingWHTaxCol, QStringLiteral("50"), docs);
+    EXPECT_EQ(ownTax->whTaxRate, std::nullopt);
+    EXPECT_EQ(shown(ownTax->whTax), QStringLiteral("50.00"));
+    EXPECT_EQ(shown(ownTax->payment), QStringLiteral("1184.00"));
 }
 
 TEST_F(CashBankBook, EditGuardsNameTheirMessages)

@@ -808,15 +808,15 @@ const TwoCopiesCase twoCopiesCases[] = {
     {"NewReceiptWhoseInvoiceIsRenumbered", By::Receipt, false, "renumber",
      "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now Sale Invoice No. 14 "
      "of 03-08-2026. Choose it again in this receipt: type 14 over its Invoice No. in the grid, or press F4 on its "
-     "row and pick it."},
+     "row and pick it; the amounts typed in its row stay."},
     {"NewReceiptWhoseInvoiceIsGivenAnotherDate", By::Receipt, false, "redate",
      "Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now Sale "
      "Invoice No. 12 of 05-08-2026. Choose it again in this receipt: type 12 over its Invoice No. in the grid, or "
-     "press F4 on its row and pick it."},
+     "press F4 on its row and pick it; the amounts typed in its row stay."},
     {"NewPaymentWhoseBillIsRenumbered", By::Payment, false, "renumber",
      "Purchase Invoice No. B-7 (Purchase Bill No. 7) of 01-09-2026 that this payment settles has been renumbered: it "
      "is now Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026. Choose it again in this payment"
-     ": type B-7 over its Invoice No. in the grid, or press F4 on its row and pick it."},
+     ": type B-7 over its Invoice No. in the grid, or press F4 on its row and pick it; the amounts typed in its row stay."},
     {"NewPaymentWhoseBillIsCancelled", By::Payment, false, "cancel",
      "Purchase Invoice No. B-7 that this payment settles has been deleted, cancelled or given to another party. "
      "Take it out of this payment."},
@@ -1451,29 +1451,38 @@ const RaceCase raceCases[] = {
 INSTANTIATE_TEST_SUITE_P(Windows, NoteRaceTest, ::testing::ValuesIn(raceCases),
                          [](const ::testing::TestParamInfo<RaceCase>& info) { return std::string(info.param.name); });
 
-// A receipt's or payment's row, or a credit or debit note's number box, names an invoice or bill
-// that another copy then re-dates or renumbers (or gives another vendor invoice number): Ctrl+S is
-// refused saying what it is now and how to choose it again. Done as the words say, by typing its
-// number again (the same text the cell or box holds, where that number still names it), the row
-// or the boxes fill as the book stands now, and the next Ctrl+S writes the settlement under what
-// the document is now and closes it as far as it settles it.
+// A receipt's or payment's row, or a credit or debit note's number box, names an invoice or bill;
+// the row's rate and total are typed (the invoice's 200.00 at 1%, the bill's 1,000.00 at 2%).
+// Another copy then re-dates or renumbers it (or gives another vendor invoice number, or re-keys
+// its amount), or changes nothing: Ctrl+S is refused saying what it is now and how to choose it
+// again. Done as the words say, by typing its number again (the same text the cell or box holds,
+// where that number still names it) or picking it with F4, the row keeps what was typed in it and
+// takes the document as it stands now, the line under the grid saying its balance now; typed for
+// another document, the row is filled afresh with the tax of its rate. The next Ctrl+S writes the
+// settlement under what the document is now, its rate beside the tax the rate gives. A cell opened
+// and left untouched fills nothing, and the save stays refused.
 enum class Retype {
     OnTheCell,          // the number's keys on the cell, Enter
     F2SelectAll,        // F2, Ctrl+A, the number, Enter
     OnTheCellThenCtrlS, // the number's keys on the cell, Ctrl+S in it: the fill stops that save
+    F4Pick,             // F4 on the row, Enter on the list's first document
+    F2Untouched,        // F2, Enter: nothing typed
     OverTheBox,         // the number typed over the box, Tab
 };
 
 struct ChooseAgainCase {
     const char* name;
     By by;
-    const char* copyB; // SQL on the named invoice's or bill's header and row: ?1 its TranNo
-    const char* refusal;
+    const char* copyB;   // SQL on the named invoice's or bill's header and row: ?1 its TranNo
+    const char* refusal; // "": nothing refused, the number typed again straight away
     const char* typed;
     Retype keys;
-    const char* shown;      // the row's number|date|total|bill serial, or the box|its date|vendor invoice
-    const char* settlement; // the row the save writes; %1 the party
-    const char* sums;       // the named document's own aging row after the save
+    // The row's number|date|cash|rate|tax|total|bill serial; or the box|its date|vendor invoice.
+    const char* shown;
+    const char* line;       // the line under the grid then
+    const char* settlement; // the aging row the save writes: number|vendor invoice|date|party|
+                            // return|cash|rate|tax|total, %1 the party; "": the save refused again
+    const char* sums;       // the settled document's own aging row after the save
 };
 
 void PrintTo(const ChooseAgainCase& c, std::ostream* os)
@@ -1481,13 +1490,47 @@ void PrintTo(const ChooseAgainCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ChooseAgainTest : public SettledChangeFixture, public ::testing::WithParamInterface<ChooseAgainCase> {};
+class ChooseAgainTest : public SettledChangeFixture, public ::testing::WithParamInterface<ChooseAgainCase> {
+protected:
+    // The aging rows written by the last document of `tranType`.
+    QStringList agingRows(bool payables, int tranType)
+    {
+        QStringList out;
+        for (const auto& r :
+             db.conn()
+                 .select(QStringLiteral("SELECT DocNo, ") +
+                             (payables ? QStringLiteral("VendorInvNo") : QStringLiteral("'-'")) +
+                             QStringLiteral(", TranDate, PartyCode, \"Return\", Payment, WHTaxRt, WHTax, TotPayment FROM ") +
+                             (payables ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")) +
+                             QStringLiteral(" WHERE TranNo = ? ORDER BY Serial"),
+                         {lastOf(tranType)})
+                 .rows)
+            out << QStringList{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
+                               db::value::toMoney(r.at(4)).toPlainString(2), db::value::toMoney(r.at(5)).toPlainString(2),
+                               QString::number(db::value::toReal(r.at(6))), db::value::toMoney(r.at(7)).toPlainString(2),
+                               db::value::toMoney(r.at(8)).toPlainString(2)}
+                       .join(QLatin1Char('|'));
+        return out;
+    }
+};
 
-TEST_P(ChooseAgainTest, TheNumberTypedAgainFillsItAsItStandsNowAndSaves)
+TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentAsItStandsNow)
 {
     const ChooseAgainCase& c = GetParam();
     const bool note = c.by == By::CreditNote || c.by == By::DebitNote;
     const bool payables = c.by == By::Payment || c.by == By::DebitNote;
+    // Another open document of each party: invoice 13 (1,000.00), bill 8 (B-20, 3,000.00).
+    const qint64 invoice13 = db.addDocument(32, 13, QDate(2026, 8, 20));
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET PartyCode2 = ? WHERE TranNo = ?"), {customer, invoice13});
+    db.addAgingDr(invoice13, customer, 32, 13, QDate(2026, 8, 20), money("1000"));
+    db.addDebit(invoice13, customer, money("1000"));
+    db.addCredit(invoice13, DefaultSalesAccount, money("1000"));
+    const qint64 bill8 = db.addDocument(22, 8, QDate(2026, 9, 20));
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET PartyCode2 = ? WHERE TranNo = ?"), {vendor, bill8});
+    db.addAgingCr(bill8, vendor, 22, 8, QStringLiteral("B-20"), QDate(2026, 9, 20), money("3000"));
+    db.addDebit(bill8, DefaultPurchasesAccount, money("3000"));
+    db.addCredit(bill8, vendor, money("3000"));
+
     CashBankForm* f = nullptr;
     EntryForm* n = nullptr;
     QLineEdit* box = nullptr;
@@ -1505,35 +1548,46 @@ TEST_P(ChooseAgainTest, TheNumberTypedAgainFillsItAsItStandsNowAndSaves)
         f = openSettlement(!payables);
         ASSERT_TRUE(f);
         ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, payables ? QStringLiteral("B-7") : QStringLiteral("12")));
+        ASSERT_TRUE(typeCell(f, 0, AgingRateCol, payables ? QStringLiteral("2") : QStringLiteral("1")));
+        ASSERT_TRUE(typeCell(f, 0, AgingTotalCol, payables ? QStringLiteral("1000") : QStringLiteral("200")));
     }
     QLineEdit* desc = note ? n->Desc : f->Desc;
 
     db::Connection b(db.path());
-    {
+    if (*c.copyB) {
         db::Transaction tx(b);
         for (const QString& sql : QString::fromLatin1(c.copyB).split(QStringLiteral("; ")))
             b.execute(sql, {payables ? bill : invoice});
         tx.commit();
     }
     const qint64 rows = rowsOfBook();
-    EXPECT_EQ(saveFrom(desc), QString::fromLatin1(c.refusal));
-    EXPECT_EQ(rowsOfBook(), rows);
+    if (*c.refusal) {
+        EXPECT_EQ(saveFrom(desc), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(rowsOfBook(), rows);
+    }
 
-    // Typed again as a user does.
+    // Chosen again as a user does.
     const QString typed = QString::fromLatin1(c.typed);
     if (c.keys == Retype::OverTheBox) {
         type(box, typed);
         QTest::keyClick(box, Qt::Key_Tab);
+    } else if (c.keys == Retype::F4Pick) {
+        onPick = [](PendingDocuments& pick) { QTest::keyClick(pick.InvoicesGrid, Qt::Key_Return); };
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDocNoCol));
+        QTest::keyClick(f->Grid, Qt::Key_F4);
     } else {
         f->Grid->setFocus();
         f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDocNoCol));
         QLineEdit* editor = nullptr;
-        if (c.keys == Retype::F2SelectAll) {
+        if (c.keys == Retype::F2SelectAll || c.keys == Retype::F2Untouched) {
             QTest::keyClick(f->Grid, Qt::Key_F2);
             editor = cellEditor(f);
             ASSERT_TRUE(editor);
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(editor, typed);
+            if (c.keys == Retype::F2SelectAll) {
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(editor, typed);
+            }
         } else {
             // The first key opens the cell over its text and replaces it.
             QTest::keyClicks(f->Grid, typed.left(1));
@@ -1547,26 +1601,37 @@ TEST_P(ChooseAgainTest, TheNumberTypedAgainFillsItAsItStandsNowAndSaves)
             QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
             EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
             EXPECT_EQ(rowsOfBook(), rows);
-            ASSERT_TRUE(f->Grid->refusals()->messageLine());
-            EXPECT_EQ(f->Grid->refusals()->messageLine()->text(),
-                      QStringLiteral("Not saved: Line 1, Invoice No. filled in the form. Check it and save again."));
         } else {
             QTest::keyClick(editor, Qt::Key_Return);
         }
     }
-    const QString shown =
-        note ? QStringList{box->text(), (payables ? n->D2DtPicker : n->D1DtPicker)->date().toString(QStringLiteral("dd-MM-yyyy")),
-                           n->D1->text()}
-                   .join(QLatin1Char('|'))
-             : QStringList{cell(f, 0, AgingDocNoCol), cell(f, 0, AgingDateCol), cell(f, 0, AgingTotalCol),
-                           cell(f, 0, AgingBillCol)}
-                   .join(QLatin1Char('|'));
-    EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+    if (note) {
+        EXPECT_EQ(QStringList({box->text(),
+                               (payables ? n->D2DtPicker : n->D1DtPicker)->date().toString(QStringLiteral("dd-MM-yyyy")),
+                               n->D1->text()})
+                      .join(QLatin1Char('|')),
+                  QString::fromLatin1(c.shown));
+    } else {
+        QStringList shown;
+        for (int column : {AgingDocNoCol, AgingDateCol, AgingPaymentCol, AgingRateCol, AgingWHTaxCol, AgingTotalCol,
+                           AgingBillCol})
+            shown << cell(f, 0, column);
+        EXPECT_EQ(shown.join(QLatin1Char('|')), QString::fromLatin1(c.shown));
+        const QLabel* line = f->Grid->refusals()->messageLine();
+        EXPECT_EQ(line && line->isVisible() ? line->text() : QString(), QString::fromLatin1(c.line));
+    }
 
-    EXPECT_EQ(saveFrom(desc), QString());
-    EXPECT_EQ(settlements(payables, note ? (payables ? 25 : 35) : (payables ? 28 : 38)),
-              QStringList{QString::fromLatin1(c.settlement).arg(payables ? vendor : customer)});
-    EXPECT_EQ(balanceOf(payables ? AgingLedger::Payables : AgingLedger::Receivables, payables ? bill : invoice),
+    const bool another = typed == u"13" || typed == u"B-20";
+    const int settler = note ? (payables ? 25 : 35) : (payables ? 28 : 38);
+    if (!*c.settlement) {
+        EXPECT_EQ(saveFrom(desc), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(rowsOfBook(), rows);
+    } else {
+        EXPECT_EQ(saveFrom(desc), QString());
+        EXPECT_EQ(agingRows(payables, settler), QStringList{QString::fromLatin1(c.settlement).arg(payables ? vendor : customer)});
+    }
+    EXPECT_EQ(balanceOf(payables ? AgingLedger::Payables : AgingLedger::Receivables,
+                        another ? (payables ? bill8 : invoice13) : (payables ? bill : invoice)),
               QString::fromLatin1(c.sums));
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 }
@@ -1577,50 +1642,81 @@ const char invoiceReDated[] = "UPDATE Transactions SET TranDate = '2026-08-05' W
 const char invoiceReDatedRefusal[] =
     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now "
     "Sale Invoice No. 12 of 05-08-2026. Choose it again in this receipt: type 12 over its Invoice No. in the grid, or "
-    "press F4 on its row and pick it.";
+    "press F4 on its row and pick it; the amounts typed in its row stay.";
+// The receipt's row as typed, on invoice 12 as it stands now, and what its save writes.
+const char receiptKept[] = "12|05-08-2026|198.00|1.00|2.00|200.00|";
+const char receiptKeptLine[] = "Invoice No. 12 is open for 2400.00 now; the amounts typed in its row stay.";
+const char receiptKeptRow[] = "12|-|2026-08-05|%1|0.00|198.00|1|2.00|200.00";
 
 const ChooseAgainCase chooseAgainCases[] = {
-    {"ReceiptWhoseInvoiceIsReDatedTypedOnTheCell", By::Receipt, invoiceReDated, invoiceReDatedRefusal,
-     "12", Retype::OnTheCell, "12|05-08-2026|2400.00|", "12|-|2026-08-05|%1|0.00|2400.00|2400.00",
-     "12||2400.00|2400.00|0.00"},
-    {"ReceiptWhoseInvoiceIsReDatedByF2", By::Receipt, invoiceReDated, invoiceReDatedRefusal,
-     "12", Retype::F2SelectAll, "12|05-08-2026|2400.00|", "12|-|2026-08-05|%1|0.00|2400.00|2400.00",
-     "12||2400.00|2400.00|0.00"},
+    {"ReceiptTypedAgainWithNothingChanged", By::Receipt, "", "", "12", Retype::OnTheCell,
+     "12|03-08-2026|198.00|1.00|2.00|200.00|", receiptKeptLine, "12|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00",
+     "12||2400.00|200.00|2200.00"},
+    {"ReceiptWhoseInvoiceIsReDatedTypedOnTheCell", By::Receipt, invoiceReDated, invoiceReDatedRefusal, "12",
+     Retype::OnTheCell, receiptKept, receiptKeptLine, receiptKeptRow, "12||2400.00|200.00|2200.00"},
+    {"ReceiptWhoseInvoiceIsReDatedByF2", By::Receipt, invoiceReDated, invoiceReDatedRefusal, "12",
+     Retype::F2SelectAll, receiptKept, receiptKeptLine, receiptKeptRow, "12||2400.00|200.00|2200.00"},
+    {"ReceiptWhoseInvoiceIsReDatedPickedByF4", By::Receipt, invoiceReDated, invoiceReDatedRefusal, "", Retype::F4Pick,
+     receiptKept, receiptKeptLine, receiptKeptRow, "12||2400.00|200.00|2200.00"},
+    {"ReceiptWhoseInvoiceIsReDatedLeftUntouched", By::Receipt, invoiceReDated, invoiceReDatedRefusal, "12",
+     Retype::F2Untouched, "12|03-08-2026|198.00|1.00|2.00|200.00|", "", "", "12||2400.00|0.00|2400.00"},
     {"ReceiptWhoseInvoiceIsRenumbered", By::Receipt,
      "UPDATE Transactions SET DocNo = 14 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 14, DocNo2 = 14 WHERE TranNo = ?1",
      "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now Sale "
      "Invoice No. 14 of 03-08-2026. Choose it again in this receipt: type 14 over its Invoice No. in the grid, or press "
-     "F4 on its row and pick it.",
-     "14", Retype::F2SelectAll, "14|03-08-2026|2400.00|", "14|-|2026-08-03|%1|0.00|2400.00|2400.00",
-     "14||2400.00|2400.00|0.00"},
+     "F4 on its row and pick it; the amounts typed in its row stay.",
+     "14", Retype::F2SelectAll, "14|03-08-2026|198.00|1.00|2.00|200.00|",
+     "Invoice No. 14 is open for 2400.00 now; the amounts typed in its row stay.",
+     "14|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "14||2400.00|200.00|2200.00"},
+    // Re-keyed to 150.00 elsewhere (the book keeps ten-thousandths): the 200.00 typed stays, said
+    // to be more than is open.
+    {"ReceiptWhoseInvoiceNowHoldsLessThanTyped", By::Receipt,
+     "UPDATE AgingDr SET TrAmount = 1500000 WHERE TranNo = ?1; UPDATE SubTransactions SET Debit = 1500000 WHERE "
+     "TranNo = ?1 AND Debit IS NOT NULL; UPDATE SubTransactions SET Credit = 1500000 WHERE TranNo = ?1 AND Credit IS "
+     "NOT NULL",
+     "", "12", Retype::OnTheCell, "12|03-08-2026|198.00|1.00|2.00|200.00|",
+     "Invoice No. 12 is open for 150.00 now, less than the 200.00 its row credits to the party; the amounts typed "
+     "stay: change them if it should settle less.",
+     "12|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "12||150.00|200.00|-50.00"},
+    {"ReceiptTypedForAnotherInvoice", By::Receipt, "", "", "13", Retype::F2SelectAll,
+     "13|20-08-2026|990.00|1.00|10.00|1000.00|", "", "13|-|2026-08-20|%1|0.00|990.00|1|10.00|1000.00",
+     "13||1000.00|1000.00|0.00"},
     {"PaymentWhoseBillIsRenumberedKeepingItsVendorInvoiceNumber", By::Payment,
      "UPDATE Transactions SET DocNo = 9 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 9, DocNo2 = 9 WHERE TranNo = ?1",
      "Cannot Save: Purchase Invoice No. B-7 (Purchase Bill No. 7) of 01-09-2026 that this payment settles has been "
      "renumbered: it is now Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026. Choose it again in this "
-     "payment: type B-7 over its Invoice No. in the grid, or press F4 on its row and pick it.",
-     "B-7", Retype::F2SelectAll, "B-7|01-09-2026|5000.00|9", "9|B-7|2026-09-01|%1|0.00|5000.00|5000.00",
-     "9|B-7|5000.00|5000.00|0.00"},
+     "payment: type B-7 over its Invoice No. in the grid, or press F4 on its row and pick it; the amounts typed in its "
+     "row stay.",
+     "B-7", Retype::F2SelectAll, "B-7|01-09-2026|980.00|2.00|20.00|1000.00|9",
+     "Invoice No. B-7 is open for 5000.00 now; the amounts typed in its row stay.",
+     "9|B-7|2026-09-01|%1|0.00|980.00|2|20.00|1000.00", "9|B-7|5000.00|1000.00|4000.00"},
     {"PaymentWhoseBillIsReDatedSavedFromTheCell", By::Payment,
      "UPDATE Transactions SET TranDate = '2026-09-04' WHERE TranNo = ?1; UPDATE AgingCr SET TranDate = '2026-09-04' "
      "WHERE TranNo = ?1",
      "Cannot Save: Purchase Invoice No. B-7 of 01-09-2026 that this payment settles has been given another date: it is "
      "now Purchase Invoice No. B-7 of 04-09-2026. Choose it again in this payment: type B-7 over its Invoice No. in the "
-     "grid, or press F4 on its row and pick it.",
-     "B-7", Retype::OnTheCellThenCtrlS, "B-7|04-09-2026|5000.00|7", "7|B-7|2026-09-04|%1|0.00|5000.00|5000.00",
-     "7|B-7|5000.00|5000.00|0.00"},
+     "grid, or press F4 on its row and pick it; the amounts typed in its row stay.",
+     "B-7", Retype::OnTheCellThenCtrlS, "B-7|04-09-2026|980.00|2.00|20.00|1000.00|7",
+     "Not saved: Line 1, Invoice No. filled in the form. Check it and save again.",
+     "7|B-7|2026-09-04|%1|0.00|980.00|2|20.00|1000.00", "7|B-7|5000.00|1000.00|4000.00"},
+    {"PaymentTypedForAnotherBill", By::Payment, "", "", "B-20", Retype::OnTheCell,
+     "B-20|20-09-2026|2940.00|2.00|60.00|3000.00|8", "", "8|B-20|2026-09-20|%1|0.00|2940.00|2|60.00|3000.00",
+     "8|B-20|3000.00|3000.00|0.00"},
     {"CreditNoteWhoseInvoiceIsReDated", By::CreditNote,
      "UPDATE Transactions SET TranDate = '2026-08-04' WHERE TranNo = ?1; UPDATE AgingDr SET TranDate = '2026-08-04' "
      "WHERE TranNo = ?1",
      "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this return settles has been given another date: it is now "
      "Sale Invoice No. 12 of 04-08-2026. Choose it again in this return: type 12 over the Sale Invoice No. and leave "
      "the box.",
-     "12", Retype::OverTheBox, "12|04-08-2026|12", "12|-|2026-08-04|%1|2000.00|0.00|2000.00", "12||2400.00|2000.00|400.00"},
+     "12", Retype::OverTheBox, "12|04-08-2026|12", "", "12|-|2026-08-04|%1|2000.00|0.00|0|0.00|2000.00",
+     "12||2400.00|2000.00|400.00"},
     {"DebitNoteWhoseBillIsGivenAnotherVendorInvoiceNumber", By::DebitNote,
      "UPDATE Transactions SET D1 = 'B-8' WHERE TranNo = ?1; UPDATE AgingCr SET VendorInvNo = 'B-8' WHERE TranNo = ?1",
      "Cannot Save: Purchase Bill No. 7 of 01-09-2026, vendor invoice B-7 that this return settles has been "
      "renumbered: it is now Purchase Bill No. 7 of 01-09-2026, vendor invoice B-8. Choose it again in this return: "
      "type 7 over the Purchase No. and leave the box.",
-     "7", Retype::OverTheBox, "7|01-09-2026|B-8", "7|B-8|2026-09-01|%1|2000.00|0.00|2000.00", "7|B-8|5000.00|2000.00|3000.00"},
+     "7", Retype::OverTheBox, "7|01-09-2026|B-8", "", "7|B-8|2026-09-01|%1|2000.00|0.00|0|0.00|2000.00",
+     "7|B-8|5000.00|2000.00|3000.00"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, ChooseAgainTest, ::testing::ValuesIn(chooseAgainCases),
