@@ -1468,6 +1468,7 @@ enum class Retype {
     F4Pick,             // F4 on the row, Enter on the list's first document
     F2Untouched,        // F2, Enter: nothing typed
     OverTheBox,         // the number typed over the box, Tab
+    BoxUntouched,       // the box entered and left with Tab: nothing typed
 };
 
 struct ChooseAgainCase {
@@ -1568,8 +1569,11 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
 
     // Chosen again as a user does.
     const QString typed = QString::fromLatin1(c.typed);
-    if (c.keys == Retype::OverTheBox) {
-        type(box, typed);
+    if (c.keys == Retype::OverTheBox || c.keys == Retype::BoxUntouched) {
+        if (c.keys == Retype::OverTheBox)
+            type(box, typed);
+        else
+            box->setFocus();
         QTest::keyClick(box, Qt::Key_Tab);
     } else if (c.keys == Retype::F4Pick) {
         onPick = [](PendingDocuments& pick) { QTest::keyClick(pick.InvoicesGrid, Qt::Key_Return); };
@@ -1710,6 +1714,11 @@ const ChooseAgainCase chooseAgainCases[] = {
      "the box.",
      "12", Retype::OverTheBox, "12|04-08-2026|12", "", "12|-|2026-08-04|%1|2000.00|0.00|0|0.00|2000.00",
      "12||2400.00|2000.00|400.00"},
+    {"CreditNoteWhoseInvoiceIsReDatedLeftUntouched", By::CreditNote, invoiceReDated,
+     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this return settles has been given another date: it is now "
+     "Sale Invoice No. 12 of 05-08-2026. Choose it again in this return: type 12 over the Sale Invoice No. and leave "
+     "the box.",
+     "12", Retype::BoxUntouched, "12|03-08-2026|12", "", "", "12||2400.00|0.00|2400.00"},
     {"DebitNoteWhoseBillIsGivenAnotherVendorInvoiceNumber", By::DebitNote,
      "UPDATE Transactions SET D1 = 'B-8' WHERE TranNo = ?1; UPDATE AgingCr SET VendorInvNo = 'B-8' WHERE TranNo = ?1",
      "Cannot Save: Purchase Bill No. 7 of 01-09-2026, vendor invoice B-7 that this return settles has been "
