@@ -245,9 +245,7 @@ QString chosenAgainText(const CashBankKind& kind, const SettlementRow& row, Mone
     const Money total = row.totPayment.value_or(Money());
     if (total <= balance)
         return open + QStringLiteral("; the amounts typed in its row stay.");
-    return open + QStringLiteral(", less than the %1 its row %2 to the party; the amounts typed stay: change them if "
-                                 "it should settle less.")
-                      .arg(boxText(total), kind.receipt ? QStringLiteral("credits") : QStringLiteral("debits"));
+    return open + QStringLiteral(", less than the %1 its row settles; the amounts typed stay.").arg(boxText(total));
 }
 
 std::optional<CellRefusal> editGuard(const CashBankKind& kind, const SettlementRow& row, int column)

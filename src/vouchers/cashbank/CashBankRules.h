@@ -150,9 +150,9 @@ std::optional<ChosenDocument> chooseDocument(const SettlementRow& row, const Agi
 
 // The line under the grid once `row` chose again the document it names, whose balance the
 // book holds open now: "Invoice No. 12 is open for 2400.00 now; the amounts typed in its row
-// stay."; where the row's total is more than that, it says so and keeps it: "Invoice No. 5 is
-// open for 170.00 now, less than the 300.00 its row credits to the party; the amounts typed
-// stay: change them if it should settle less."
+// stay."; where the row's total is more than that, it says so and keeps it, for the user to
+// judge: "Invoice No. 5 is open for 170.00 now, less than the 300.00 its row settles; the
+// amounts typed stay."
 QString chosenAgainText(const CashBankKind& kind, const SettlementRow& row, text::Money balance);
 
 // The grid's edit guard for `column` of `row`: nullopt when the cell may be edited; else the

@@ -1679,8 +1679,7 @@ const ChooseAgainCase chooseAgainCases[] = {
      "TranNo = ?1 AND Debit IS NOT NULL; UPDATE SubTransactions SET Credit = 1500000 WHERE TranNo = ?1 AND Credit IS "
      "NOT NULL",
      "", "12", Retype::OnTheCell, "12|03-08-2026|198.00|1.00|2.00|200.00|",
-     "Invoice No. 12 is open for 150.00 now, less than the 200.00 its row credits to the party; the amounts typed "
-     "stay: change them if it should settle less.",
+     "Invoice No. 12 is open for 150.00 now, less than the 200.00 its row settles; the amounts typed stay.",
      "12|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "12||150.00|200.00|-50.00"},
     {"ReceiptTypedForAnotherInvoice", By::Receipt, "", "", "13", Retype::F2SelectAll,
      "13|20-08-2026|990.00|1.00|10.00|1000.00|", "", "13|-|2026-08-20|%1|0.00|990.00|1|10.00|1000.00",
