@@ -23,6 +23,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace vouchers {
 
@@ -49,7 +50,7 @@ void ShowAccountBalance(db::Connection& conn, int fyId, const QLineEdit* code, Q
 
 namespace {
 
-class OrderDateWatch : public QObject {
+class OrderDateWatch : public QObject, public LookedUpDate {
 public:
     OrderDateWatch(EntryForm& form, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,
                    QString orderName)
@@ -59,6 +60,9 @@ public:
         // The form may show a handed-over document already.
         m_last = shown();
         orderNo->installEventFilter(this);
+        // The number typed, even as it was, is looked up again as the box is left.
+        connect(orderNo, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+        form.addLookedUpDate(this);
         // What a document shown puts into the box is its own, not typed.
         connect(orderNo, &QLineEdit::textChanged, this, [this] {
             if (m_form.showingDocument())
@@ -70,6 +74,28 @@ public:
             if (watch)
                 watch->run();
         };
+    }
+
+    QLineEdit* numberBox() const override { return m_orderNo; }
+    QLineEdit* dateBox() const override { return m_orderDate; }
+
+    bool readsOtherwise() override
+    {
+        if (!stillFilled())
+            return false;
+        shell::Parent& parent = m_form.parentWindow();
+        const qint64 holder = m_form.shownDocument() ? m_form.shownDocument()->tranNo : 0;
+        return m_lookup(parent.KLVXconn, m_last->second, parent.FYID, m_last->first, holder).date != m_filled;
+    }
+
+    bool followBook() override
+    {
+        if (!stillFilled())
+            return false;
+        const QString before = m_orderDate->text();
+        m_again = true;
+        run();
+        return m_orderDate->text() != before;
     }
 
 protected:
@@ -92,10 +118,18 @@ private:
         return std::pair{party, number};
     }
 
+    // The box shows the date this look-up filled, beside the number and party it looked up.
+    bool stillFilled() const
+    {
+        return m_orderDate && m_filled && m_orderDate->text() == *m_filled && m_last && shown() == m_last;
+    }
+
     void run()
     {
         if (!m_orderDate)
             return;
+        const bool typed = std::exchange(m_typed, false);
+        const bool again = std::exchange(m_again, false);
         const auto now = shown();
         if (m_form.showingDocument()) {
             m_last = now;
@@ -105,12 +139,12 @@ private:
             m_shownAsSaved = true;
             return;
         }
-        if (now == m_last)
+        if (now == m_last && !(now && (typed || again)))
             return;
-        // A number typed since the last look-up fills its order's date, over what the box held;
-        // a change of the party alone refills only a date this look-up filled (or an empty box):
-        // a date the user typed stays.
-        const bool numberTyped = now && m_lookedUp != now->second;
+        // A number typed since the last look-up, even as it was, fills its order's date over what
+        // the box held, as does a filled date looked up again; a change of the party alone refills
+        // only a date this look-up filled (or an empty box): a date the user typed stays.
+        const bool numberTyped = now && (m_lookedUp != now->second || typed || again);
         OrderFound found;
         shell::Parent& parent = m_form.parentWindow();
         const qint64 holder = m_form.shownDocument() ? m_form.shownDocument()->tranNo : 0;
@@ -191,6 +225,8 @@ private:
     std::optional<QString> m_lookedUp; // the number the last look-up ran for (or the document showed)
     std::optional<QString> m_filled; // the date this look-up put into the box
     bool m_shownAsSaved = false;     // the boxes hold what a document shown put there, unchanged
+    bool m_typed = false;            // the number typed in since the last run
+    bool m_again = false;            // the next run looks the filled date up again (followBook)
     QString m_before;                // what the box held before it
     QString m_said;
 };

@@ -40,14 +40,16 @@ using OrderDateLookup = OrderFound (*)(db::Connection& conn, const QString& orde
 
 // The order-number box `orderNo` of `form` names an order of the document's party: the look-up
 // runs when the box is left and when the party changes, once both are known, and only when the
-// party or the number changed since it last ran (leaving the box again never fills over what
-// the screen shows; a document cleared or loaded counts as looked up). The party's own order's
+// party or the number changed since it last ran, or the number was typed in again (the same text
+// too: it fills the order's date as another number would); leaving the box again untouched never
+// fills over what the screen shows; a document cleared or loaded counts as looked up. The party's own order's
 // date goes into `orderDate`. Without one the typed number stays and nothing is filled: a date
 // this look-up filled for an earlier party or number, still shown as it was filled, gives way
 // to what the box held before (a saved document's date that is its order's as saved gives way
 // to an empty box; one typed otherwise stays); where another party holds an order of that number, the line
 // under the grid says that this party has none (`orderName`: "sale order"). A save never writes
-// such a fill unseen (the kit's FillWatch stops it).
+// such a fill unseen (the kit's FillWatch stops it), nor a date it filled that the order no
+// longer has: the form looks it up again inside the save's transaction (LookedUpDate).
 void watchOrderDate(EntryForm& form, QLineEdit* orderNo, QLineEdit* orderDate, OrderDateLookup lookup,
                     const QString& orderName);
 

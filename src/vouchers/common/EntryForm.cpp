@@ -412,9 +412,11 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
     if (m_spec.post) {
         // The check and the write in one transaction, where a check is asked for.
         std::optional<db::Transaction> work;
-        if (insideSave) {
+        if (insideSave || !m_lookedUpDates.empty()) {
             work.emplace(m_parent.KLVXconn);
-            insideSave(editTranNo);
+            if (insideSave)
+                insideSave(editTranNo);
+            refuseLookedUpDatesChanged();
         }
         const qint64 tranNo = m_spec.post(*this, entry, editTranNo);
         if (work)
@@ -422,15 +424,20 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
         return tranNo;
     }
     PostedDocument doc = invoicePosting(kind(), session, entry, text::Clock::now());
-    doc.restoringBeside = std::exchange(restoringBeside, {});
-    doc.removingBeside = std::exchange(removingBeside, {});
+    // What the user agreed to stays the form's until it is written: a save that stops for a
+    // change elsewhere and goes on (RecordCycle::SaveRecord) writes with the same answers.
+    doc.restoringBeside = restoringBeside;
+    doc.removingBeside = removingBeside;
     // The check and the write in one transaction.
     db::Transaction work(m_parent.KLVXconn);
     if (insideSave)
         insideSave(editTranNo);
+    refuseLookedUpDatesChanged();
     const qint64 tranNo = writeDocument(m_parent.KLVXconn, kind(), doc, editTranNo, duplicateSerialText(kind()),
                                         m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
     work.commit();
+    restoringBeside.clear();
+    removingBeside.clear();
     return tranNo;
 }
 
@@ -516,8 +523,48 @@ QString EntryForm::shownColumns(const QStringList& columns) const
 
 bool EntryForm::followChanges(bool saving)
 {
-    if (!m_loaded || !shownDocument() || m_loaded->tranNo != shownDocument()->tranNo)
+    QStringList changes;
+    followLookedUpDates(changes);
+    followStoredMarks(changes);
+    if (changes.isEmpty())
         return false;
+    const QString what = QStringLiteral("changed elsewhere meanwhile: ") + changes.join(QStringLiteral("; ")) + u'.';
+    if (ui::CellRefusals* line = ui::CellRefusals::of(Grid))
+        line->say(saving ? QStringLiteral("Not saved: ") + what + QStringLiteral(" Check it and save again.")
+                         : what.at(0).toUpper() + what.mid(1));
+    return true;
+}
+
+void EntryForm::followLookedUpDates(QStringList& changes)
+{
+    // The words name the boxes by the columns they show.
+    const auto columnOf = [this](const QWidget* box) {
+        for (const QString& c : {QStringLiteral("D1"), QStringLiteral("D1Date"), QStringLiteral("D2"), QStringLiteral("D2Date")})
+            if (columnBox(c) == box)
+                return c;
+        return QString();
+    };
+    for (LookedUpDate* date : m_lookedUpDates) {
+        const QStringList pair{columnOf(date->numberBox()), columnOf(date->dateBox())};
+        const QString before = shownColumns(pair);
+        if (date->followBook())
+            changes << before + QStringLiteral(" now reads ") + shownColumns(pair);
+    }
+}
+
+void EntryForm::refuseLookedUpDatesChanged()
+{
+    for (LookedUpDate* date : m_lookedUpDates)
+        if (date->readsOtherwise())
+            throw CarriedMeanwhile(QStringLiteral("This %1 was not saved: the date of an order it names was changed "
+                                                  "elsewhere meanwhile. Check it and save again.")
+                                       .arg(kind().documentName));
+}
+
+void EntryForm::followStoredMarks(QStringList& changes)
+{
+    if (AddMode || !m_loaded || !shownDocument() || m_loaded->tranNo != shownDocument()->tranNo)
+        return;
     QHash<QString, QString> stored;
     try {
         stored = storedMarks(m_parent.KLVXconn, m_loaded->tranNo, kind().tranType);
@@ -525,7 +572,7 @@ bool EntryForm::followChanges(bool saving)
         // The save reads them again inside its transaction, and stops there if they changed.
         qCWarning(documentKitLog).noquote() << "The references of the document shown could not be read again:"
                                             << e.message();
-        return false;
+        return;
     }
     // A reference and its date are said together; any other mark alone.
     QList<QStringList> groups{{QStringLiteral("D1"), QStringLiteral("D1Date")},
@@ -533,7 +580,6 @@ bool EntryForm::followChanges(bool saving)
     for (const QString& c : markColumnsOf(kind().tranType))
         if (c.startsWith(u"text"))
             groups.append(QStringList{c});
-    QStringList changes;
     const QScopedValueRollback showing(m_showingDocument, true);
     for (const QStringList& group : groups) {
         bool changed = false;
@@ -542,13 +588,18 @@ bool EntryForm::followChanges(bool saving)
                 changed = true;
         if (!changed)
             continue;
+        // A number the user typed over names what was typed: neither box of its pair follows
+        // what the book carried of the document it named before, and nothing is said of it.
+        const QWidget* numberBox = group.size() > 1 ? columnBox(group.front()) : nullptr;
+        const QString* number = headerColumn(m_loaded->header, group.front());
+        const bool typedOver = numberBox && number && boxText(numberBox) != *number;
         const QString before = shownColumns(group);
         for (const QString& c : group) {
             QString* was = headerColumn(m_loaded->header, c);
             if (!was || !stored.contains(c) || *was == stored.value(c))
                 continue;
             // A box the user typed in keeps what was typed; one left as shown shows the book.
-            if (QWidget* box = columnBox(c); box && boxText(box) == *was) {
+            if (QWidget* box = columnBox(c); box && !typedOver && boxText(box) == *was) {
                 setBoxText(box, stored.value(c));
                 acceptBoxAsShown(box);
             }
@@ -557,13 +608,6 @@ bool EntryForm::followChanges(bool saving)
         if (const QString after = shownColumns(group); after != before)
             changes << before + QStringLiteral(" now reads ") + after;
     }
-    if (changes.isEmpty())
-        return false;
-    const QString what = QStringLiteral("changed elsewhere meanwhile: ") + changes.join(QStringLiteral("; ")) + u'.';
-    if (ui::CellRefusals* line = ui::CellRefusals::of(Grid))
-        line->say(saving ? QStringLiteral("Not saved: ") + what + QStringLiteral(" Check it and save again.")
-                         : what.at(0).toUpper() + what.mid(1));
-    return true;
 }
 
 bool EntryForm::mayRestoreDocument()

@@ -147,6 +147,23 @@ struct EntryFormSpec {
     std::function<qint64(EntryForm& form, const InvoiceEntry& entry, qint64 editTranNo)> post;
 };
 
+// A date a look-up filled beside the order number it names (watchOrderDate). What the save
+// writes of it is the order's date as the book stands at the save: the save looks it up again
+// inside its transaction and stops where the book reads otherwise, the box then showing the
+// book's date (EntryForm::followChanges), as for a saved document's carried references.
+class LookedUpDate {
+public:
+    virtual ~LookedUpDate() = default;
+    virtual QLineEdit* numberBox() const = 0;
+    virtual QLineEdit* dateBox() const = 0;
+    // A date the look-up filled, still shown beside the number and party it was looked up for,
+    // that the book reads otherwise now (another date, or no order of that number). Reads on
+    // the form's connection, inside the caller's transaction. Throws db::Error.
+    virtual bool readsOtherwise() = 0;
+    // Such a date filled again as the book reads it now; true when the date box changed.
+    virtual bool followBook() = 0;
+};
+
 class EntryForm : public QWidget, public RecordCycle {
     Q_OBJECT
 public:
@@ -266,6 +283,8 @@ public:
     std::function<void(qint64 editTranNo)> insideSave;
     // The customer's code box changed and the customer block was filled or cleared.
     std::function<void()> partyChanged;
+    // A date box filled by a look-up (watchOrderDate), looked up again at the save.
+    void addLookedUpDate(LookedUpDate* date) { m_lookedUpDates.push_back(date); }
     // The code cell of `row` is being edited / its text changed / the code column was left.
     std::function<void(int row)> codeCellEntered;
     std::function<void(QLineEdit* editor, int row)> codeEditorOpened; // keys of the code cell
@@ -358,6 +377,14 @@ private:
     // `columns` as the screen shows them, each after its caption: "Purchase Order No. 5 Dated
     // 11-12-2026"; the boxes not shown left out.
     QString shownColumns(const QStringList& columns) const;
+    // followChanges' parts: the dates the look-ups filled, followed as the book reads them now,
+    // and the saved document's references and marks as stored now; what the screen shows
+    // changed, in `changes` ("Purchase Order No. 1 Dated 12-12-2026 now reads ...").
+    void followLookedUpDates(QStringList& changes);
+    void followStoredMarks(QStringList& changes);
+    // Inside the save's transaction: a date a look-up filled that the book reads otherwise now
+    // is refused (CarriedMeanwhile), so that it is shown before it is saved.
+    void refuseLookedUpDatesChanged();
 
     shell::Parent& m_parent;
     EntryFormSpec m_spec;
@@ -376,6 +403,7 @@ private:
     QSet<qint64> m_readAheadAccounts;
     appdb::DocumentPlace m_readAheadDocument;
     QWidget* m_sumsRow = nullptr;
+    std::vector<LookedUpDate*> m_lookedUpDates; // owned by their boxes, as long-lived as the form
 };
 
 // handOverDocument for a form built on this skeleton; nullptr for any other form.

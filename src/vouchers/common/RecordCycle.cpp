@@ -213,7 +213,7 @@ bool RecordCycle::ValidateRecord()
     if (!m_fills->readyToSave())
         return false;
     // What another window or copy changed of the document since it was shown is shown first.
-    if (!AddMode && m_shown && followChanges(true))
+    if (followChanges(true))
         return false;
     recordTotals();
     RecordCheck check;
@@ -283,7 +283,7 @@ bool RecordCycle::SaveRecord()
         tranNo = writeRecord(AddMode || !m_shown ? 0 : m_shown->tranNo);
     } catch (const std::exception& e) {
         // Nothing was written: the form keeps its entries, ready to save again.
-        if (dynamic_cast<const CarriedMeanwhile*>(&e) && m_shown && !m_savingAgain) {
+        if (dynamic_cast<const CarriedMeanwhile*>(&e) && !m_savingAgain) {
             // Changed elsewhere between the form's look and the write: shown now, the save stops
             // there; a change of nothing the screen shows is taken and the save goes on, once.
             m_parts.grid->setEnabled(true);
@@ -336,8 +336,7 @@ void RecordCycle::noticeOtherWindows()
 
 void RecordCycle::bookChangedElsewhere()
 {
-    if (!AddMode && m_shown)
-        followChanges(false);
+    followChanges(false);
 }
 
 void RecordCycle::recordSaved(int)

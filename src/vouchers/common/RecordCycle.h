@@ -131,7 +131,7 @@ public:
     // child window is the active one.
     void focusFirstEntry();
     // Another window of the program has just written to the book (a save, a re-key, a delete):
-    // the saved document on the screen shows what that changed of it (followChanges).
+    // the document on the screen, saved or new, shows what that changed of it (followChanges).
     void bookChangedElsewhere();
 
     // --- buttons ---
@@ -206,10 +206,11 @@ protected:
     virtual bool mayRestoreDocument() { return true; }
     // What mayRemoveDocument's question named, for the delete that judges it again (taken once).
     virtual std::vector<qint64> takeRemovalAsked() { return {}; }
-    // The saved document on the screen holds values of other documents that another window or
-    // copy may change in the book while it is shown (a reference carried by a re-key, a
-    // conversion's mark): the boxes the user has not typed in show the book's values now, and the
-    // line under the grid says what changed; `saving`: as the stop of a save that wrote nothing.
+    // The document on the screen holds values of other documents that another window or copy
+    // may change in the book while it is shown (a saved document's reference carried by a
+    // re-key, a conversion's mark; a date a look-up filled, new or saved): the boxes the user has
+    // not typed in show the book's values now, and the line under the grid says what changed;
+    // `saving`: as the stop of a save that wrote nothing.
     // True when what the screen shows changed. Every save asks it before its checks, and again
     // when its write finds the book changed meanwhile (CarriedMeanwhile), so that nothing is
     // saved or printed that the screen did not show.

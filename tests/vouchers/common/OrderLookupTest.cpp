@@ -8,6 +8,7 @@
 
 #include "fixtures/FormTyping.h"
 #include "fixtures/LoggedIn.h"
+#include "fixtures/RekeyElsewhere.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/ScriptedService.h"
@@ -17,16 +18,24 @@
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/LinesModel.h"
 #include "vouchers/common/Posting.h"
+#include "vouchers/common/RecordCycle.h"
+#include "vouchers/purchases/PurchaseBillsSimple.h"
+#include "vouchers/purchases/PurchaseRules.h"
 #include "vouchers/purchases/PurchaseWindows.h"
+#include "vouchers/sales/OrderRules.h"
+#include "vouchers/sales/SaleInvoicesSimple.h"
 #include "vouchers/sales/SalesWindows.h"
 
 #include "db/DocumentKinds.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,6 +45,10 @@
 namespace {
 
 using text::Money;
+using vouchers::DeliveryChallanWindow;
+using vouchers::PurchaseBillWindow;
+using vouchers::SaleInvoiceWindow;
+using vouchers::SaleOrderWindow;
 
 class OrderLookup : public ::testing::Test {
 protected:
@@ -571,6 +584,330 @@ TEST_F(OrderLookup, AConvertedDocumentGivenAnotherOrdersNumberSaysWhyItsDateIsNo
         QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
         EXPECT_EQ(stored(), QString::fromLatin1(c.own) + u'/' + QLatin1String(c.ownDate));
+        close(f);
+    }
+}
+
+// A date follows only the order the number beside it names, as the book stands at the save. Ali
+// Traders' sale orders CO-1 and CO-2 and Alpha Supplies' purchase orders 1 and 2, the two of each
+// of one date; an order re-dated to 30-11-2026 by another copy of the program, or in this
+// program's order window (whose save reaches the other windows at once), or deleted there. A
+// number typed over a saved document's keeps its pair as typed, whatever the order it named before
+// does, and nothing is said of it; a date a look-up filled, new document or saved, is looked up
+// again inside the save's transaction (a change made while the save's own question is up too):
+// the first Ctrl+S stops, shows the book's date and says so, and the next one saves it, asking the
+// save's questions again. A save that stops for a change of nothing shown goes on with the answers
+// its questions had.
+TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
+{
+    // The second order of each, dated as the first; every order with its line, as its window keeps it.
+    fixtures::Document second;
+    second.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
+    second.docNo = 2;
+    second.date = QDate(2026, 12, 1);
+    second.partyCode2 = ali;
+    second.d1 = QStringLiteral("CO-2");
+    db.addDocument(second);
+    second.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
+    second.date = QDate(2026, 12, 2);
+    second.partyCode2 = alpha;
+    second.d1.clear();
+    db.addDocument(second);
+    const auto orderOf = [this](bool sale, int docNo) {
+        return db.conn()
+            .scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = ? AND DocNo = ?"),
+                    {sale ? 93 : 92, docNo})
+            .toLongLong();
+    };
+    for (bool sale : {true, false})
+        for (int docNo : {1, 2}) {
+            if (sale)
+                db.addStockOut(orderOf(sale, docNo), QStringLiteral("SOAP01"), 1, *Money::parse(u"480"));
+            else
+                db.addStockIn(orderOf(sale, docNo), QStringLiteral("SOAP01"), 1, *Money::parse(u"400"));
+        }
+    nameParties();
+
+    enum class Elsewhere { Copy, OrderWindow, OrderDeleted };
+    // What is up when the order is changed: nothing (before Ctrl+S), or a question of the save.
+    enum class During { Nothing, CreditLimitQuestion, CancelQuestion };
+    struct Case {
+        const char* name;
+        const char* window;
+        bool saved;        // saved with the first order's number and shown again; else new
+        bool typedOver;    // the second order's number typed over the first's
+        int changed;       // the order changed elsewhere: the first or the second
+        Elsewhere elsewhere;
+        During during;
+        const char* shown; // the number and date boxes before Ctrl+S
+        QString said;      // the line under the grid then
+        QString stop;      // the line after a first Ctrl+S that wrote nothing; "" none
+        const char* stored; // the number and date the book holds once saved
+        int questions;     // the save's questions asked, each answered Yes
+    };
+    const auto stop = [](const char* number, const char* from, const char* to) {
+        return QStringLiteral("Not saved: changed elsewhere meanwhile: Purchase Order No. %1 Dated %2 now reads Purchase "
+                              "Order No. %1 Dated %3. Check it and save again.")
+            .arg(QLatin1String(number), QLatin1String(from), QLatin1String(to));
+    };
+    const QString saleStop = stop("CO-1", "01-12-2026", "30-11-2026");
+    const QString billStop = stop("1", "02-12-2026", "30-11-2026");
+    const QString typedStop = stop("CO-2", "01-12-2026", "30-11-2026");
+    const QString followed = QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. CO-1 Dated 01-12-2026 now "
+                                            "reads Purchase Order No. CO-1 Dated 30-11-2026.");
+    const QString billFollowed = QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. 1 Dated 02-12-2026 now "
+                                                "reads Purchase Order No. 1 Dated 30-11-2026.");
+    const QString gone = QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. CO-1 Dated 01-12-2026 now reads "
+                                        "Purchase Order No. CO-1 Dated blank.");
+    using E = Elsewhere;
+    using D = During;
+    const char* invoice = SaleInvoiceWindow;
+    const char* challan = DeliveryChallanWindow;
+    const char* bill = PurchaseBillWindow;
+    const Case cases[] = {
+        {"invoice, saved, CO-2 typed over, CO-1 re-dated by another copy", invoice, true, true, 1, E::Copy,
+         D::Nothing, "CO-2/01-12-2026", "", "", "CO-2/01-12-2026", 0},
+        {"invoice, saved, CO-2 typed over, CO-1 re-dated in its window", invoice, true, true, 1, E::OrderWindow,
+         D::Nothing, "CO-2/01-12-2026", "", "", "CO-2/01-12-2026", 0},
+        {"invoice, saved, CO-2 typed over, CO-2 re-dated by another copy", invoice, true, true, 2, E::Copy, D::Nothing,
+         "CO-2/01-12-2026", "", typedStop, "CO-2/30-11-2026", 0},
+        {"invoice, new, CO-1 re-dated by another copy", invoice, false, false, 1, E::Copy, D::Nothing,
+         "CO-1/01-12-2026", "", saleStop, "CO-1/30-11-2026", 0},
+        {"invoice, new, CO-1 re-dated in its window", invoice, false, false, 1, E::OrderWindow, D::Nothing,
+         "CO-1/30-11-2026", followed, "", "CO-1/30-11-2026", 0},
+        {"invoice, new, CO-1 re-dated by another copy while the credit limit question is up", invoice, false, false, 1,
+         E::Copy, D::CreditLimitQuestion, "CO-1/01-12-2026", "", saleStop, "CO-1/30-11-2026", 2},
+        {"invoice, new, CO-1 deleted in its window", invoice, false, false, 1, E::OrderDeleted, D::Nothing, "CO-1/",
+         gone, "", "CO-1/", 0},
+        {"challan, saved, CO-2 typed over, CO-1 re-dated by another copy", challan, true, true, 1, E::Copy, D::Nothing,
+         "CO-2/01-12-2026", "", "", "CO-2/01-12-2026", 0},
+        {"challan, new, CO-1 re-dated by another copy", challan, false, false, 1, E::Copy, D::Nothing,
+         "CO-1/01-12-2026", "", saleStop, "CO-1/30-11-2026", 0},
+        {"challan, new, CO-1 re-dated in its window", challan, false, false, 1, E::OrderWindow, D::Nothing,
+         "CO-1/30-11-2026", followed, "", "CO-1/30-11-2026", 0},
+        {"challan invoiced, saved, CO-2 typed over and cancelled, CO-1 re-dated by another copy while its question is "
+         "up",
+         challan, true, true, 1, E::Copy, D::CancelQuestion, "CO-2/01-12-2026", "", "", "CO-2/01-12-2026", 1},
+        {"bill, saved, 2 typed over, order 1 re-dated by another copy", bill, true, true, 1, E::Copy, D::Nothing,
+         "2/02-12-2026", "", "", "2/02-12-2026", 0},
+        {"bill, saved, 2 typed over, order 1 re-dated in its window", bill, true, true, 1, E::OrderWindow, D::Nothing,
+         "2/02-12-2026", "", "", "2/02-12-2026", 0},
+        {"bill, new, order 1 re-dated by another copy", bill, false, false, 1, E::Copy, D::Nothing, "1/02-12-2026", "",
+         billStop, "1/30-11-2026", 0},
+        {"bill, new, order 1 re-dated in its window", bill, false, false, 1, E::OrderWindow, D::Nothing,
+         "1/30-11-2026", billFollowed, "", "1/30-11-2026", 0},
+    };
+    const QDate redated(2026, 11, 30);
+    int bills = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool sale = QLatin1String(c.window) != QLatin1String(bill);
+        const QDate dated = sale ? QDate(2026, 12, 1) : QDate(2026, 12, 2);
+        for (int docNo : {1, 2})
+            db.conn().execute(QStringLiteral("UPDATE Transactions SET TranDate = ? WHERE TranNo = ?"),
+                              {dated, orderOf(sale, docNo)});
+        const qint64 party = sale ? ali : alpha;
+        db.conn().execute(QStringLiteral("UPDATE AccLevel3 SET CreditLimit = ? WHERE AccCode = ?"),
+                          {c.during == D::CreditLimitQuestion ? QVariant::fromValue(*Money::parse(u"100")) : QVariant(0),
+                           party});
+        parent->AccTimer.arm();
+        ASSERT_TRUE(parent->AccTimer.fireNow());
+        const QString first = sale ? QStringLiteral("CO-1") : QStringLiteral("1");
+        const QString other = sale ? QStringLiteral("CO-2") : QStringLiteral("2");
+
+        vouchers::EntryForm* f = open(c.window);
+        ASSERT_TRUE(f);
+        QLineEdit* number = sale ? f->D1 : f->D2;
+        QLineEdit* date = sale ? f->D1Dt : f->D2Dt;
+        const QString columns = sale ? QStringLiteral("D1 || '/' || D1Date") : QStringLiteral("D2 || '/' || D2Date");
+        const auto boxes = [&] { return number->text() + u'/' + date->text(); };
+        ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::ItemCodeCol), QStringLiteral("SOAP01")));
+        ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol), QStringLiteral("1")));
+        if (!sale)
+            fixtures::typeOver(f->D1, QStringLiteral("VI-%1").arg(++bills));
+        fixtures::typeOver(f->PartyCodeTxt, QString::number(party));
+        fixtures::typeOver(number, first);
+        f->Desc->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(date->text(), dated.toString(u"dd-MM-yyyy"));
+        qint64 holder = 0;
+        if (c.saved) {
+            QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+            holder = f->LastSavedTranNo;
+            ASSERT_GT(holder, 0) << svc.lastMessage().text.toStdString();
+            if (c.during == D::CancelQuestion)
+                vouchers::convertDocument(db.conn(), vouchers::challanToSaleInvoice(), holder,
+                                          fixtures::deliveredSession(), QDateTime(QDate(2026, 12, 11), QTime(9, 0)));
+            ASSERT_TRUE(f->showSaved(holder));
+        }
+        if (c.typedOver) {
+            fixtures::typeOver(number, other);
+            f->Desc->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(boxes(), other + u'/' + dated.toString(u"dd-MM-yyyy"));
+        }
+        if (c.during == D::CancelQuestion)
+            f->CancelOption->setChecked(true);
+
+        const qint64 changed = orderOf(sale, c.changed);
+        const auto change = [&] {
+            if (c.elsewhere == E::Copy) {
+                fixtures::rekeyElsewhere(db.path(), changed, c.changed, redated);
+                return;
+            }
+            auto* window = qobject_cast<vouchers::EntryForm*>(vouchers::handOverDocument(
+                *parent, QString::fromLatin1(sale ? SaleOrderWindow : vouchers::PurchaseOrderWindow), changed));
+            ASSERT_TRUE(window);
+            fixtures::activateWindow(window);
+            if (c.elsewhere == E::OrderDeleted) {
+                svc.queueAnswer(ui::Button::Yes);
+                window->DelBttn->click();
+            } else {
+                svc.clearRecords();
+                window->TrDate->setDate(redated);
+                window->Desc->setFocus();
+                window->SaveBttn->click();
+                ASSERT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+            }
+            ASSERT_EQ(orderOf(sale, c.changed) == 0, c.elsewhere == E::OrderDeleted) << svc.lastMessage().text.toStdString();
+            fixtures::activateWindow(f);
+        };
+        int questions = 0;
+        bool changedYet = false;
+        svc.setMessageHook([&](const QString&, const QString& title) {
+            if (title != QLatin1String("Credit Limit Increase") && title != QLatin1String("Converted Document"))
+                return;
+            ++questions;
+            svc.queueAnswer(ui::Button::Yes);
+            if (!std::exchange(changedYet, true))
+                change();
+        });
+        if (c.during == D::Nothing) {
+            change();
+            changedYet = true;
+        }
+        svc.clearRecords();
+        EXPECT_EQ(boxes(), QLatin1String(c.shown));
+        EXPECT_EQ(lineSays(f), c.said);
+
+        // Ctrl+S until the document is saved: the form then shows a new one.
+        const qint64 before = documents();
+        const auto stored = [&](qint64 tranNo) {
+            return db.conn()
+                .scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?").arg(columns), {tranNo})
+                .toString();
+        };
+        const QString storedBefore = holder ? stored(holder) : QString();
+        const auto ctrlS = [f] {
+            fixtures::activateWindow(f);
+            f->Desc->setFocus();
+            QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        };
+        ctrlS();
+        QString stopped;
+        if (!number->text().isEmpty()) {
+            stopped = lineSays(f);
+            EXPECT_EQ(documents(), before) << "written at the stop";
+            if (holder) {
+                EXPECT_EQ(stored(holder), storedBefore) << "written at the stop";
+            }
+            EXPECT_EQ(boxes(), QLatin1String(c.stored));
+            ctrlS();
+        }
+        EXPECT_TRUE(number->text().isEmpty()) << "not saved: " << lineSays(f).toStdString();
+        EXPECT_EQ(svc.messages().size(), questions) << svc.lastMessage().text.toStdString();
+        EXPECT_EQ(stopped, c.stop);
+        EXPECT_EQ(questions, c.questions);
+        const qint64 saved = holder ? holder : f->LastSavedTranNo;
+        EXPECT_EQ(stored(saved), QLatin1String(c.stored));
+        if (c.during == D::CancelQuestion) {
+            EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {saved}).toInt(),
+                      1);
+        }
+        svc.setMessageHook({});
+
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (?, 32)"), {f->kind().tranType});
+        close(f);
+        if (c.elsewhere == E::OrderDeleted) {
+            fixtures::Document again;
+            again.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
+            again.docNo = c.changed;
+            again.date = dated;
+            again.partyCode2 = ali;
+            again.d1 = QStringLiteral("CO-1");
+            db.addStockOut(db.addDocument(again), QStringLiteral("SOAP01"), 1, *Money::parse(u"480"));
+            nameParties();
+        }
+    }
+}
+
+// A number typed in an order number box, even the text it held, fills its order's date as a look-up
+// does, over a date typed meanwhile; the box entered and left untouched fills nothing. New and
+// saved, sale and purchase; Ctrl+S saves what the box shows.
+TEST_F(OrderLookup, TheSameNumberTypedAgainFillsItsDate)
+{
+    struct Case {
+        const char* name;
+        const char* window;
+        bool saved;       // saved with the date typed, shown again
+        bool typedAgain;  // the number typed again (Ctrl+A, the same text, Tab); else the box entered and left
+        const char* shown; // the date box then, what Ctrl+S saves
+    };
+    const Case cases[] = {
+        {"invoice, new, typed again", SaleInvoiceWindow, false, true, "01-12-2026"},
+        {"invoice, new, left untouched", SaleInvoiceWindow, false, false, "28-11-2026"},
+        {"invoice, saved, typed again", SaleInvoiceWindow, true, true, "01-12-2026"},
+        {"invoice, saved, left untouched", SaleInvoiceWindow, true, false, "28-11-2026"},
+        {"challan, new, typed again", DeliveryChallanWindow, false, true, "01-12-2026"},
+        {"bill, new, typed again", PurchaseBillWindow, false, true, "02-12-2026"},
+        {"bill, saved, typed again", PurchaseBillWindow, true, true, "02-12-2026"},
+        {"bill, saved, left untouched", PurchaseBillWindow, true, false, "28-11-2026"},
+    };
+    int bills = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vouchers::EntryForm* f = open(c.window);
+        ASSERT_TRUE(f);
+        const bool sale = f->kind().side != vouchers::TradeSide::Purchase;
+        QLineEdit* number = sale ? f->D1 : f->D2;
+        QLineEdit* date = sale ? f->D1Dt : f->D2Dt;
+        const QString typed = sale ? QStringLiteral("CO-1") : QStringLiteral("1");
+        ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::ItemCodeCol), QStringLiteral("SOAP01")));
+        ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol), QStringLiteral("1")));
+        if (!sale)
+            fixtures::typeOver(f->D1, QStringLiteral("VI-%1").arg(++bills));
+        fixtures::typeOver(f->PartyCodeTxt, QString::number(sale ? ali : alpha));
+        fixtures::typeOver(number, typed);
+        QTest::keyClick(number, Qt::Key_Tab);
+        ASSERT_EQ(date->text(), sale ? "01-12-2026" : "02-12-2026");
+        fixtures::typeOver(date, QStringLiteral("28-11-2026"));
+        f->Desc->setFocus(Qt::TabFocusReason);
+        qint64 saved = 0;
+        if (c.saved) {
+            QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+            saved = f->LastSavedTranNo;
+            ASSERT_GT(saved, 0) << svc.lastMessage().text.toStdString();
+            ASSERT_TRUE(f->showSaved(saved));
+            ASSERT_EQ(date->text(), "28-11-2026");
+        }
+        number->setFocus(Qt::TabFocusReason);
+        if (c.typedAgain) {
+            QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(number, typed);
+        }
+        QTest::keyClick(number, Qt::Key_Tab);
+        EXPECT_EQ(date->text(), QLatin1String(c.shown));
+        svc.clearRecords();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        EXPECT_TRUE(number->text().isEmpty()) << "not saved: " << lineSays(f).toStdString();
+        if (!saved)
+            saved = f->LastSavedTranNo;
+        EXPECT_EQ(db.conn()
+                      .scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?")
+                                  .arg(sale ? QStringLiteral("D1Date") : QStringLiteral("D2Date")),
+                              {saved})
+                      .toString(),
+                  QLatin1String(c.shown));
+        vouchers::deleteDocument(parent->KLVXconn, saved);
         close(f);
     }
 }
