@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -283,20 +284,23 @@ void removeLeftSteps(const QString& folder, const QString& step)
     static const QString suffixes =
         QStringLiteral("(?:-journal|-wal|-shm|-lock|\\.[0-9a-f]{8}\\.part|\\.[A-Za-z0-9]{6})?");
     const QRegularExpression name(QStringLiteral("^(%1)%2$").arg(step, suffixes));
-    QSet<QString> steps;
+    // Each step by its private name, with the files found of it.
+    QHash<QString, QStringList> steps;
     for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = name.match(file);
         if (m.hasMatch())
-            steps.insert(QDir(folder).filePath(m.captured(1)));
+            steps[QDir(folder).filePath(m.captured(1))] << QDir(folder).filePath(file);
     }
-    for (const QString& left : std::as_const(steps)) {
-        const QByteArray lock = QFile::encodeName(left + WorkingFiles::LockSuffix);
+    for (auto left = steps.cbegin(); left != steps.cend(); ++left) {
+        const QByteArray lock = QFile::encodeName(left.key() + WorkingFiles::LockSuffix);
         const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             continue;
         // Held by its step, still running: its files stay.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && WorkingFiles::sameFile(fd, lock)) {
-            removeFiles(left);
+            for (const QString& file : left.value())
+                QFile::remove(file);
+            removeFiles(left.key());
             ::unlink(lock.constData());
         }
         ::close(fd);
