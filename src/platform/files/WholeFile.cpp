@@ -10,10 +10,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
@@ -31,7 +31,6 @@ bool isTemporaryFolder(const QString& folder)
     const QString temporary = QFileInfo(QDir::tempPath()).canonicalFilePath();
     return !temporary.isEmpty() && QFileInfo(folder).canonicalFilePath() == temporary;
 }
-
 
 // How many bytes Qt's whole-file writer adds to the target's name for the name it links the
 // finished file under before renaming it over a file already there (".XXXXXX").
@@ -113,7 +112,8 @@ WriteFailure WriteFailure::ofSystemError(int systemError, const QString& folder,
 
 WholeFile::WholeFile(QString target, Naming naming) : m_target(std::move(target)), m_naming(naming)
 {
-    // A link is written through: the file it leads to is the one replaced.
+    // A link is written through (QSaveFile does so too): the file it leads to is the one replaced,
+    // in whose folder a failure is looked for.
     const QFileInfo info(m_target);
     if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
         m_target = info.canonicalFilePath();
