@@ -1,10 +1,13 @@
 // Every file the program writes for the user (a document's PDF, a long report's, a label sheet's,
-// a workbook exported to be opened, a picture copied in, a back-up copy) is whole or not there:
-// on a disk that fills at its first write or at its last, and under a file-size limit one byte
-// short of the file or at an early byte, the user reads why (the full disk naming its folder, or
-// the size limit), nothing is said to be saved, no file cut short stays, and a file already there
-// under the chosen name stays as it was. The disk is a small one of a child process's own, filled
-// up for real; the limit is set on a child process.
+// a workbook exported to be opened, a picture copied in, a back-up copy, the Back-Up Utility's
+// settings) is whole or not there: on a disk that fills at its first write or at its last, and
+// under a file-size limit one byte short of the file or at an early byte, the user reads why (the
+// full disk naming its folder, or the size limit), nothing is said to be saved, no file cut short
+// stays, and a file already there under the chosen name stays as it was. The disk is a small one
+// of a child process's own, filled up for real; the limit is set on a child process. A name as
+// long as the disk takes is written; a file the user may not write is refused, tried as an
+// ordinary user; a kill while writing leaves nothing; a restore or repair without room blames the
+// full disk, not the copy.
 #include "backup/BackupRules.h"
 #include "fixtures/ChildRun.h"
 #include "fixtures/PrivateDisk.h"
