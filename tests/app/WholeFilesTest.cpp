@@ -12,6 +12,7 @@
 #include "fixtures/ChildRun.h"
 #include "fixtures/PrivateDisk.h"
 #include "fixtures/TestDatabase.h"
+#include "fixtures/WorkbookReader.h"
 #include "platform/db/FolderCheck.h"
 #include "platform/files/PictureFiles.h"
 #include "platform/report/Painter.h"
@@ -549,7 +550,7 @@ public:
     {
         if (kind == QLatin1String("pdf"))
             return [](const QString& path) { return report::savePdf(ledgers(), path); };
-        return [](const QString& path) {
+        return [kind](const QString& path) {
             sheet::Workbook wb(QStringLiteral("Customer 1"), QStringLiteral("From 01-07-2026 To 31-12-2026"),
                                {{QStringLiteral("Date"), sheet::Kind::Date, 12},
                                 {QStringLiteral("Description"), sheet::Kind::Text, 40},
@@ -557,7 +558,11 @@ public:
             for (int i = 0; i < 20000; ++i)
                 wb.addRow({QDate(2026, 7, 1).addDays(i % 180), QStringLiteral("Sale Invoice %1").arg(i + 1),
                            text::Money::units(100 + i * 7)});
-            return !wb.save(path).has_value();
+            if (kind != QLatin1String("export"))
+                return !wb.save(path).has_value();
+            ui::ScriptedService svc;
+            ui::ScopedService use(svc);
+            return sheet::exportAndOpen(wb).ok();
         };
     }
 };
@@ -648,6 +653,69 @@ TEST(WholeFiles, AKillWhileWritingLeavesNothingAndTheNextWriteTakesAwayWhatAnOld
         EXPECT_EQ(namesIn(folderPath), beside);
         EXPECT_EQ(namesIn(temporaryPath), inTemporary);
     }
+}
+
+// A workbook exported to be opened, in the temporary folder under a name of its own, being written
+// when the program is killed: the folder holds only the workbooks written whole before, and after
+// the next export one more, without the scratch files an older version left there.
+TEST(WholeFiles, AKillWhileExportingAWorkbookLeavesOnlyWholeWorkbooks)
+{
+    QTemporaryDir temporary;
+    QTemporaryDir runtime;
+    const QString temporaryPath = QFileInfo(temporary.path()).canonicalFilePath();
+    static const QRegularExpression exported(QStringLiteral("\\ACustomer 1-[A-Za-z0-9]{6}\\.xlsx\\z"));
+    // The workbooks in the folder, each whole: every one holds every row, the last one included.
+    const auto wholeWorkbooks = [&temporaryPath](const char* when) {
+        const QFileInfoList files = QDir(temporaryPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                      | QDir::NoDotAndDotDot);
+        int whole = 0;
+        for (const QFileInfo& file : files) {
+            SCOPED_TRACE(std::string(when) + ": " + file.fileName().toStdString());
+            EXPECT_TRUE(exported.match(file.fileName()).hasMatch());
+            const fixtures::SheetReader sheet(file.filePath());
+            const QList<int> rows = sheet.rowsUsed();
+            EXPECT_FALSE(rows.isEmpty());
+            const bool all = !rows.isEmpty() && sheet.value(QStringLiteral("B%1").arg(rows.last()))
+                                                    == QStringLiteral("Sale Invoice 20000");
+            EXPECT_TRUE(all);
+            whole += all ? 1 : 0;
+        }
+        return whole;
+    };
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(fixtures::ChildTestVariable), QStringLiteral("WritingUntilKilled"));
+    env.insert(QStringLiteral("TARVO_KIND"), QStringLiteral("export"));
+    env.insert(QStringLiteral("TMPDIR"), temporaryPath);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ChildRun.WritingUntilKilled")});
+    ASSERT_TRUE(child.waitForStarted());
+    // Killed once it has exported a workbook whole at least once and is writing the next.
+    bool caught = false;
+    for (int tries = 0; tries < 600000 && !caught && child.state() == QProcess::Running; ++tries) {
+        const QStringList names = QDir(temporaryPath).entryList({QStringLiteral("Customer 1-*.xlsx")}, QDir::Files);
+        caught = std::any_of(names.begin(), names.end(), [&](const QString& name) {
+                     return QFileInfo(QDir(temporaryPath).filePath(name)).size() > 0;
+                 })
+                 && writesIn(child.processId(), {temporaryPath});
+    }
+    ASSERT_TRUE(caught) << child.readAll().toStdString();
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+    const int before = wholeWorkbooks("after the kill");
+    EXPECT_GT(before, 0);
+
+    QFile left(QDir(temporaryPath).filePath(QStringLiteral("tarvo-sheet-Xy12Zq.xlsx")));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly) && left.write("left") == 4);
+    left.close();
+    const QByteArray was = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaryPath));
+    EXPECT_TRUE(WritingUntilKilled::killedWriting(QStringLiteral("export"))({}));
+    qputenv("TMPDIR", was);
+    EXPECT_EQ(wholeWorkbooks("after the next export"), before + 1);
 }
 
 // ---------------------------------------------------------------- a book's folder without room
