@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -112,11 +113,12 @@ QString plainWords(const SqliteError& e, const QString& folder = {})
 }
 
 // A rebuild of the book that failed, said once: the book is as it was, so where the cause lies
-// around it (a full disk, the file-size limit, a lock, a folder that cannot be written) the way
-// out is that cause's alone; only a book that cannot be read whole asks for a back-up copy.
-QString notRebuilt(const db::Error& e)
+// around it (a full disk, naming `folder` where the book is rebuilt, the file-size limit, a lock,
+// a folder that cannot be written) the way out is that cause's alone; only a book that cannot be
+// read whole asks for a back-up copy.
+QString notRebuilt(const db::Error& e, const QString& folder)
 {
-    const QString text = QStringLiteral("The database could not be rebuilt. ") + plainWords(e);
+    const QString text = QStringLiteral("The database could not be rebuilt. ") + plainWords(e, folder);
     switch (e.situation()) {
     case db::Error::Situation::Full:
     case db::Error::Situation::TemporaryFolderFull:
@@ -271,27 +273,34 @@ QString privateName(const QString& path, const char* what)
 }
 
 // Removes from `folder` the working files that steps which ended without removing them left:
-// the files whose names `step` matches whole (a step's private name) or followed by "-journal",
-// "-wal", "-shm" or "-lock", of each step whose lock no one holds. A running step's files, in
-// this process or another, and files of any other name are left alone.
+// the files whose names `step` matches whole (a step's private name) or followed by what SQLite
+// adds ("-journal", "-wal", "-shm"), the step's "-lock", or the name a writer gave the step's file
+// while writing it (".<8 hex digits>.part" of an older version of the program, ".XXXXXX" of Qt's
+// whole-file writer where the disk has no files without a name), of each step whose lock no one
+// holds. A running step's files, in this process or another, and files of any other name are left
+// alone.
 void removeLeftSteps(const QString& folder, const QString& step)
 {
-    static const QString suffixes = QStringLiteral("(?:-journal|-wal|-shm|-lock)?");
+    static const QString suffixes =
+        QStringLiteral("(?:-journal|-wal|-shm|-lock|\\.[0-9a-f]{8}\\.part|\\.[A-Za-z0-9]{6})?");
     const QRegularExpression name(QStringLiteral("^(%1)%2$").arg(step, suffixes));
-    QSet<QString> steps;
+    // Each step by its private name, with the files found of it.
+    QHash<QString, QStringList> steps;
     for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = name.match(file);
         if (m.hasMatch())
-            steps.insert(QDir(folder).filePath(m.captured(1)));
+            steps[QDir(folder).filePath(m.captured(1))] << QDir(folder).filePath(file);
     }
-    for (const QString& left : std::as_const(steps)) {
-        const QByteArray lock = QFile::encodeName(left + WorkingFiles::LockSuffix);
+    for (auto left = steps.cbegin(); left != steps.cend(); ++left) {
+        const QByteArray lock = QFile::encodeName(left.key() + WorkingFiles::LockSuffix);
         const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             continue;
         // Held by its step, still running: its files stay.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && WorkingFiles::sameFile(fd, lock)) {
-            removeFiles(left);
+            for (const QString& file : left.value())
+                QFile::remove(file);
+            removeFiles(left.key());
             ::unlink(lock.constData());
         }
         ::close(fd);
@@ -460,6 +469,37 @@ void copySnapshot(Handle& src, const QString& target, const Progress& progress, 
     src.run("COMMIT");
 }
 
+// Takes the file `from` (of the copy being restored) as `to`, beside the book, through the
+// whole-file writer: a file that cannot be read is the copy's fault, one that cannot be written
+// is said by its cause (the book's folder's full disk, the size limit), never as the copy's.
+void takeCopy(const QString& from, const QString& to)
+{
+    const QString unread = QStringLiteral("The copy cannot be read.");
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Failure(unread);
+    files::WholeFile out(to);
+    bool written = out.open();
+    bool read = true;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    while (written) {
+        const qint64 n = in.read(chunk.data(), chunk.size());
+        if (n <= 0) {
+            read = n == 0;
+            break;
+        }
+        written = out.write(chunk.constData(), n) == n;
+    }
+    if (!read) {
+        out.cancelWriting();
+        throw Failure(unread);
+    }
+    if (!written || !out.commit()) {
+        out.cancelWriting();
+        throw Failure(out.failure().value_or(files::WriteFailure{}).text(QStringLiteral("The copy cannot be restored.")));
+    }
+}
+
 // Reads the copy at `copyPath` as SQLite reads it, with whatever its log or journal beside it
 // holds, and writes that into `staging`. SQLite writes into the files it opens (it replays a log
 // into the file and may delete it), so the copy's files are taken into `source` first and read
@@ -470,11 +510,7 @@ void stageCopy(const QString& copyPath, const QString& source, const QString& st
         const QString from = copyPath + QLatin1String(suffix);
         if (*suffix && !QFileInfo::exists(from))
             continue;
-        const db::FileSizeLimitWatch limit;
-        if (!QFile::copy(from, source + QLatin1String(suffix)))
-            throw Failure(limit.refused()
-                              ? QStringLiteral("The copy cannot be restored. ") + db::fileSizeLimitText()
-                              : QStringLiteral("The copy cannot be read."));
+        takeCopy(from, source + QLatin1String(suffix));
     }
     try {
         Handle src(source, false);
@@ -485,7 +521,7 @@ void stageCopy(const QString& copyPath, const QString& source, const QString& st
             throw Failure(NewerCopy);
         copySnapshot(src, staging, {}, -1);
     } catch (const SqliteError& e) {
-        throw Failure(QStringLiteral("The copy cannot be restored. ") + plainWords(e));
+        throw Failure(QStringLiteral("The copy cannot be restored. ") + plainWords(e, QFileInfo(staging).absolutePath()));
     }
 }
 
@@ -650,6 +686,30 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
     return words;
 }
 
+// A text as an INI file that QSettings reads holds it: quoted, so that commas, semicolons and
+// equal signs stay in it; a backslash or a quote after a backslash; a character below a space by
+// its number ("\\x1"), as is a hexadecimal digit after it, which would be read as part of that
+// number; a leading "@" doubled. Everything else as UTF-8.
+QByteArray iniValue(const QString& value)
+{
+    QString text = value.startsWith(QLatin1Char('@')) ? QStringLiteral("\"@") : QStringLiteral("\"");
+    bool afterNumber = false;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        const bool hexDigit = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if (u < 0x20 || (afterNumber && hexDigit)) {
+            text += QStringLiteral("\\x") + QString::number(int(u), 16);
+            afterNumber = true;
+            continue;
+        }
+        afterNumber = false;
+        if (u == '\\' || u == '"')
+            text += QLatin1Char('\\');
+        text += c;
+    }
+    return (text + QLatin1Char('"')).toUtf8();
+}
+
 } // namespace
 
 QString defaultFolder(const QString& programFolder)
@@ -672,12 +732,13 @@ Settings readSettings(const QString& iniPath, const QString& programFolder)
 
 void writeSettings(const QString& iniPath, const Settings& settings)
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("BackupFolder"), settings.folder);
-    ini.setValue(QStringLiteral("KeepCopies"), settings.keep);
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-        throw Failure(QStringLiteral("The settings could not be saved in %1.").arg(QDir::toNativeSeparators(iniPath)));
+    // Written as QSettings reads it, but through the whole-file writer: QSettings says it saved a
+    // file that a full disk left empty, and says no cause when it fails.
+    const QByteArray text = "[General]\nBackupFolder=" + iniValue(settings.folder)
+                            + "\nKeepCopies=" + QByteArray::number(settings.keep) + '\n';
+    if (const auto failure = files::writeWhole(iniPath, text))
+        throw Failure(failure->text(
+            QStringLiteral("The settings could not be saved in %1.").arg(QDir::toNativeSeparators(iniPath))));
 }
 
 Check checkFile(const QString& path)
@@ -847,7 +908,8 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
         return kept;
     } catch (const SqliteError& e) {
         clear();
-        throw Failure(QStringLiteral("The copy could not be restored. ") + plainWords(e));
+        throw Failure(QStringLiteral("The copy could not be restored. ")
+                      + plainWords(e, QFileInfo(databasePath).absolutePath()));
     } catch (...) {
         clear();
         throw;
@@ -875,7 +937,8 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
     refuseNewerVersion(databasePath, NewerDatabase);
     // The rebuilt database is written beside the one it replaces: a folder that takes no file
     // is said as such, before SQLite fails on it in its own words.
-    makeFolder(QFileInfo(databasePath).absolutePath());
+    const QString home = QFileInfo(databasePath).absolutePath();
+    makeFolder(home);
     removeLeftWork(databasePath, QFileInfo(folder).isDir() ? folder : QString());
     const WorkingFiles work(privateName(databasePath, "compacting"));
     const QString& staging = work.path();
@@ -893,14 +956,14 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
         try {
             live->run("VACUUM INTO ?", staging);
         } catch (const SqliteError& e) {
-            throw Failure(notRebuilt(e.error));
+            throw Failure(notRebuilt(e.error, home));
         }
         if (!result.problems.isEmpty()) {
             // The rebuild copies indexes as they are; build them afresh from their tables.
             try {
                 Handle(staging, false).run("REINDEX");
             } catch (const SqliteError& e) {
-                throw Failure(notRebuilt(e.error));
+                throw Failure(notRebuilt(e.error, home));
             }
         }
         // The kept totals, their triggers and the lines' kept dates are made again from the
@@ -910,7 +973,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
             db::Connection rebuilt(staging);
             result.problems << mendsInWords(appdb::remakeKeptPart(rebuilt));
         } catch (const db::Error& e) {
-            throw Failure(notRebuilt(e));
+            throw Failure(notRebuilt(e, home));
         }
         // A check that cannot read the new file is a failed rebuild, said as such.
         Check rebuilt;
@@ -918,7 +981,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
             Handle h(staging, false);
             rebuilt = checkOpen(h);
         } catch (const SqliteError& e) {
-            throw Failure(notRebuilt(e.error));
+            throw Failure(notRebuilt(e.error, home));
         }
         if (!rebuilt.sound())
             throw Failure(QStringLiteral("The rebuilt database failed its check. ")
@@ -930,7 +993,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
         putInPlace(*live, staging);
     } catch (const SqliteError& e) {
         removeFiles(staging);
-        throw Failure(QStringLiteral("The database could not be compacted. ") + plainWords(e));
+        throw Failure(QStringLiteral("The database could not be compacted. ") + plainWords(e, home));
     } catch (...) {
         removeFiles(staging);
         throw;

@@ -1,16 +1,21 @@
 // Every file the program writes for the user (a document's PDF, a long report's, a label sheet's,
-// a workbook exported to be opened, a picture copied in, a back-up copy) is whole or not there:
-// on a disk that fills at its first write or at its last, and under a file-size limit one byte
-// short of the file or at an early byte, the user reads why (the full disk naming its folder, or
-// the size limit), nothing is said to be saved, no file cut short stays, and a file already there
-// under the chosen name stays as it was. The disk is a small one of a child process's own, filled
-// up for real; the limit is set on a child process.
+// a workbook exported to be opened, a picture copied in, a back-up copy, the Back-Up Utility's
+// settings) is whole or not there: on a disk that fills at its first write or at its last, and
+// under a file-size limit one byte short of the file or at an early byte, the user reads why (the
+// full disk naming its folder, or the size limit), nothing is said to be saved, no file cut short
+// stays, and a file already there under the chosen name stays as it was. The disk is a small one
+// of a child process's own, filled up for real; the limit is set on a child process. A name as
+// long as the disk takes is written; a file the user may not write is refused, tried as an
+// ordinary user; a kill while writing leaves nothing; a restore or repair without room blames the
+// full disk, not the copy.
 #include "backup/BackupRules.h"
 #include "fixtures/ChildRun.h"
 #include "fixtures/PrivateDisk.h"
 #include "fixtures/TestDatabase.h"
+#include "fixtures/WorkbookReader.h"
 #include "platform/db/FolderCheck.h"
 #include "platform/files/PictureFiles.h"
+#include "platform/report/Painter.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/ScriptedService.h"
@@ -24,9 +29,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
+#include <cstring>
 #include <functional>
 
+#include <grp.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,7 +131,8 @@ struct Writer {
     // The name it writes in the folder, when it is one the user chose (a file may be there under
     // it already); empty when the writer names its file itself.
     QString fileName;
-    // What it says before the cause on failure: a regular expression of the whole beginning.
+    // What it says before the cause on failure: a regular expression of the whole beginning, up to
+    // its last full stop.
     std::function<QString(const QString& folder)> whatFailed;
     std::function<Outcome(const QString& folder)> write;
     // How many files of its size it holds on the disk at once (a scratch file beside its own).
@@ -134,7 +146,7 @@ Writer pdfWriter(const char* name, const QString& fileName, std::function<report
     return {name, fileName,
             [fileName](const QString& folder) {
                 return QRegularExpression::escape(
-                    QStringLiteral("The file %1/%2 could not be written. ").arg(folder, fileName));
+                    QStringLiteral("The file %1/%2 could not be written.").arg(folder, fileName));
             },
             [fileName, document](const QString& folder) {
                 auto& svc = static_cast<ui::ScriptedService&>(ui::service());
@@ -175,24 +187,37 @@ std::vector<Writer> writers(const QString& book, const QString& picture)
         pdfWriter("many-page report PDF", QStringLiteral("Accounts Ledger.pdf"), ledgers),
         pdfWriter("label sheet PDF", QStringLiteral("Chart of Inventory.pdf"), labels),
         {"workbook exported to open", {},
-         [](const QString& folder) {
-             return QRegularExpression::escape(QStringLiteral("The workbook could not be saved as %1/").arg(folder))
-                    + QStringLiteral("[^/]+\\.xlsx\\. ");
+         [](const QString&) {
+             return QRegularExpression::escape(QStringLiteral("The workbook could not be saved in the temporary folder."));
          },
-         workbook, 2, true},
+         workbook, 1, true},
         {"picture copied in", QStringLiteral("logo.png"),
          [](const QString& folder) {
-             return QRegularExpression::escape(QStringLiteral("%1/logo.png cannot be written. ").arg(folder));
+             return QRegularExpression::escape(QStringLiteral("%1/logo.png cannot be written.").arg(folder));
          },
          [picture](const QString& folder) {
              const QString why = files::copyPicture(picture, folder + QStringLiteral("/logo.png"));
              return Outcome{why, why.isEmpty()};
          }},
         {"back-up copy", {},
-         [](const QString&) { return QRegularExpression::escape(QStringLiteral("The copy could not be made. ")); },
+         [](const QString&) { return QRegularExpression::escape(QStringLiteral("The copy could not be made.")); },
          [book](const QString& folder) {
              try {
                  backup::backUp(book, folder, QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+                 return Outcome{{}, true};
+             } catch (const backup::Failure& e) {
+                 return Outcome{e.reason(), false};
+             }
+         }},
+        {"Back-Up Utility settings", QStringLiteral("Back-Up Utility.ini"),
+         [](const QString& folder) {
+             return QRegularExpression::escape(
+                 QStringLiteral("The settings could not be saved in %1/Back-Up Utility.ini.").arg(folder));
+         },
+         [](const QString& folder) {
+             try {
+                 backup::writeSettings(folder + QStringLiteral("/Back-Up Utility.ini"),
+                                       {QStringLiteral("/media/usb/Back-up copies of Tarvo Traders"), 12});
                  return Outcome{{}, true};
              } catch (const backup::Failure& e) {
                  return Outcome{e.reason(), false};
@@ -284,7 +309,7 @@ void writeRefused(const QString& folder, std::initializer_list<Refusal> refusals
                 cause = db::fileSizeLimitText();
                 break;
             case Refusal::LimitAtAnEarlyByte:
-                limit.rlim_cur = 100;
+                limit.rlim_cur = rlim_t(std::min<qint64>(100, size / 2));
                 cause = db::fileSizeLimitText();
                 break;
             }
@@ -294,7 +319,7 @@ void writeRefused(const QString& folder, std::initializer_list<Refusal> refusals
 
             EXPECT_FALSE(shown.saved) << shown.said.toStdString();
             EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A") + w.whatFailed(folder)
-                                           + QRegularExpression::escape(cause) + QStringLiteral("\\z"))
+                                           + QRegularExpression::escape(u' ' + cause) + QStringLiteral("\\z"))
                             .match(shown.said)
                             .hasMatch())
                 << shown.said.toStdString() << "\n  where it should end: " << cause.toStdString();
@@ -341,6 +366,448 @@ TEST(WholeFiles, EveryWriterAtTheFileSizeLimitSaysSoAndLeavesNoFileCutShort)
 {
     const fixtures::ChildEnd end = fixtures::runChild("WritersAtTheSizeLimit");
     EXPECT_FALSE(end.crashed) << "the process was ended: " << end.output.toStdString();
+    EXPECT_TRUE(end.ran) << end.output.toStdString();
+}
+
+
+// ---------------------------------------------------------------- names and owners
+
+// The writers that write a name the user chose, with that name given: the PDFs, a picture, a
+// workbook saved under a name, the Back-Up Utility's settings.
+struct NamedWriter {
+    const char* name;
+    const char* suffix;
+    std::function<QString(const QString& path)> write; // empty when written, else what was said
+};
+
+std::vector<NamedWriter> namedWriters(const QString& picture)
+{
+    const auto pdf = [](std::function<report::Document()> document) {
+        return [document](const QString& path) {
+            auto& svc = static_cast<ui::ScriptedService&>(ui::service());
+            svc.clearRecords();
+            report::PreviewDialog preview(document());
+            svc.queueSaveFileName(path);
+            preview.savePdf();
+            return svc.messages().isEmpty() ? QString() : svc.lastMessage().text;
+        };
+    };
+    return {
+        {"invoice PDF", ".pdf", pdf(invoice)},
+        {"many-page report PDF", ".pdf", pdf(ledgers)},
+        {"picture copied in", ".png", [picture](const QString& path) { return files::copyPicture(picture, path); }},
+        {"workbook saved under a name", ".xlsx",
+         [](const QString& path) {
+             sheet::Workbook wb(QStringLiteral("Customer 1"), QStringLiteral("From 01-07-2026 To 31-12-2026"),
+                                {{QStringLiteral("Amount"), sheet::Kind::Money, 14}});
+             wb.addRow({text::Money::units(1200)});
+             const auto failure = wb.save(path);
+             return failure ? failure->text(QStringLiteral("The workbook could not be saved as %1.").arg(path)) : QString();
+         }},
+        {"Back-Up Utility settings", ".ini",
+         [](const QString& path) {
+             try {
+                 backup::writeSettings(path, {QStringLiteral("/media/usb/Books"), 12});
+                 return QString();
+             } catch (const backup::Failure& e) {
+                 return e.reason();
+             }
+         }},
+    };
+}
+
+// A name of `bytes` bytes in UTF-8 ending in `suffix`: Urdu letters, two bytes each, as a user
+// names a file in his language.
+QString nameOfBytes(int bytes, const char* suffix)
+{
+    QString name;
+    while (QFile::encodeName(name).size() + qsizetype(std::strlen(suffix)) + 2 <= bytes)
+        name += QChar(char16_t(0x0628 + name.size() % 20));
+    while (QFile::encodeName(name).size() + qsizetype(std::strlen(suffix)) < bytes)
+        name += u'a';
+    return name + QLatin1String(suffix);
+}
+
+// A name of 250 bytes, which the disk takes, is written, over an earlier file of that name as
+// well as where there is none; nothing else is left in the folder.
+TEST(WholeFiles, ANameOfTheLengthTheDiskTakesIsWritten)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    QTemporaryDir roomy;
+    const QString picture = roomy.filePath(QStringLiteral("chosen.png"));
+    ASSERT_TRUE(noise(120).save(picture));
+    for (const NamedWriter& w : namedWriters(picture)) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (earlier ? ", over an earlier file" : ", a new file"));
+            QTemporaryDir folder;
+            const QString name = nameOfBytes(250, w.suffix);
+            ASSERT_EQ(QFile::encodeName(name).size(), 250);
+            const QString path = folder.filePath(name);
+            if (earlier) {
+                QFile there(path);
+                ASSERT_TRUE(there.open(QIODevice::WriteOnly) && there.write(Earlier.toUtf8()) == Earlier.size());
+            }
+            const QString said = w.write(path);
+            EXPECT_EQ(said, QString());
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{name});
+            QFile written(path);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            const QByteArray bytes = written.readAll();
+            EXPECT_GT(bytes.size(), 0);
+            EXPECT_NE(bytes, Earlier.toUtf8());
+        }
+    }
+}
+
+// The user the test is run as where it must be an ordinary one: "nobody", who owns nothing here.
+constexpr uid_t Ordinary = 65534;
+
+// Run by the test below as an ordinary user: over a file of another user's and over one of his own
+// made read-only, every writer is refused in words, and the file and its folder stay as they were.
+class WritersOverFilesTheUserMayNotWrite : public ::testing::Test {
+    void TestBody() override
+    {
+        ASSERT_EQ(::geteuid(), Ordinary);
+        ui::ScriptedService svc;
+        ui::ScopedService use(svc);
+        QTemporaryDir roomy;
+        const QString picture = roomy.filePath(QStringLiteral("chosen.png"));
+        ASSERT_TRUE(noise(120).save(picture));
+        const QString refused = QStringLiteral("\n\nReason: You may not write the file there: it is read-only, or "
+                                               "another user's. Save it under another name.");
+        for (const char* whose : {"TARVO_ANOTHERS", "TARVO_READ_ONLY"}) {
+            const QString folder = qEnvironmentVariable(whose);
+            for (const NamedWriter& w : namedWriters(picture)) {
+                SCOPED_TRACE(std::string(w.name) + ", " + whose);
+                const QString path = folder + QStringLiteral("/target") + QLatin1String(w.suffix);
+                const QMap<QString, QByteArray> before = held(folder);
+                ASSERT_EQ(before.value(QStringLiteral("target") + QLatin1String(w.suffix)), Earlier.toUtf8());
+                const QString said = w.write(path);
+                EXPECT_TRUE(said.endsWith(refused) && said.contains(path)) << said.toStdString();
+                EXPECT_EQ(held(folder), before);
+            }
+        }
+    }
+};
+const bool overFilesTheUserMayNotWrite =
+    fixtures::registerChildTest<WritersOverFilesTheUserMayNotWrite>("WritersOverFilesTheUserMayNotWrite");
+
+TEST(WholeFiles, AFileTheUserMayNotWriteIsRefusedAndLeftAsItWas)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of another user's to try";
+    QTemporaryDir base;
+    ASSERT_TRUE(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ReadOther | QFile::ExeOther));
+    const QString home = base.filePath(QStringLiteral("home"));
+    const QString anothers = base.filePath(QStringLiteral("another's"));
+    const QString readOnly = base.filePath(QStringLiteral("read-only"));
+    for (const QString& folder : {home, anothers, readOnly}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), Ordinary, Ordinary), 0);
+    }
+    for (const char* suffix : {".pdf", ".png", ".xlsx", ".ini"}) {
+        for (const QString& folder : {anothers, readOnly}) {
+            const QByteArray path = QFile::encodeName(folder + QStringLiteral("/target") + QLatin1String(suffix));
+            QFile there(QString::fromUtf8(path));
+            ASSERT_TRUE(there.open(QIODevice::WriteOnly) && there.write(Earlier.toUtf8()) == Earlier.size());
+            there.close();
+            // Another user's file the user may read; his own, read-only.
+            if (folder == readOnly) {
+                ASSERT_EQ(::chown(path.constData(), Ordinary, Ordinary), 0);
+            }
+            ASSERT_EQ(::chmod(path.constData(), folder == readOnly ? 0444 : 0644), 0);
+        }
+    }
+    const fixtures::ChildEnd end = fixtures::runChild(
+        "WritersOverFilesTheUserMayNotWrite",
+        {QStringLiteral("TARVO_ANOTHERS=") + anothers, QStringLiteral("TARVO_READ_ONLY=") + readOnly,
+         QStringLiteral("HOME=") + home, QStringLiteral("TMPDIR=") + home, QStringLiteral("XDG_RUNTIME_DIR=") + home},
+        [] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Ordinary) != 0 || ::setuid(Ordinary) != 0)
+                ::_exit(1);
+        });
+    EXPECT_FALSE(end.crashed) << end.output.toStdString();
+    EXPECT_TRUE(end.ran) << end.output.toStdString();
+}
+
+// ---------------------------------------------------------------- kills
+
+// Run by the test below in a process of its own, which it kills: writes one kind of file again and
+// again, as a long report saved while the power goes.
+class WritingUntilKilled : public ::testing::Test {
+    void TestBody() override
+    {
+        const QString target = qEnvironmentVariable("TARVO_TARGET");
+        for (;;)
+            killedWriting(qEnvironmentVariable("TARVO_KIND"))(target);
+    }
+
+public:
+    static std::function<bool(const QString&)> killedWriting(const QString& kind)
+    {
+        if (kind == QLatin1String("pdf"))
+            return [](const QString& path) { return report::savePdf(ledgers(), path); };
+        return [kind](const QString& path) {
+            sheet::Workbook wb(QStringLiteral("Customer 1"), QStringLiteral("From 01-07-2026 To 31-12-2026"),
+                               {{QStringLiteral("Date"), sheet::Kind::Date, 12},
+                                {QStringLiteral("Description"), sheet::Kind::Text, 40},
+                                {QStringLiteral("Amount"), sheet::Kind::Money, 14}});
+            for (int i = 0; i < 20000; ++i)
+                wb.addRow({QDate(2026, 7, 1).addDays(i % 180), QStringLiteral("Sale Invoice %1").arg(i + 1),
+                           text::Money::units(100 + i * 7)});
+            if (kind != QLatin1String("export"))
+                return !wb.save(path).has_value();
+            ui::ScriptedService svc;
+            ui::ScopedService use(svc);
+            return sheet::exportAndOpen(wb).ok();
+        };
+    }
+};
+const bool writingUntilKilled = fixtures::registerChildTest<WritingUntilKilled>("WritingUntilKilled");
+
+// Whether the process `pid` has a file open in one of `folders`, named or not (yet).
+bool writesIn(qint64 pid, const QStringList& folders)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString file = QFile::symLinkTarget(fds.filePath(fd));
+        for (const QString& folder : folders)
+            if (file.startsWith(folder + u'/'))
+                return true;
+    }
+    return false;
+}
+
+// A PDF or a workbook being written when the program is killed leaves nothing beside its name nor
+// in the temporary folder; the next write of that kind leaves only its file, and takes away what
+// an older version of the program left when it was killed so (its file under a private name beside
+// the target, its workbook's scratch file in the temporary folder), nothing else.
+TEST(WholeFiles, AKillWhileWritingLeavesNothingAndTheNextWriteTakesAwayWhatAnOlderVersionLeft)
+{
+    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    QTemporaryDir runtime;
+    const QString folderPath = QFileInfo(folder.path()).canonicalFilePath();
+    const QString temporaryPath = QFileInfo(temporary.path()).canonicalFilePath();
+    const QStringList othersBeside = {"Accounts Ledger 2.pdf.5920962e.part", "notes.part", "Accounts Ledger.pdf.part"};
+    const QStringList othersInTemporary = {"tarvo-sheet-notes.txt", "tarvo-sheet-1.xlsx", "Customer 1-AbC123.xlsx"};
+    const struct {
+        const char* kind;
+        QString target;
+        QStringList olderBeside;
+        QStringList olderInTemporary;
+    } rows[] = {
+        {"pdf", QStringLiteral("Accounts Ledger.pdf"), {"Accounts Ledger.pdf.5920962e.part"}, {}},
+        {"workbook", QStringLiteral("Customer 1.xlsx"), {"Customer 1.xlsx.0a1b2c3d.part"}, {"tarvo-sheet-Xy12Zq.xlsx"}},
+    };
+    const auto namesIn = [](const QString& where) {
+        return QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        for (const QString& where : {folderPath, temporaryPath})
+            for (const QString& name : namesIn(where))
+                ASSERT_TRUE(QFile::remove(QDir(where).filePath(name)));
+        const QString target = QDir(folderPath).filePath(row.target);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(fixtures::ChildTestVariable), QStringLiteral("WritingUntilKilled"));
+        env.insert(QStringLiteral("TARVO_KIND"), QLatin1String(row.kind));
+        env.insert(QStringLiteral("TARVO_TARGET"), target);
+        env.insert(QStringLiteral("TMPDIR"), temporaryPath);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ChildRun.WritingUntilKilled")});
+        ASSERT_TRUE(child.waitForStarted());
+        // Killed once it has written the file whole at least once and is writing it again.
+        bool caught = false;
+        for (int tries = 0; tries < 600000 && !caught && child.state() == QProcess::Running; ++tries)
+            caught = QFileInfo::exists(target) && writesIn(child.processId(), {folderPath, temporaryPath});
+        ASSERT_TRUE(caught) << child.readAll().toStdString();
+        ::kill(pid_t(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished());
+        EXPECT_EQ(namesIn(folderPath), QStringList{row.target});
+        EXPECT_EQ(namesIn(temporaryPath), QStringList());
+
+        // What an older version left, and files of other names, beside it and in the temporary folder.
+        for (const auto& [where, names] : {std::pair{folderPath, row.olderBeside + othersBeside},
+                                           std::pair{temporaryPath, row.olderInTemporary + othersInTemporary}})
+            for (const QString& name : names) {
+                QFile left(QDir(where).filePath(name));
+                ASSERT_TRUE(left.open(QIODevice::WriteOnly) && left.write("left") == 4);
+            }
+        const QByteArray before = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporaryPath));
+        const bool written = WritingUntilKilled::killedWriting(QLatin1String(row.kind))(target);
+        qputenv("TMPDIR", before);
+        EXPECT_TRUE(written);
+        QStringList beside = othersBeside + QStringList{row.target};
+        beside.sort();
+        QStringList inTemporary = othersInTemporary;
+        inTemporary.sort();
+        EXPECT_EQ(namesIn(folderPath), beside);
+        EXPECT_EQ(namesIn(temporaryPath), inTemporary);
+    }
+}
+
+// A workbook exported to be opened, in the temporary folder under a name of its own, being written
+// when the program is killed: the folder holds only the workbooks written whole before, and after
+// the next export one more, without the scratch files an older version left there.
+TEST(WholeFiles, AKillWhileExportingAWorkbookLeavesOnlyWholeWorkbooks)
+{
+    QTemporaryDir temporary;
+    QTemporaryDir runtime;
+    const QString temporaryPath = QFileInfo(temporary.path()).canonicalFilePath();
+    static const QRegularExpression exported(QStringLiteral("\\ACustomer 1-[A-Za-z0-9]{6}\\.xlsx\\z"));
+    // The workbooks in the folder, each whole: every one holds every row, the last one included.
+    const auto wholeWorkbooks = [&temporaryPath](const char* when) {
+        const QFileInfoList files = QDir(temporaryPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                      | QDir::NoDotAndDotDot);
+        int whole = 0;
+        for (const QFileInfo& file : files) {
+            SCOPED_TRACE(std::string(when) + ": " + file.fileName().toStdString());
+            EXPECT_TRUE(exported.match(file.fileName()).hasMatch());
+            const fixtures::SheetReader sheet(file.filePath());
+            const QList<int> rows = sheet.rowsUsed();
+            EXPECT_FALSE(rows.isEmpty());
+            const bool all = !rows.isEmpty() && sheet.value(QStringLiteral("B%1").arg(rows.last()))
+                                                    == QStringLiteral("Sale Invoice 20000");
+            EXPECT_TRUE(all);
+            whole += all ? 1 : 0;
+        }
+        return whole;
+    };
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(fixtures::ChildTestVariable), QStringLiteral("WritingUntilKilled"));
+    env.insert(QStringLiteral("TARVO_KIND"), QStringLiteral("export"));
+    env.insert(QStringLiteral("TMPDIR"), temporaryPath);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ChildRun.WritingUntilKilled")});
+    ASSERT_TRUE(child.waitForStarted());
+    // Killed once it has exported a workbook whole at least once and is writing the next.
+    bool caught = false;
+    for (int tries = 0; tries < 600000 && !caught && child.state() == QProcess::Running; ++tries) {
+        const QStringList names = QDir(temporaryPath).entryList({QStringLiteral("Customer 1-*.xlsx")}, QDir::Files);
+        caught = std::any_of(names.begin(), names.end(), [&](const QString& name) {
+                     return QFileInfo(QDir(temporaryPath).filePath(name)).size() > 0;
+                 })
+                 && writesIn(child.processId(), {temporaryPath});
+    }
+    ASSERT_TRUE(caught) << child.readAll().toStdString();
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+    const int before = wholeWorkbooks("after the kill");
+    EXPECT_GT(before, 0);
+
+    QFile left(QDir(temporaryPath).filePath(QStringLiteral("tarvo-sheet-Xy12Zq.xlsx")));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly) && left.write("left") == 4);
+    left.close();
+    const QByteArray was = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporaryPath));
+    EXPECT_TRUE(WritingUntilKilled::killedWriting(QStringLiteral("export"))({}));
+    qputenv("TMPDIR", was);
+    EXPECT_EQ(wholeWorkbooks("after the next export"), before + 1);
+}
+
+// ---------------------------------------------------------------- a book's folder without room
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Run by the test below with a small disk of its own over `folder`, holding the book's folder and
+// the copies' folder: a restore and a repair that find no room say that disk is full, naming the
+// folder, not that the copy cannot be read; the book and both folders stay as they were.
+class RestoreAndRepairOnAFullDisk : public ::testing::Test {
+    void TestBody() override
+    {
+        const QString disk = qEnvironmentVariable("TARVO_SMALL_DISK");
+        const QString home = disk + QStringLiteral("/Uninstall");
+        const QString copies = disk + QStringLiteral("/Backups");
+        const QString database = home + QStringLiteral("/Uninstall.db");
+        const QDateTime noon(QDate(2026, 12, 12), QTime(12, 0));
+        QTemporaryDir elsewhere;
+        fixtures::TestDatabase source;
+        source.conn().close();
+        const backup::Copy copy = backup::backUp(source.path(), elsewhere.path(), noon);
+        ASSERT_TRUE(QDir().mkpath(home));
+        backup::restore(database, copy.path, copies, noon);
+        {
+            // The book grows past its copy: a copy of it kept before a restore needs more room.
+            db::Connection conn(database);
+            db::Transaction tx(conn);
+            for (int i = 0; i < 300; ++i)
+                conn.execute(QStringLiteral("INSERT INTO Employees (EmpName, Remarks) VALUES (?, ?)"),
+                             {QStringLiteral("Employee %1").arg(i), QString(1000, QChar(u'a' + i % 26))});
+            tx.commit();
+            conn.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        const qint64 copySize = QFileInfo(copy.path).size();
+        const qint64 bookSize = QFileInfo(database).size();
+        ASSERT_GT(bookSize, copySize + 65536);
+        const auto full = [](const QString& folder) { return db::fullDiskText(folder); };
+        const struct {
+            const char* what;
+            qint64 room;
+            std::function<void()> step;
+            QString said;
+        } rows[] = {
+            {"a restore, the book's folder full", 0, [&] { backup::restore(database, copy.path, copies, noon); },
+             QStringLiteral("The copy cannot be restored. ") + full(home)},
+            {"a restore, room for less than the copy", copySize - 8192,
+             [&] { backup::restore(database, copy.path, copies, noon); },
+             QStringLiteral("The copy cannot be restored. ") + full(home)},
+            {"a restore, the copy of the book it replaces filling the disk at its last write",
+             copySize + bookSize - 4096, [&] { backup::restore(database, copy.path, copies, noon); },
+             QStringLiteral("The current database could not be kept in %1. %2").arg(copies, full(copies))},
+            {"a repair, the book's folder full", 0, [&] { backup::compact(database, copies, noon); },
+             QStringLiteral("The database could not be rebuilt. ") + full(home)},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.what);
+            const QByteArray before = bytesOf(database);
+            ASSERT_TRUE(fixtures::leaveRoom(disk, row.room));
+            QString said;
+            try {
+                row.step();
+            } catch (const backup::Failure& e) {
+                said = e.reason();
+            }
+            EXPECT_EQ(said, row.said);
+            EXPECT_TRUE(bytesOf(database) == before);
+            EXPECT_EQ(QDir(home).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Uninstall.db")});
+            EXPECT_EQ(QDir(copies).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+        // With room, the same copy restores.
+        ASSERT_TRUE(QFile::remove(disk + QStringLiteral("/filler")));
+        backup::restore(database, copy.path, copies, noon);
+        EXPECT_TRUE(backup::checkFile(database).sound());
+    }
+};
+const bool restoreAndRepairOnAFullDisk =
+    fixtures::registerChildTest<RestoreAndRepairOnAFullDisk>("RestoreAndRepairOnAFullDisk");
+
+TEST(WholeFiles, ARestoreOrRepairWithoutRoomSaysTheDiskOfTheBooksFolderIsFull)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const fixtures::ChildEnd end =
+        fixtures::runChild("RestoreAndRepairOnAFullDisk", {QStringLiteral("TARVO_SMALL_DISK=") + folder.path()},
+                           fixtures::privateDisk(folder.path(), "4m"));
+    if (end.exitCode == fixtures::NoDiskOfItsOwn)
+        GTEST_SKIP() << "no process may mount a disk of its own here";
+    EXPECT_FALSE(end.crashed) << end.output.toStdString();
     EXPECT_TRUE(end.ran) << end.output.toStdString();
 }
 

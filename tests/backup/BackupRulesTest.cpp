@@ -633,6 +633,10 @@ TEST_F(BackupRules, TheNextStepRemovesTheWorkingFilesOfStepsThatWereKilled)
         "Uninstall-2026-12-11-093000.db.part-4000001-2-shm",
         "Uninstall-before-restore-2026-12-11-093000.db.part-4000002-7",
         "Uninstall-before-repair-2026-12-11-093000.db.part-4000002-8-lock",
+        // The copy kept before a restore under the private name an older version's writer gave it,
+        // and under the one Qt's gives it on a disk without files of no name.
+        "Uninstall-before-restore-2026-12-11-093000.db.part-4000002-9.5920962e.part",
+        "Uninstall-before-repair-2026-12-11-093000.db.part-4000002-9.AbC123",
     };
     const QStringList leftBesideTheBook = {
         "Uninstall.db.compacting-4000003-1",
@@ -642,9 +646,13 @@ TEST_F(BackupRules, TheNextStepRemovesTheWorkingFilesOfStepsThatWereKilled)
         "Uninstall.db.restoring-4000004-2-journal",
         "Uninstall.db.restore-source-4000004-3",
         "Uninstall.db.restore-source-4000004-3-wal",
+        "Uninstall.db.restore-source-4000004-3.0a1b2c3d.part",
+        "Uninstall.db.restore-source-4000004-3.Zq9xY1",
     };
     const QStringList othersInFolder = {"Uninstall-2026-12-11-093000.db.part-notes.txt", "Uninstall.part-1-1",
-                                        "Uninstall-2026-12-11-093000.db.part-4000001-1.bak", "notes.txt"};
+                                        "Uninstall-2026-12-11-093000.db.part-4000001-1.bak", "notes.txt",
+                                        "Uninstall-2026-12-11-093000.db.part-4000001-1.5920962e.part.txt",
+                                        "Uninstall-2026-12-11-093000.db.part-4000001-1.AbC1234"};
     const QStringList othersBesideTheBook = {"Uninstall.db.compacting-4000003-1-copy", "Other.db.restoring-4000004-2",
                                              "Uninstall.db.restoring", "Uninstall.db.restoring-x-2"};
     const auto leave = [](const QString& where, const QStringList& names) {
@@ -773,6 +781,17 @@ TEST(BackupSettings, DefaultBesideTheDatabaseAndKeptInTheIniFile)
     const backup::Settings stored = backup::readSettings(ini, QStringLiteral("/opt/tarvo"));
     EXPECT_EQ(stored.folder, QStringLiteral("/media/usb/Books"));
     EXPECT_EQ(stored.keep, 12);
+
+    // A folder's name is read back as it was written, whatever it holds.
+    for (const QString& name :
+         {QStringLiteral("/media/usb/Back-ups; old, \"2026\" = kept"), QStringLiteral("D:\\Tarvo\\Back-ups"),
+          QStringLiteral("@Variant(/media/usb)"), QStringLiteral("@@/media/usb"), QStringLiteral("/mnt/کتابیں/ستمبر 𝄞"),
+          QStringLiteral(" /media/usb/Books "), QStringLiteral("/media/usb/a\tb\x01" "7f\x02" "G")}) {
+        backup::writeSettings(ini, backup::Settings{name, 7});
+        const backup::Settings read = backup::readSettings(ini, QStringLiteral("/opt/tarvo"));
+        EXPECT_EQ(read.folder, name.trimmed()) << name.toStdString();
+        EXPECT_EQ(read.keep, 7);
+    }
 
     // A hand-edited file with a count that makes no sense keeps the default.
     for (const char* keep : {"0", "-4", "many"}) {

@@ -1,15 +1,19 @@
 #pragma once
-// A file the program writes for the user (a PDF, a workbook, a picture, a back-up copy) is whole
-// or not there: it is written under a private name beside its own, every write checked, the last
-// buffered one, the wait for the disk and the close included, and only then renamed over it. A
-// failure removes what was written and leaves a file already there under that name as it was.
-
+// A file the program writes for the user (a PDF, a workbook, a picture, a back-up copy, a
+// setting) is whole or not there. It is written through Qt's own whole-file writer, QSaveFile:
+// on Linux a file without a name in the target's folder, which the system drops if the program
+// dies, linked under its name only once whole; a target the user may not write is refused, a link
+// is written through, and the file replaced keeps who may read it. On top of it every write is
+// checked, the last buffered one and the wait for the disk included, and a failure is sorted by
+// its cause. A failure leaves a file already there under that name as it was.
 #include "platform/db/FolderCheck.h"
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QSaveFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace files {
@@ -40,22 +44,32 @@ struct WriteFailure {
 // write only.
 class WholeFile : public QIODevice {
 public:
-    explicit WholeFile(QString target);
+    enum class Naming {
+        Replace, // the file is written under `target`, replacing a file of that name
+        New,     // under a name no file holds, made from `target` with its "XXXXXX" replaced
+    };
+    explicit WholeFile(QString target, Naming naming = Naming::Replace);
     ~WholeFile() override;
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
-    // Makes the private file beside the target. False when it cannot be made: failure() tells.
+    // Starts the file. False when it cannot be: failure() tells. What an older version of the
+    // program left beside the target when it was ended while writing it goes.
     bool open(OpenMode mode = WriteOnly) override;
-    // Writes what is held back, waits for the disk to hold the file, closes it and renames it over
-    // the target. False when any step failed, or any write before: the private file is removed.
+    // Writes what is held back, waits for the disk to hold the file and gives it its name. False
+    // when any step failed, or any write before: nothing is left of it.
     bool commit();
     // Drops what was written; a file at the target stays as it was. Also what close() does.
     void cancelWriting();
     void close() override { cancelWriting(); }
 
+    // A path of the file being written, for a writer that takes only a path (it must write from
+    // the start and not remove it); empty while not open.
+    QString pathToWriteThrough() const;
+
     // The first failure met; nullopt while there is none.
     const std::optional<WriteFailure>& failure() const { return m_failure; }
+    // The file's name; with Naming::New, the name it took once committed.
     const QString& target() const { return m_target; }
 
     bool isSequential() const override { return true; }
@@ -65,14 +79,13 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
-    bool writeHeldBack();
     void fail(int systemError);
-    void removePrivateFile();
+    bool linkUnder(const QString& name);
+    void giveName();
 
     QString m_target;
-    QString m_private;
-    int m_fd = -1;
-    QByteArray m_heldBack;
+    Naming m_naming;
+    std::unique_ptr<QSaveFile> m_file;
     db::FileSizeLimitWatch m_limit;
     std::optional<WriteFailure> m_failure;
 };

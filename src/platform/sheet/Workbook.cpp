@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -247,16 +246,34 @@ QString fileNamePart(const QString& title)
 
 // Whether `bytes` end as a workbook's zip ends: its directory's closing record, with the
 // directory just before it. A file cut short where its writer did not see it never does.
-bool endsAsAWorkbook(const QByteArray& bytes)
+bool endsAsAWorkbook(const QString& path)
 {
     constexpr qsizetype ClosingRecord = 22;
-    if (bytes.size() < ClosingRecord)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    const auto* end = reinterpret_cast<const unsigned char*>(bytes.constData() + bytes.size() - ClosingRecord);
+    const qint64 size = file.size();
+    if (size < ClosingRecord || !file.seek(size - ClosingRecord))
+        return false;
+    const QByteArray last = file.read(ClosingRecord);
+    if (last.size() != ClosingRecord)
+        return false;
+    const auto* end = reinterpret_cast<const unsigned char*>(last.constData());
     const auto word = [end](int at) {
         return quint32(end[at]) | quint32(end[at + 1]) << 8 | quint32(end[at + 2]) << 16 | quint32(end[at + 3]) << 24;
     };
-    return word(0) == 0x06054b50 && qint64(word(16)) + qint64(word(12)) + ClosingRecord == bytes.size();
+    return word(0) == 0x06054b50 && qint64(word(16)) + qint64(word(12)) + ClosingRecord == size;
+}
+
+// The scratch files an older version of the program wrote a workbook in before copying it, left
+// in the temporary folder when it was ended meanwhile.
+void removeOlderVersionsScratchFiles()
+{
+    static const QRegularExpression scratch(QStringLiteral("\\Atarvo-sheet-[A-Za-z0-9]{6}\\.xlsx\\z"));
+    const QDir temporary(QDir::tempPath());
+    for (const QString& name : temporary.entryList({QStringLiteral("tarvo-sheet-*.xlsx")}, QDir::Files))
+        if (scratch.match(name).hasMatch())
+            QFile::remove(temporary.filePath(name));
 }
 
 } // namespace
@@ -323,6 +340,12 @@ void Workbook::setWidthsBeyond(QList<double> widths)
 
 std::optional<files::WriteFailure> Workbook::save(const QString& path) const
 {
+    files::WholeFile file(path);
+    return save(file);
+}
+
+std::optional<files::WriteFailure> Workbook::save(files::WholeFile& file) const
+{
     const auto refused = [](QString reason) { return files::WriteFailure{files::WriteFailure::Cause::Other, {}, reason}; };
     const qint64 lastRow = FirstBodyRow + fixedRows_.size() + rows_.size()
                            + (rows_.isEmpty() ? 0 : 2) - 1;
@@ -331,20 +354,21 @@ std::optional<files::WriteFailure> Workbook::save(const QString& path) const
     if (columns_.size() > LXW_COL_MAX)
         return refused(QStringLiteral("The report has more columns than a sheet can hold."));
 
-    // libxlsxwriter writes the whole file at its close, into a scratch file in the temporary
-    // folder: the file is then written whole or not at all (files::WholeFile). It does not look at
-    // what every write of its own working files wrote: one cut short at the file-size limit, or
-    // a scratch file that does not end as a workbook ends, is a failure.
+    // libxlsxwriter writes the whole file at its close, to a path: the path it is given is the
+    // whole-file writer's own file, which takes its name only once whole and is dropped if the
+    // program dies meanwhile. It does not look at what every write of its own working files
+    // wrote: one cut short at the file-size limit, or a file that does not end as a workbook
+    // ends, is a failure.
+    removeOlderVersionsScratchFiles();
     const db::FileSizeLimitWatch limit;
-    const QString temporary = QDir::tempPath();
-    QTemporaryFile scratch(temporary + QStringLiteral("/tarvo-sheet-XXXXXX.xlsx"));
-    if (!scratch.open())
-        return files::WriteFailure::ofSystemError(errno, temporary, limit);
-    scratch.close();
+    if (!file.open())
+        return file.failure().value_or(files::WriteFailure{});
+    const QString through = file.pathToWriteThrough();
+    const QString folder = QFileInfo(file.target()).absolutePath();
 
     const CNumericLocale cNumbers;
     std::unique_ptr<lxw_workbook, WorkbookCloser> wb(
-        workbook_new(QFile::encodeName(scratch.fileName()).constData()));
+        workbook_new(QFile::encodeName(through).constData()));
     if (!wb)
         return refused(QStringLiteral("The workbook could not be started."));
     lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);
@@ -397,21 +421,22 @@ std::optional<files::WriteFailure> Workbook::save(const QString& path) const
     errno = 0;
     const lxw_error closed = workbook_close(wb.release());
     const int systemError = errno;
-    if (error)
+    if (error) {
+        file.cancelWriting();
         return refused(*error);
-    QFile written(scratch.fileName());
-    const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-    if (closed != LXW_NO_ERROR || limit.refused() || !endsAsAWorkbook(bytes)) {
-        // Said by what the system told of the scratch file's folder; its own words otherwise.
-        files::WriteFailure failure = files::WriteFailure::ofSystemError(systemError, temporary, limit);
+    }
+    if (closed != LXW_NO_ERROR || limit.refused() || !endsAsAWorkbook(through)) {
+        file.cancelWriting();
+        // Said by what the system told of the file's folder; its own words otherwise.
+        files::WriteFailure failure = files::WriteFailure::ofSystemError(systemError, folder, limit);
         if (failure.cause == files::WriteFailure::Cause::Other)
             failure.reason = closed != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(closed))
-                                                    : QStringLiteral("The workbook was cut short in the temporary "
-                                                                     "folder %1.")
-                                                          .arg(QDir::toNativeSeparators(temporary));
+                                                    : QStringLiteral("The workbook was cut short.");
         return failure;
     }
-    return files::writeWhole(path, bytes);
+    if (!file.commit())
+        return file.failure().value_or(files::WriteFailure{});
+    return std::nullopt;
 }
 
 ExportResult exportAndOpen(const Workbook& workbook, const QString& path, const std::function<void()>& written)
@@ -421,36 +446,22 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path, const 
             written();
     };
     ExportResult result;
-    QString target = path;
-    bool reserved = false;
-    if (target.isEmpty()) {
-        QTemporaryFile file(QDir::tempPath() + u'/' + fileNamePart(workbook.title())
-                            + QStringLiteral("-XXXXXX.xlsx"));
-        file.setAutoRemove(false);
-        const db::FileSizeLimitWatch limit;
-        if (!file.open()) {
-            const files::WriteFailure failure = files::WriteFailure::ofSystemError(errno, QDir::tempPath(), limit);
-            result.error = failure.reason;
-            over();
-            ui::messageBox(failure.text(QStringLiteral("The workbook could not be saved in the temporary folder.")),
-                           QStringLiteral("Cannot Export"), ui::Icon::Critical);
-            return result;
-        }
-        target = file.fileName();
-        reserved = true;
-    }
-
-    const auto failure = workbook.save(target);
+    // Without a path, a new file in the temporary folder, named when whole: a name no file holds.
+    files::WholeFile file(path.isEmpty() ? QDir::tempPath() + u'/' + fileNamePart(workbook.title())
+                                               + QStringLiteral("-XXXXXX.xlsx")
+                                         : path,
+                          path.isEmpty() ? files::WholeFile::Naming::New : files::WholeFile::Naming::Replace);
+    const auto failure = workbook.save(file);
     over();
     if (failure) {
-        if (reserved)
-            QFile::remove(target);
-        const QString text =
-            failure->text(QStringLiteral("The workbook could not be saved as %1.").arg(QDir::toNativeSeparators(target)));
+        const QString text = failure->text(
+            path.isEmpty() ? QStringLiteral("The workbook could not be saved in the temporary folder.")
+                           : QStringLiteral("The workbook could not be saved as %1.").arg(QDir::toNativeSeparators(path)));
         result.error = failure->reason.isEmpty() ? text : failure->reason;
         ui::messageBox(text, QStringLiteral("Cannot Export"), ui::Icon::Critical);
         return result;
     }
+    const QString target = file.target();
     result.path = target;
     result.opened = ui::service().openWithDefaultProgram(target);
     if (!result.opened)

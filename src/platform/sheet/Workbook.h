@@ -103,6 +103,8 @@ public:
     // is replaced only by a whole workbook. Returns why it could not be written (a sheet too
     // large, say, is a failure of its own reason), nullopt when it was.
     std::optional<files::WriteFailure> save(const QString& path) const;
+    // The same through `file`, not yet open, which takes its name once the workbook is whole.
+    std::optional<files::WriteFailure> save(files::WholeFile& file) const;
 
 private:
     QString title_;
