@@ -21,8 +21,10 @@
 #include "reports/common/OrderTrackingRules.h"
 #include "reports/purchases/PurchaseOrderTrackingRules.h"
 #include "reports/purchases/PurchaseOrdersTracking.h"
+#include "reports/purchases/PurchaseReportWindows.h"
 #include "reports/sales/SaleOrderTrackingRules.h"
 #include "reports/sales/SaleOrdersTracking.h"
+#include "reports/sales/TradeReportWindows.h"
 #include "shell/Parent.h"
 #include "shell/ShellRules.h"
 #include "shell/StockBalance.h"
@@ -100,24 +102,26 @@ void plan(db::Connection& conn, const QString& name, const reports::ReportQuery&
 }
 
 // Plain SQL of the summary's sums on this book: each order line's quantity beside what the
-// documents of its party carrying its reference and date (or made from it) hold of its item.
+// documents of its party carrying its reference and date (its number, on the purchase side) hold
+// of its item, summed once.
 QString plainSummary(bool sale)
 {
     if (sale)
         return QStringLiteral(
-            "SELECT o.D1, o.TranDate, f.Serial, f.ItemCode, o.text1, f.StockOut, "
-            "(SELECT SUM(s.StockOut) FROM Transactions h JOIN StockFlow s ON s.TranNo = h.TranNo WHERE "
-            "h.D1 = o.D1 COLLATE NOCASE AND h.partycode2 = o.partycode2 AND h.fyid = o.fyid AND h.TranType IN (32, 94) "
-            "AND h.D1Date = strftime('%d-%m-%Y', o.TranDate) AND s.ItemCode = f.ItemCode) "
-            "FROM Transactions o JOIN StockFlow f ON f.TranNo = o.TranNo WHERE o.TranType = 93 AND o.fyid = 1 "
+            "WITH s AS (SELECT h.partycode2 AS p, h.D1 AS r, h.D1Date AS d, f.ItemCode AS i, SUM(f.StockOut) AS q "
+            "FROM Transactions h JOIN StockFlow f ON f.TranNo = h.TranNo WHERE h.fyid = 1 AND h.Cancel = 0 AND "
+            "h.TranType IN (32, 94) GROUP BY 1, 2, 3, 4) "
+            "SELECT o.D1, o.TranDate, f.Serial, f.ItemCode, o.text1, f.StockOut, s.q FROM Transactions o JOIN StockFlow f "
+            "ON f.TranNo = o.TranNo LEFT JOIN s ON s.p = o.partycode2 AND s.r = o.D1 AND "
+            "s.d = strftime('%d-%m-%Y', o.TranDate) AND s.i = f.ItemCode WHERE o.TranType = 93 AND o.fyid = 1 "
             "ORDER BY o.text1, o.D1, f.Serial");
     return QStringLiteral(
-        "SELECT o.DocNo, o.TranDate, f.Serial, f.ItemCode, o.text1, f.StockIn, "
-        "(SELECT SUM(s.StockIn) FROM Transactions h JOIN StockFlow s ON s.TranNo = h.TranNo WHERE "
-        "h.D2 = CAST(o.DocNo AS TEXT) AND h.partycode2 = o.partycode2 AND h.fyid = o.fyid AND h.TranType = 22 "
-        "AND s.ItemCode = f.ItemCode) "
-        "FROM Transactions o JOIN StockFlow f ON f.TranNo = o.TranNo WHERE o.TranType = 92 AND o.fyid = 1 "
-        "ORDER BY o.text1, o.DocNo, f.Serial");
+        "WITH s AS (SELECT h.partycode2 AS p, h.D2 AS r, f.ItemCode AS i, SUM(f.StockIn) AS q "
+        "FROM Transactions h JOIN StockFlow f ON f.TranNo = h.TranNo WHERE h.fyid = 1 AND h.Cancel = 0 AND "
+        "h.TranType = 22 GROUP BY 1, 2, 3) "
+        "SELECT o.DocNo, o.TranDate, f.Serial, f.ItemCode, o.text1, f.StockIn, s.q FROM Transactions o JOIN StockFlow f "
+        "ON f.TranNo = o.TranNo LEFT JOIN s ON s.p = o.partycode2 AND s.r = CAST(o.DocNo AS TEXT) AND s.i = f.ItemCode "
+        "WHERE o.TranType = 92 AND o.fyid = 1 ORDER BY o.text1, o.DocNo, f.Serial");
 }
 
 // The sum of the summary's supplied quantities, so that a window showing other figures is said.
@@ -136,12 +140,16 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
               const fixtures::OrderBook& book)
 {
     const QString side = sale ? QStringLiteral("sale") : QStringLiteral("purchase");
-    std::unique_ptr<reports::OrderTracking> form;
-    if (sale)
-        form = std::make_unique<reports::SaleOrdersTracking>(parent);
-    else
-        form = std::make_unique<reports::PurchaseOrdersTracking>(parent);
-    form->show();
+    const QString window = QString::fromLatin1(sale ? reports::SaleOrdersTrackingWindow : reports::PurchaseOrdersTrackingWindow);
+    parent.openWindow(window);
+    QApplication::processEvents();
+    auto* form = qobject_cast<reports::OrderTracking*>(parent.windows().find(window));
+    if (!form) {
+        failed(QStringLiteral("The %1 tracking did not open").arg(side));
+        return;
+    }
+    form->activateWindow();
+    QApplication::setActiveWindow(form->window());
     const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
     bench::untilSettled([] {}, work);
     std::vector<double> displays;
@@ -160,8 +168,18 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
         failed(QStringLiteral("The %1 tracking showed %2 lines of %3").arg(side).arg(lines).arg(expected));
         return;
     }
-    if (supplied != 4.0 * lines)
-        failed(QStringLiteral("The %1 tracking counted %2 supplied where %3 were").arg(side).arg(supplied).arg(4.0 * lines));
+    // Each supplying line counted once: the sum of every counted supply of the year.
+    const double all = parent.KLVXconn
+                           .scalar(QStringLiteral("SELECT SUM(f.%1) FROM Transactions h JOIN StockFlow f ON f.TranNo = "
+                                                  "h.TranNo WHERE h.fyid = ? AND h.Cancel = 0 AND h.TranType IN (%2)%3")
+                                       .arg(sale ? QStringLiteral("StockOut") : QStringLiteral("StockIn"),
+                                            appdb::kindList(sale ? reports::saleOrderTracking().reference.holderKinds
+                                                                 : reports::purchaseOrderTracking().reference.holderKinds),
+                                            parent.InvMove.sql(QStringLiteral("h"))),
+                                   {book.fyid})
+                           .toDouble();
+    if (supplied != all)
+        failed(QStringLiteral("The %1 tracking counted %2 supplied where %3 were").arg(side).arg(supplied).arg(all));
     const double plain = plainSql(parent.KLVXconn, plainSummary(sale));
     row(QStringLiteral("%1 orders tracking, %2 lines, Display to idle, %3").arg(side).arg(lines).arg(statistics),
         bench::median(displays), plain, 300);
@@ -177,16 +195,20 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
     });
     for (int run = 0; run < Runs; ++run) {
         first = -1;
+        // The window the preview closed over is active again, as for a user.
+        form->activateWindow();
+        QApplication::setActiveWindow(form->window());
         form->PrintBttn->setFocus();
         t.start();
-        QTest::keyClick(form->PrintBttn, Qt::Key_Return);
+        bench::untilSettled([&] { QTest::keyClick(form->PrintBttn, Qt::Key_Return); }, work);
         if (first < 0) {
-            failed(QStringLiteral("The %1 tracking's Print showed no preview").arg(side));
+            failed(QStringLiteral("The %1 tracking's Print showed no preview%2")
+                       .arg(side, service.messages().isEmpty() ? QString()
+                                                               : QStringLiteral(": ") + service.lastMessage().text));
             service.setModalHandler({});
             return;
         }
         prints.push_back(first);
-        bench::untilSettled([] {}, work);
     }
     service.setModalHandler({});
     row(QStringLiteral("%1 orders tracking, Print to the first page painted, %2").arg(side, statistics),
@@ -203,7 +225,8 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
 
 // Ten document windows open, the first five showing a document of the book (a sale order, its
 // challan and invoice, a purchase order and its bill), the others a new document; the sale
-// order's remarks typed over and Ctrl+S pressed: from the key until idle, the other windows told.
+// order's remarks typed over and Ctrl+S pressed: from the key until idle, the other windows told
+// (the order's window then shows a new order; it shows the order again before the next run).
 void saveBesideTenWindows(shell::Parent& parent, ui::ScriptedService& service, const fixtures::OrderBook& book)
 {
     vouchers::registerSalesWindows(parent);
@@ -243,22 +266,32 @@ void saveBesideTenWindows(shell::Parent& parent, ui::ScriptedService& service, c
     }
     std::vector<double> saves;
     for (int run = 0; run < Runs; ++run) {
+        // The order shown again (a save leaves its window on a new order).
+        if (run > 0) {
+            vouchers::ledgerRefHandOver(parent, QString::fromLatin1(vouchers::SaleOrderWindow), first(93));
+            bench::untilSettled([] {}, work);
+        }
         order->activateWindow();
+        QApplication::setActiveWindow(order->window());
         order->Desc->setFocus();
         order->Desc->selectAll();
-        QTest::keyClicks(order->Desc, QStringLiteral("Remark %1").arg(run));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Remark %1").arg(run));
         bench::untilSettled([] {}, work);
-        const QString before = service.messages().isEmpty() ? QString() : service.lastMessage().text;
-        saves.push_back(bench::untilSettled([&] { QTest::keyClick(order->Desc, Qt::Key_S, Qt::ControlModifier); }, work).busy);
-        if (!service.messages().isEmpty() && service.lastMessage().text != before) {
-            failed(QStringLiteral("The save said: ") + service.lastMessage().text);
+        const auto told = service.messages().size();
+        saves.push_back(
+            bench::untilSettled([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work)
+                .busy);
+        if (service.messages().size() != told) {
+            failed(QStringLiteral("The save said: ") + service.messages().back().text);
             return;
         }
     }
     const QString saved =
         parent.KLVXconn.scalar(QStringLiteral("SELECT \"Desc\" FROM Transactions WHERE TranNo = ?"), {first(93)}).toString();
     if (saved != QStringLiteral("Remark %1").arg(Runs - 1)) {
-        failed(QStringLiteral("The sale order was not saved (its remarks read \"%1\")").arg(saved));
+        failed(QStringLiteral("The sale order was not saved (its remarks read \"%1\")%2")
+                   .arg(saved, service.messages().isEmpty() ? QString()
+                                                            : QStringLiteral(": ") + service.lastMessage().text));
         return;
     }
     // Plain SQL: what the five shown documents' windows read again of their headers.
@@ -280,7 +313,9 @@ int main(int argc, char** argv)
     ui::ScriptedService& service = program.service();
     text::Clock::setFixed(QDateTime(QDate(2027, 3, 31), QTime(12, 0)));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("orders.db"));
+    // A path given: the book is built there and kept.
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("orders.db"));
+    QFile::remove(path);
     QElapsedTimer built;
     built.start();
     fixtures::OrderBook book;
@@ -300,6 +335,9 @@ int main(int argc, char** argv)
             static_cast<shell::LoginState&>(parent) = shell::readLoginState(conn, 1, book.fyid);
         }
         parent.MDIForm_Load();
+        parent.show();
+        reports::registerTradeReportWindows(parent);
+        reports::registerPurchaseReportWindows(parent);
         const QString own = QStringLiteral("the program's statistics");
         tracking(parent, service, true, own, book);
         tracking(parent, service, false, own, book);
