@@ -50,10 +50,6 @@ void append(SqlPart& to, const QString& sql, const db::Params& params = {})
     to.params += params;
 }
 
-} // namespace
-
-namespace {
-
 // The holder's Dated box `column` as the book keeps dates ('YYYY-MM-DD'); NULL where it holds no
 // date in the program's short form (dd-MM-yyyy), which matches no document's date.
 QString datedSql(const QString& column)
@@ -164,6 +160,10 @@ SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere,
     const QString kind = QString::number(ref.namedKind);
     const QString hw = holderWhere.sql.isEmpty() ? QStringLiteral("1") : holderWhere.sql;
     const QString nw = namedWhere.sql.isEmpty() ? QStringLiteral("1") : namedWhere.sql;
+    const auto conditions = [&](SqlPart& to) {
+        append(to, QStringLiteral(" AND (%1)").arg(hw), holderWhere.params);
+        append(to, QStringLiteral(" AND (%1)").arg(nw), namedWhere.params);
+    };
     SqlPart out;
     // What it was made from, or what that was made from: the links, whatever the parties.
     for (int steps : {1, 2}) {
@@ -172,8 +172,7 @@ SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere,
                         .arg(steps == 1 ? QString() : QStringLiteral(" UNION ")));
         append(out, holders.sql, holders.params);
         append(out, QStringLiteral(", %1 WHERE %2 AND o.TranType = %3").arg(links, tie, kind));
-        append(out, QStringLiteral(" AND (%1)").arg(hw), holderWhere.params);
-        append(out, QStringLiteral(" AND (%1)").arg(nw), namedWhere.params);
+        conditions(out);
     }
     // Else the one its reference names.
     const SqlPart typed = typedNamingSql(ref, holderWhere, namedWhere, holders, drive, before);

@@ -94,7 +94,7 @@ void failed(const QString& why)
 
 void plan(db::Connection& conn, const QString& name, const reports::ReportQuery& q)
 {
-    std::printf("plan of %s:\n", qPrintable(name));
+    std::printf("plan of %s (%s):\n", qPrintable(name), qPrintable(q.sql));
     conn.forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params, [](const std::vector<QVariant>& r) {
         std::printf("  %s\n", qPrintable(r.back().toString()));
         return true;
