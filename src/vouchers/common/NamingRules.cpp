@@ -96,12 +96,16 @@ SqlPart pickSql(const TypedReference& ref, const DatedBefore* before)
     if (before)
         dateOf = {QStringLiteral("(CASE c.TranNo WHEN ? THEN ? ELSE c.TranDate END)"),
                   {before->tranNo, before->date.toString(Qt::ISODate)}};
-    const auto one = [&](bool pinned, const QString& condition, const db::Params& params = {}) {
-        SqlPart out{QStringLiteral("(SELECT c.TranNo FROM Transactions c WHERE ") + candidatesSql(ref, pinned) +
-                        condition + QStringLiteral(" ORDER BY c.TranNo LIMIT 1)"),
-                    params};
-        return out;
+    const auto one = [&](bool pinned, const QString& condition, const db::Params& params = {},
+                         const QString& order = QStringLiteral("c.TranNo")) {
+        return SqlPart{QStringLiteral("(SELECT c.TranNo FROM Transactions c WHERE ") + candidatesSql(ref, pinned) +
+                           condition + QStringLiteral(" ORDER BY %1 LIMIT 1)").arg(order),
+                       params};
     };
+    // A serial is one document's in its kind and year (every save checks it): there is nothing to
+    // tell apart, and one look-up by the serial finds it (a live one first, should a book hold two).
+    if (ref.bySerial)
+        return one(false, {}, {}, QStringLiteral("c.Cancel <> 0, c.TranNo"));
     const SqlPart parts[] = {
         one(!before, QStringLiteral(" AND c.Cancel = 0 AND %1 = %2").arg(dateOf.sql, dated), dateOf.params),
         one(false, QStringLiteral(" AND %1 IS NOT NULL AND +c.Cancel <> 0 AND +%2 = %1").arg(dated, dateOf.sql),

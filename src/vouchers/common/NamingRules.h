@@ -10,7 +10,8 @@
 // cancelled one; where no date tells them apart (none of that date, no date, or two of that
 // date), the live one saved first (lowest TranNo), else the one saved first. The look-up of a
 // typed number fills the date of that same first live one, so a reference saved with the date the
-// look-up filled names what the look-up found.
+// look-up filled names what the look-up found. A serial (a bill's purchase order number) is one
+// document's in its kind and year, so by serial there is no choice to make.
 
 #include "platform/db/Connection.h"
 
