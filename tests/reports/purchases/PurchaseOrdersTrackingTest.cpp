@@ -315,9 +315,9 @@ TEST_F(PurchaseOrdersTrackingTest, SuppliesCountForTheOrderTheirDocumentNames)
 // each order line counts only what names its own order, a document made from one order never
 // under the other by its reference or its typed number, on screen (both grids) and in print,
 // without criteria and under each of them. A document typed with the reference the two orders
-// share counts once, under the order of the date typed beside it, or the first order where that
-// date is neither's; a bill typed with an order's number counts under that order whatever its
-// date. The conversion questions name the same.
+// share counts once, under the order of the date typed beside it (a cancelled one's: under none),
+// or the first order where that date is none's; a bill typed with an order's number counts under
+// that order whatever its date. The conversion questions name the same.
 TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderAnother)
 {
     const vouchers::SessionValues session = fixtures::deliveredSession();
@@ -338,6 +338,11 @@ TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderA
     write({32, 6, customer, ahmed, QStringLiteral("CO-1"), ninth, 1, false, QStringLiteral("03-12-2026")}, {{tea, 1}});
     write({94, 2, customer, ahmed, QStringLiteral("co-1"), ninth, 1, false, QStringLiteral("08-12-2026")}, {{tea, 1}});
     write({32, 7, customer, ahmed, QStringLiteral("CO-1"), ninth, 1, false, QStringLiteral("09-12-2026")}, {{tea, 1}});
+    // A cancelled order 9 (CO-1, 10-12-2026) and invoice 8 typed beside its date: it names that
+    // one, counted under neither live order.
+    const qint64 order9 =
+        write({93, 9, customer, ahmed, QStringLiteral("CO-1"), QDate(2026, 12, 10), 1, true}, {{tea, 4}});
+    write({32, 8, customer, ahmed, QStringLiteral("CO-1"), ninth, 1, false, QStringLiteral("10-12-2026")}, {{tea, 1}});
     // Purchase: order 4 (2 cartons) made into bill 6, whose Purchase Order No. was then typed
     // "5"; order 5 (1 carton) made into bill 7. Typed: bill 8 with "4" beside order 5's date,
     // bill 9 with "5" beside none.
@@ -423,6 +428,7 @@ TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderA
         {"sale order 5", order5, vouchers::saleOrderToInvoice(), "is named by Sale Invoice No. 6 and by Sale Invoice No. 7"},
         {"sale order 8", order8, vouchers::saleOrderToInvoice(),
          "was converted to Sale Invoice No. 4 and is named by Delivery Challan No. 2"},
+        {"sale order 9, cancelled", order9, vouchers::saleOrderToInvoice(), "is named by Sale Invoice No. 8"},
         {"purchase order 4", po4, vouchers::purchaseOrderToBill(),
          "was converted to Purchase Bill No. 6 and is named by Purchase Bill No. 8"},
         {"purchase order 5", po5, vouchers::purchaseOrderToBill(),
