@@ -17,6 +17,7 @@ benches=(
   reports/inventory/bench_inventory_reports
   reports/sales/bench_trade_reports
   reports/receivables/bench_skewed_book
+  reports/sales/bench_order_tracking
 )
 cmake --build "$build" -j"${JOBS:-3}" --target "${benches[@]##*/}" >/dev/null
 # The first is the table of goals of the large book: every row, the program's time beside

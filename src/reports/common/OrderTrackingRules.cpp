@@ -11,9 +11,10 @@ namespace {
 
 // The supplying documents h of the year counted by `invMove`, live, of the side's kinds, with
 // the live orders o of the year they name (vouchers::namedDocumentsSql); `named` narrows the
-// orders further.
+// orders further. `drive`: read from the supplies (the whole year's) or from the few orders
+// `named` keeps (one line's).
 vouchers::SqlPart suppliesNaming(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
-                                 vouchers::SqlPart named)
+                                 vouchers::SqlPart named, vouchers::NamingDrive drive)
 {
     named.sql.prepend(QStringLiteral("o.fyid = ? AND o.Cancel = 0 AND "));
     named.params.prepend(fyId);
@@ -21,7 +22,7 @@ vouchers::SqlPart suppliesNaming(const OrderTrackingSide& side, int fyId, const 
                                        {QStringLiteral("h.fyid = ? AND h.Cancel = 0 AND h.TranType IN (%1)%2")
                                             .arg(appdb::kindList(side.reference.holderKinds), invMove.sql(QStringLiteral("h"))),
                                         {fyId}},
-                                       named);
+                                       named, {QStringLiteral("Transactions h"), {}}, drive);
 }
 
 } // namespace
@@ -74,7 +75,7 @@ ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const 
     // Each supplying document once under each order line whose orders it names: the orders a
     // line stands for share its reference, date, party and name, so a document made from one
     // order is never counted under another of the same reference.
-    const vouchers::SqlPart named = suppliesNaming(side, fyId, invMove, orders);
+    const vouchers::SqlPart named = suppliesNaming(side, fyId, invMove, orders, vouchers::NamingDrive::Holders);
     q.sql += QStringLiteral(
                  ") AS SODetail LEFT JOIN (SELECT Supplies.SupplyNo AS SupplyNo, Supplies.PartyCode2 AS PartyCode2, "
                  "Supplies.TranDate AS TranDate, Supplies.Text1 AS Text1, "
@@ -110,7 +111,8 @@ ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const a
                         "AND m.TranDate = g.TranDate AND m.Text1 IS g.Text1 AND %1 = %2 COLLATE NOCASE "
                         "WHERE g.TranNo = ?)")
              .arg(side.orderNumber.arg(QStringLiteral("m")), side.orderNumber.arg(QStringLiteral("g"))),
-         {QVariant::fromValue<qlonglong>(line.order)}});
+         {QVariant::fromValue<qlonglong>(line.order)}},
+        vouchers::NamingDrive::Named);
     q.sql = QStringLiteral(
                 "SELECT Transactions.TranNo, Transactions.DocNo, Transactions.TranDate, %1 AS TranRefShort, "
                 "Transactions.TranType, Transactions.%2, Transactions.PartyCode2, Transactions.FYID, "

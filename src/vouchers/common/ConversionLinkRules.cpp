@@ -66,6 +66,18 @@ std::optional<qint64> namedSerial(const QVariant& value)
     return docNo;
 }
 
+// The typed reference (an order number a user types) that a reference field of kind `holder`
+// in `column` naming kind `named` is, if it is one: what such a field names is decided by the one
+// naming rule (typedNamingSql), not by its serial alone.
+const TypedReference* typedReferenceOf(int holder, const QString& column, int named)
+{
+    for (const TypedReference* t : typedReferences())
+        if (t->column == column && t->namedKind == named &&
+            std::find(t->holderKinds.begin(), t->holderKinds.end(), holder) != t->holderKinds.end())
+            return t;
+    return nullptr;
+}
+
 // The reference fields of kind `holder` (each column once per kind it names).
 std::vector<const ConversionReference*> referencesHeldBy(int holder)
 {
@@ -155,7 +167,7 @@ Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most
                                     {d.tranNo});
         for (std::size_t i = 0; !rs.rows.empty() && i < held.size(); ++i) {
             const std::optional<qint64> docNo = namedSerial(rs.rows.front().at(int(i)));
-            if (!docNo)
+            if (!docNo || typedReferenceOf(d.tranType, held[i]->numberColumn, held[i]->namedKind))
                 continue;
             reach(conn, out,
                   QStringLiteral("SELECT ") + DocumentColumns +
@@ -168,7 +180,9 @@ Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most
         }
     }
     if (d.docNo > 0)
-        for (const ConversionReference* r : referencesNaming(d.tranType))
+        for (const ConversionReference* r : referencesNaming(d.tranType)) {
+            if (typedReferenceOf(r->holderKind, r->numberColumn, r->namedKind))
+                continue;
             reach(conn, out,
                   QStringLiteral("SELECT ") + DocumentColumns +
                       QStringLiteral(" FROM Transactions t WHERE ") +
@@ -178,29 +192,25 @@ Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most
                       QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("t.TranNo"), d.tranType) +
                       QStringLiteral(" ORDER BY t.TranNo"),
                   {d.docNo, r->holderKind, d.fyid, d.party, d.docNo}, most, Relation::NamedBy);
-    // A sale order is named by the invoices and challans of its customer whose order-number box
-    // holds its customer order reference, as the order tracking counts them.
-    const TypedReference& order = saleOrderReference();
-    const bool isOrder = d.tranType == order.namedKind;
-    if (isOrder || std::find(order.holderKinds.begin(), order.holderKinds.end(), d.tranType) != order.holderKinds.end()) {
-        // The column is the reference's own name, never typed text.
-        const QString ref =
-            conn.scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?").arg(order.column), {d.tranNo})
-                .toString();
-        if (!ref.isEmpty()) {
-            const QString kinds = appdb::kindList(isOrder ? order.holderKinds : std::vector<int>{order.namedKind});
-            // A supply made from an order names that one, whatever its box reads.
-            const QString holder = isOrder ? QStringLiteral("t.TranNo") : QStringLiteral("?");
-            db::Params params{ref, d.party, d.fyid};
-            if (!isOrder)
-                params += db::Params{d.tranNo, d.tranNo};
-            reach(conn, out,
-                  QStringLiteral("SELECT ") + DocumentColumns +
-                      QStringLiteral(" FROM Transactions t WHERE t.%1 = ? COLLATE NOCASE AND t.partycode2 IS ? "
-                                     "AND t.fyid = ? AND t.TranType IN (%2) AND NOT %3 ORDER BY t.TranNo")
-                          .arg(order.column, kinds, madeFromKindSql(holder, order.namedKind)),
-                  params, most, isOrder ? Relation::NamedBy : Relation::Names);
         }
+    // An order is named by the documents of its party whose order-number box names it by the one
+    // rule (typedNamingSql: of two orders sharing that reference, the one of the date beside it),
+    // as the order tracking counts them; such a document names that one order.
+    for (const TypedReference* ref : typedReferences()) {
+        const bool isOrder = d.tranType == ref->namedKind;
+        const bool holds = std::find(ref->holderKinds.begin(), ref->holderKinds.end(), d.tranType) != ref->holderKinds.end();
+        if (!isOrder && !holds)
+            continue;
+        const SqlPart pairs =
+            isOrder ? typedNamingSql(*ref, {QStringLiteral("h.TranType IN (%1)").arg(appdb::kindList(ref->holderKinds)), {}},
+                                     {QStringLiteral("o.TranNo = ?"), {d.tranNo}}, {QStringLiteral("Transactions h"), {}},
+                                     NamingDrive::Named)
+                    : typedNamingSql(*ref, {QStringLiteral("h.TranNo = ?"), {d.tranNo}}, {});
+        reach(conn, out,
+              QStringLiteral("SELECT ") + DocumentColumns +
+                  QStringLiteral(" FROM (%1) p JOIN Transactions t ON t.TranNo = p.%2 ORDER BY t.TranNo")
+                      .arg(pairs.sql, isOrder ? QStringLiteral("HolderTranNo") : QStringLiteral("NamedTranNo")),
+              pairs.params, most, isOrder ? Relation::NamedBy : Relation::Names);
     }
     return out;
 }
@@ -558,9 +568,12 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
     }
     // Then the date box beside each typed reference that names it by its own reference rather
     // than its serial (a sale order's date beside its customer order reference), in every
-    // document the one rule says names it: what was made from it or from what was made from it
-    // (an order's challan's invoice), and what its party's documents name it by. A reference by
-    // serial carries its date with its serial, above.
+    // document the one rule says named it before the save (its header is written already: the
+    // rule is asked as of its old date): what was made from it or from what was made from it (an
+    // order's challan's invoice), and what its party's documents name it by (of two orders of
+    // the reference and that day, the one the rule chose). So what names it by its date names it
+    // by its new date. A reference by serial carries its date with its serial, above.
+    const DatedBefore before{k.tranNo, k.fromDate};
     for (const TypedReference* ref : typedReferences()) {
         if (ref->namedKind != k.tranType || ref->bySerial)
             continue;
@@ -569,13 +582,16 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
             *ref,
             {QStringLiteral("h.TranType IN (%1) AND trim(h.%2) = ?").arg(appdb::kindList(ref->holderKinds), ref->dateColumn),
              {dates.front()}},
-            {QStringLiteral("o.TranNo = ?"), {k.tranNo}});
+            {QStringLiteral("o.TranNo = ?"), {k.tranNo}}, {QStringLiteral("Transactions h"), {}}, NamingDrive::Named,
+            &before);
         for (const auto& r : conn.select(QStringLiteral("SELECT HolderTranNo FROM (%1)").arg(holders.sql), holders.params)
                                  .rows) {
-            // A holder that names another document of that day as well may hold that one's date.
+            // A holder made from another document of that day as well may hold that one's date.
             const SqlPart others = namedDocumentsSql(*ref, {QStringLiteral("h.TranNo = ?"), {r.at(0)}},
                                                      {QStringLiteral("o.TranNo <> ? AND o.TranDate = ?"),
-                                                      {k.tranNo, k.fromDate}});
+                                                      {k.tranNo, k.fromDate}},
+                                                     {QStringLiteral("Transactions h"), {}}, NamingDrive::Holders,
+                                                     &before);
             if (conn.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(others.sql), others.params).toInt() != 0)
                 continue;
             conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo = ?").arg(ref->dateColumn),

@@ -40,7 +40,8 @@ using ConversionPath = std::vector<ConvertedStep>;
 // challan's invoice); those it was made from; those made from what it was made from (an order's
 // other conversions); and those joined to any of these by a reference field of the same party
 // that names the other (a bill typed with a purchase order's number, an invoice typed with a sale
-// order's customer order reference), each with the shortest way to it. What was made by
+// order's customer order reference: the one order the naming rule says it names, typedNamingSql),
+// each with the shortest way to it. What was made by
 // conversion is followed first; the references after. Every document met is read; once the search
 // has met more than 500 others, it stops where what it reads leads to one more (or a statement
 // holds more rows than it reads): `cut` then says that a document was left unread (the documents

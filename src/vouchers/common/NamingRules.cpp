@@ -50,10 +50,116 @@ void append(SqlPart& to, const QString& sql, const db::Params& params = {})
     to.params += params;
 }
 
+// The holder's Dated box `column` as the book keeps dates ('YYYY-MM-DD'); NULL where it holds no
+// date in the program's short form (dd-MM-yyyy), which matches no document's date.
+QString datedSql(const QString& column)
+{
+    return QStringLiteral("(CASE WHEN trim(%1) GLOB '[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9]' THEN "
+                          "substr(trim(%1), 7, 4) || '-' || substr(trim(%1), 4, 2) || '-' || substr(trim(%1), 1, 2) END)")
+        .arg(column);
+}
+
+// The candidates c that holder h's reference could name: documents of the named kind, of the
+// holder's party and year, that its text names (by serial, unless a delete recorded it as naming
+// the deleted one of that serial). `pinned`: the text is compared without an index on it, so that
+// the statement reads the party's documents of one date instead (c's date is then its key).
+QString candidatesSql(const TypedReference& ref, bool pinned)
+{
+    const QString column = ref.column; // a route's own name
+    const QString kind = QString::number(ref.namedKind);
+    if (ref.bySerial)
+        return QStringLiteral("c.fyid = h.fyid AND c.TranType = %1 AND c.DocNo = %2 AND c.partycode2 = h.partycode2 "
+                              "AND NOT EXISTS (SELECT 1 FROM ForgottenReferences f WHERE f.HolderTranNo = h.TranNo "
+                              "AND f.NumberColumn = '%3' AND f.DocNo = c.DocNo)")
+            .arg(kind, appdb::namedSerialSql(QStringLiteral("h.") + column), column);
+    return QStringLiteral("%1c.%2 = h.%2 COLLATE NOCASE AND c.partycode2 = h.partycode2 AND c.fyid = h.fyid AND "
+                          "c.TranType = %3")
+        .arg(pinned ? QStringLiteral("+") : QString(), column, kind);
+}
+
+// The key of the one document holder h's typed reference names (NULL: none), by the rule of the
+// header: of the candidates, the first of
+//   1. a live one of the date its Dated box holds,
+//   2. a cancelled one of that date,
+//   3. a live one,
+//   4. any,
+// each time the one saved first. Each is one look-up by an index on what it asks, whatever the
+// book's statistics: the first by the party's live documents of the kind, year and date
+// (Transactions_PartyKind: the reference compared without its index, which would read the
+// reference's every order); the others by the reference (Transactions_OrderRef, or the serial),
+// their date and cancellation compared without an index (the + before them), so that none reads
+// the party's every document. `before`: a document's date as it was before a re-date.
+SqlPart pickSql(const TypedReference& ref, const DatedBefore* before)
+{
+    const QString dated = datedSql(QStringLiteral("h.") + ref.dateColumn);
+    SqlPart dateOf{QStringLiteral("c.TranDate"), {}};
+    if (before)
+        dateOf = {QStringLiteral("(CASE c.TranNo WHEN ? THEN ? ELSE c.TranDate END)"),
+                  {before->tranNo, before->date.toString(Qt::ISODate)}};
+    const auto one = [&](bool pinned, const QString& condition, const db::Params& params = {},
+                         const QString& order = QStringLiteral("c.TranNo")) {
+        return SqlPart{QStringLiteral("(SELECT c.TranNo FROM Transactions c WHERE ") + candidatesSql(ref, pinned) +
+                           condition + QStringLiteral(" ORDER BY %1 LIMIT 1)").arg(order),
+                       params};
+    };
+    // A serial is one document's in its kind and year (every save checks it): there is nothing to
+    // tell apart, and one look-up by the serial finds it (a live one first, should a book hold two).
+    if (ref.bySerial)
+        return one(false, {}, {}, QStringLiteral("c.Cancel <> 0, c.TranNo"));
+    const SqlPart parts[] = {
+        one(!before, QStringLiteral(" AND c.Cancel = 0 AND %1 = %2").arg(dateOf.sql, dated), dateOf.params),
+        one(false, QStringLiteral(" AND %1 IS NOT NULL AND +c.Cancel <> 0 AND +%2 = %1").arg(dated, dateOf.sql),
+            dateOf.params),
+        one(false, QStringLiteral(" AND +c.Cancel = 0")),
+        one(false, {}),
+    };
+    SqlPart out{QStringLiteral("COALESCE("), {}};
+    for (const SqlPart& p : parts) {
+        if (&p != parts)
+            out.sql += QStringLiteral(", ");
+        append(out, p.sql, p.params);
+    }
+    out.sql += QLatin1Char(')');
+    return out;
+}
+
 } // namespace
 
+SqlPart typedNamingSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
+                       const SqlPart& holders, NamingDrive drive, const DatedBefore* before)
+{
+    const QString column = ref.column; // a route's own name
+    const QString kind = QString::number(ref.namedKind);
+    const QString hw = holderWhere.sql.isEmpty() ? QStringLiteral("1") : holderWhere.sql;
+    const QString nw = namedWhere.sql.isEmpty() ? QStringLiteral("1") : namedWhere.sql;
+    const SqlPart pick = pickSql(ref, before);
+    SqlPart out{QStringLiteral("SELECT h.TranNo AS HolderTranNo, o.TranNo AS NamedTranNo FROM "), {}};
+    if (drive == NamingDrive::Holders) {
+        // Each holder, then the one document it names by its key.
+        append(out, holders.sql, holders.params);
+        append(out, QStringLiteral(" CROSS JOIN Transactions o ON o.TranNo = ") + pick.sql, pick.params);
+        out.sql += QStringLiteral(" WHERE 1");
+    } else {
+        // Each named document, then the holders whose text could name it (by the index on the
+        // reference), each kept where it is the one they name.
+        const QString match = ref.bySerial
+            ? QStringLiteral("%1 = o.DocNo").arg(appdb::namedSerialSql(QStringLiteral("h.") + column))
+            : QStringLiteral("h.%1 = o.%1 COLLATE NOCASE").arg(column);
+        out.sql += QStringLiteral("Transactions o CROSS JOIN ");
+        append(out, holders.sql, holders.params);
+        out.sql += QStringLiteral(" ON %1 AND h.partycode2 = o.partycode2 AND h.fyid = o.fyid WHERE o.TranType = %2")
+                       .arg(match, kind);
+    }
+    out.sql += QStringLiteral(" AND h.%1 <> '' AND NOT ").arg(column) + madeFromKindSql(QStringLiteral("h.TranNo"), ref.namedKind);
+    append(out, QStringLiteral(" AND (%1)").arg(hw), holderWhere.params);
+    append(out, QStringLiteral(" AND (%1)").arg(nw), namedWhere.params);
+    if (drive == NamingDrive::Named)
+        append(out, QStringLiteral(" AND o.TranNo = ") + pick.sql, pick.params);
+    return out;
+}
+
 SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
-                          const SqlPart& holders)
+                          const SqlPart& holders, NamingDrive drive, const DatedBefore* before)
 {
     const QString kind = QString::number(ref.namedKind);
     const QString hw = holderWhere.sql.isEmpty() ? QStringLiteral("1") : holderWhere.sql;
@@ -72,23 +178,9 @@ SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere,
         append(out, QStringLiteral(", %1 WHERE %2 AND o.TranType = %3").arg(links, tie, kind));
         conditions(out);
     }
-    // Else what its reference names, of its own party and year, where no delete recorded that
-    // the text names the deleted document of that serial.
-    const QString column = ref.column; // a route's own name
-    const QString match = ref.bySerial
-        ? appdb::namedSerialSql(QStringLiteral("h.") + column) + QStringLiteral(" = o.DocNo")
-        : QStringLiteral("o.%1 = h.%1 COLLATE NOCASE AND h.%1 <> ''").arg(column);
-    append(out, QStringLiteral(" UNION SELECT h.TranNo AS HolderTranNo, o.TranNo AS NamedTranNo FROM "));
-    append(out, holders.sql, holders.params);
-    append(out, QStringLiteral(" JOIN Transactions o ON o.fyid = h.fyid AND o.TranType = %1 AND o.partycode2 = h.partycode2 "
-                               "AND %2 WHERE 1")
-                    .arg(kind, match));
-    out.sql += QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("h.TranNo"), ref.namedKind);
-    if (ref.bySerial)
-        out.sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ForgottenReferences f WHERE f.HolderTranNo = h.TranNo "
-                                  "AND f.NumberColumn = '%1' AND f.DocNo = o.DocNo)")
-                       .arg(column);
-    conditions(out);
+    // Else the one its reference names.
+    const SqlPart typed = typedNamingSql(ref, holderWhere, namedWhere, holders, drive, before);
+    append(out, QStringLiteral(" UNION ") + typed.sql, typed.params);
     return out;
 }
 
@@ -105,7 +197,8 @@ QString madeFromKindSql(const QString& holder, int kind)
 
 SqlPart holderRow(const TypedReference& ref, qint64 tranNo, qint64 party, int fyId, const QString& reference)
 {
-    return {QStringLiteral("(SELECT ? AS TranNo, ? AS partycode2, ? AS fyid, ? AS %1) h").arg(ref.column),
+    return {QStringLiteral("(SELECT ? AS TranNo, ? AS partycode2, ? AS fyid, ? AS %1, NULL AS %2) h")
+                .arg(ref.column, ref.dateColumn),
             {tranNo, party, fyId, reference}};
 }
 

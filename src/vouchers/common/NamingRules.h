@@ -1,14 +1,21 @@
 #pragma once
 // What a document names, as one statement over many documents at once: the rule every look-up
-// of an order number and every report of what was supplied against an order follows, the same
-// that the conversion questions ask one document at a time (relatedDocuments). A document names
-// what it was made from by conversion, or what that was made from (an order's challan's
-// invoice), whatever either party is now; a document made from none of that kind names the one
-// its reference field names, of its own party and year, unless a delete recorded that reference
-// as naming the deleted document of that serial (forgetDeletedConversion).
+// of an order number, every report of what was supplied against an order, every re-key's carry
+// and the conversion questions (relatedDocuments) follow. A document names what it was made from
+// by conversion, or what that was made from (an order's challan's invoice), whatever either party
+// is now; a document made from none of that kind names ONE document by its reference field: of
+// its own party and year, that the text names (unless a delete recorded that reference as naming
+// the deleted document of that serial: forgetDeletedConversion), and of those (two orders of one
+// customer order reference) the one its Dated box holds the date of, a live one before a
+// cancelled one; where no date tells them apart (none of that date, no date, or two of that
+// date), the live one saved first (lowest TranNo), else the one saved first. The look-up of a
+// typed number fills the date of that same first live one, so a reference saved with the date the
+// look-up filled names what the look-up found. A serial (a bill's purchase order number) is one
+// document's in its kind and year, so by serial there is no choice to make.
 
 #include "platform/db/Connection.h"
 
+#include <QDate>
 #include <QString>
 
 #include <vector>
@@ -40,15 +47,35 @@ struct SqlPart {
     db::Params params;
 };
 
+// Which side a statement of pairs is read from, so that its plan does not depend on the book's
+// statistics: from the holders (every supplying document of a year, each naming its document by
+// one look-up of the key), or from the named documents (a few orders, each finding what may name
+// it by the index on its reference, then asking each of those what it names).
+enum class NamingDrive { Holders, Named };
+
+// A document's date as it stood before a save that re-dated it: the rule asked as it named then.
+struct DatedBefore {
+    qint64 tranNo = 0;
+    QDate date;
+};
+
 // A statement of the pairs (HolderTranNo, NamedTranNo): each holder h with the document o of
 // kind `ref.namedKind` that it names by the rule above. `holderWhere` is a condition on h,
 // `namedWhere` one on o (the aliases h and o of Transactions' columns); each goes into every
-// part of the statement, so that its indexes serve whichever side is narrowed. `holders` is the
-// FROM item that stands for h: by default every document; a look-up names one not saved yet by
-// a row of values (TranNo, partycode2, fyid and the reference column). A holder may name more
-// than one document (two orders of one customer order reference); no pair comes twice.
+// part of the statement. `holders` is the FROM item that stands for h: by default every
+// document; a look-up names one not saved yet by a row of values (holderRow). `drive` says which
+// side the statement reads first: Named only where `namedWhere` narrows o to a few. A holder names
+// one document by its reference, and by its links what it was made from (as a rule one); no pair
+// comes twice. `before`: the rule as it named before that document's re-date.
 SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
-                          const SqlPart& holders = {QStringLiteral("Transactions h"), {}});
+                          const SqlPart& holders = {QStringLiteral("Transactions h"), {}},
+                          NamingDrive drive = NamingDrive::Holders, const DatedBefore* before = nullptr);
+
+// The part of it that a reference field decides alone: the pairs of holders not made from a
+// document of the kind by conversion with the one document their typed reference names.
+SqlPart typedNamingSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
+                       const SqlPart& holders = {QStringLiteral("Transactions h"), {}},
+                       NamingDrive drive = NamingDrive::Holders, const DatedBefore* before = nullptr);
 
 // The condition that the document whose key is the SQL expression `holder` was made by
 // conversion from a document of kind `kind`, directly or through one between: such a holder
@@ -57,7 +84,7 @@ QString madeFromKindSql(const QString& holder, int kind);
 
 // The FROM item of one holder as a row of values: the saved document `tranNo` (0: not saved)
 // of party `party` in year `fyId` holding `reference` in the column `ref.column`, as a window
-// shows it before the save.
+// shows it before the save, and no date beside it (a look-up fills that).
 SqlPart holderRow(const TypedReference& ref, qint64 tranNo, qint64 party, int fyId, const QString& reference);
 
 } // namespace vouchers

@@ -9,6 +9,7 @@
 #include "reports/purchases/PurchaseReportWindows.h"
 #include "reports/sales/SaleOrdersTracking.h"
 #include "vouchers/common/Posting.h"
+#include "vouchers/common/ConversionLinkRules.h"
 #include "vouchers/common/ConversionRules.h"
 
 #include <QTest>
@@ -313,7 +314,10 @@ TEST_F(PurchaseOrdersTrackingTest, SuppliesCountForTheOrderTheirDocumentNames)
 // Two orders of one party under one reference, or one bill typed with the other order's number:
 // each order line counts only what names its own order, a document made from one order never
 // under the other by its reference or its typed number, on screen (both grids) and in print,
-// without criteria and under each of them.
+// without criteria and under each of them. A document typed with the reference the two orders
+// share counts once, under the order of the date typed beside it (a cancelled one's: under none),
+// or the first order where that date is none's; a bill typed with an order's number counts under
+// that order whatever its date. The conversion questions name the same.
 TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderAnother)
 {
     const vouchers::SessionValues session = fixtures::deliveredSession();
@@ -324,13 +328,24 @@ TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderA
     const QString ahmed = QStringLiteral("Ahmed Stores");
     const QString alphaName = QStringLiteral("Alpha Traders");
     // Sale: order 5 (CO-1, 2 cartons) with nothing made from it; order 8 (CO-1, 1 carton) made
-    // into invoice 4.
-    write({93, 5, customer, ahmed, QStringLiteral("CO-1"), QDate(2026, 12, 3)}, {{tea, 2}});
+    // into invoice 4. Typed with CO-1: invoice 6 beside order 5's date, challan 2 beside order
+    // 8's, invoice 7 beside neither's.
+    const qint64 order5 = write({93, 5, customer, ahmed, QStringLiteral("CO-1"), QDate(2026, 12, 3)}, {{tea, 2}});
     const qint64 order8 = write({93, 8, customer, ahmed, QStringLiteral("CO-1"), QDate(2026, 12, 8)}, {{tea, 1}});
     write({32, 3, other, QStringLiteral("Bilal Mart"), QStringLiteral("B-1")}, {{rice, 1}});
     ASSERT_NE(convert(vouchers::saleOrderToInvoice(), order8, 8), 0);
+    const QDate ninth(2026, 12, 9);
+    write({32, 6, customer, ahmed, QStringLiteral("CO-1"), ninth, 1, false, QStringLiteral("03-12-2026")}, {{tea, 1}});
+    write({94, 2, customer, ahmed, QStringLiteral("co-1"), ninth, 1, false, QStringLiteral("08-12-2026")}, {{tea, 1}});
+    write({32, 7, customer, ahmed, QStringLiteral("CO-1"), ninth, 1, false, QStringLiteral("09-12-2026")}, {{tea, 1}});
+    // A cancelled order 9 (CO-1, 10-12-2026) and invoice 8 typed beside its date: it names that
+    // one, counted under neither live order.
+    const qint64 order9 =
+        write({93, 9, customer, ahmed, QStringLiteral("CO-1"), QDate(2026, 12, 10), 1, true}, {{tea, 4}});
+    write({32, 8, customer, ahmed, QStringLiteral("CO-1"), ninth, 1, false, QStringLiteral("10-12-2026")}, {{tea, 1}});
     // Purchase: order 4 (2 cartons) made into bill 6, whose Purchase Order No. was then typed
-    // "5"; order 5 (1 carton) made into bill 7.
+    // "5"; order 5 (1 carton) made into bill 7. Typed: bill 8 with "4" beside order 5's date,
+    // bill 9 with "5" beside none.
     const qint64 po4 = write({92, 4, alpha, alphaName, {}, QDate(2026, 12, 10)}, {{tea, 2}});
     const qint64 po5 = write({92, 5, alpha, alphaName, {}, QDate(2026, 12, 11)}, {{tea, 1}});
     write({22, 5, vendor, QStringLiteral("Zed Supplies"), {}}, {{rice, 1}});
@@ -338,6 +353,9 @@ TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderA
     ASSERT_NE(bill6, 0);
     db.conn().execute(QStringLiteral("UPDATE Transactions SET D2 = '5' WHERE TranNo = ?"), {bill6});
     ASSERT_NE(convert(vouchers::purchaseOrderToBill(), po5, 13), 0);
+    const QDate fourteenth(2026, 12, 14);
+    write({22, 8, alpha, alphaName, QStringLiteral("4"), fourteenth, 1, false, QStringLiteral("11-12-2026")}, {{tea, 1}});
+    write({22, 9, alpha, alphaName, QStringLiteral("5"), fourteenth}, {{tea, 1}});
 
     const char* pot = reports::PurchaseOrdersTrackingWindow;
     const char* sot = reports::SaleOrdersTrackingWindow;
@@ -350,17 +368,22 @@ TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderA
         std::vector<QStringList> details; // of each summary row
         QStringList printed;
     };
-    const QStringList saleRows{"CO-1|03-12-2026|Ahmed Stores|TEA|Tea|2.00|0.00|2.00",
-                               "CO-1|08-12-2026|Ahmed Stores|TEA|Tea|1.00|1.00|0.00"};
-    const std::vector<QStringList> saleDetails{{}, {"SI 4|08-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"}};
-    const QStringList salePrinted{"CO-1 | 03-12-26 | Ahmed Stores | TEA | Tea | 2 | 0 | 2",
-                                  "CO-1 | 08-12-26 | Ahmed Stores | TEA | Tea | 1 | 1 | 0"};
-    const QStringList purchaseRows{"4|10-12-2026|Alpha Traders|TEA|Tea|2.00|2.00|0.00",
-                                   "5|11-12-2026|Alpha Traders|TEA|Tea|1.00|1.00|0.00"};
-    const std::vector<QStringList> purchaseDetails{{"PB 6|12-12-2026|2.00|Crtns|250.00|500.00|0|0.00|500.00"},
-                                                   {"PB 7|13-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"}};
-    const QStringList purchasePrinted{"4 | 10-12-26 | Alpha Traders | TEA | Tea | 2 | 2 | 0",
-                                      "5 | 11-12-26 | Alpha Traders | TEA | Tea | 1 | 1 | 0"};
+    const QStringList saleRows{"CO-1|03-12-2026|Ahmed Stores|TEA|Tea|2.00|2.00|0.00",
+                               "CO-1|08-12-2026|Ahmed Stores|TEA|Tea|1.00|2.00|(1.00)"};
+    const std::vector<QStringList> saleDetails{{"SI 6|09-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00",
+                                                "SI 7|09-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"},
+                                               {"SI 4|08-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00",
+                                                "DC 2|09-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"}};
+    const QStringList salePrinted{"CO-1 | 03-12-26 | Ahmed Stores | TEA | Tea | 2 | 2 | 0",
+                                  "CO-1 | 08-12-26 | Ahmed Stores | TEA | Tea | 1 | 2 | (1)"};
+    const QStringList purchaseRows{"4|10-12-2026|Alpha Traders|TEA|Tea|2.00|3.00|(1.00)",
+                                   "5|11-12-2026|Alpha Traders|TEA|Tea|1.00|2.00|(1.00)"};
+    const std::vector<QStringList> purchaseDetails{{"PB 6|12-12-2026|2.00|Crtns|250.00|500.00|0|0.00|500.00",
+                                                    "PB 8|14-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"},
+                                                   {"PB 7|13-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00",
+                                                    "PB 9|14-12-2026|1.00|Crtns|250.00|250.00|0|0.00|250.00"}};
+    const QStringList purchasePrinted{"4 | 10-12-26 | Alpha Traders | TEA | Tea | 2 | 3 | (1)",
+                                      "5 | 11-12-26 | Alpha Traders | TEA | Tea | 1 | 2 | (1)"};
     const Case cases[] = {
         {"sale, no criterion", sot, -1, {}, saleRows, saleDetails, salePrinted},
         {"sale, the customer", sot, 0, QString::number(customer), saleRows, saleDetails, salePrinted},
@@ -394,6 +417,30 @@ TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderA
         ASSERT_GE(lines.size(), 6);
         EXPECT_EQ(lines.mid(4, lines.size() - 5), c.printed) << previews.front().text().toStdString();
         f->close();
+    }
+    // What the conversion questions of each order name, of the kinds its conversion asks about.
+    const struct {
+        const char* name;
+        qint64 order;
+        const vouchers::ConversionRoute& route;
+        const char* words;
+    } questions[] = {
+        {"sale order 5", order5, vouchers::saleOrderToInvoice(), "is named by Sale Invoice No. 6 and by Sale Invoice No. 7"},
+        {"sale order 8", order8, vouchers::saleOrderToInvoice(),
+         "was converted to Sale Invoice No. 4 and is named by Delivery Challan No. 2"},
+        {"sale order 9, cancelled", order9, vouchers::saleOrderToInvoice(), "is named by Sale Invoice No. 8"},
+        {"purchase order 4", po4, vouchers::purchaseOrderToBill(),
+         "was converted to Purchase Bill No. 6 and is named by Purchase Bill No. 8"},
+        {"purchase order 5", po5, vouchers::purchaseOrderToBill(),
+         "was converted to Purchase Bill No. 7 and is named by Purchase Bill No. 9"},
+    };
+    for (const auto& q : questions) {
+        SCOPED_TRACE(q.name);
+        bool cut = true;
+        EXPECT_EQ(vouchers::relationText(
+                      vouchers::relatedDocuments(db.conn(), q.order, vouchers::convertAgainKinds(q.route), &cut)),
+                  QString::fromLatin1(q.words));
+        EXPECT_FALSE(cut);
     }
 }
 

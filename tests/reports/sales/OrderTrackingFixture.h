@@ -37,6 +37,7 @@ protected:
         QDate date = QDate(2026, 12, 1);
         int fyid = 1;
         bool cancelled = false;
+        QString dated{}; // the date typed beside the reference (D1Date, D2Date)
     };
 
     // A document with its lines (item, quantity at a rate), quantities out on the sale side's
@@ -56,7 +57,10 @@ protected:
             h.d1 = d.reference;
         const qint64 tranNo = db.addDocument(h);
         if (purchaseSide)
-            db.conn().execute(QStringLiteral("UPDATE Transactions SET D2 = ? WHERE TranNo = ?"), {d.reference, tranNo});
+            db.conn().execute(QStringLiteral("UPDATE Transactions SET D2 = ?, D2Date = ? WHERE TranNo = ?"),
+                              {d.reference, d.dated, tranNo});
+        else
+            db.conn().execute(QStringLiteral("UPDATE Transactions SET D1Date = ? WHERE TranNo = ?"), {d.dated, tranNo});
         const bool in = purchaseSide ? d.kind != 25 : d.kind == 35;
         for (const auto& [item, quantity] : lines) {
             if (in)

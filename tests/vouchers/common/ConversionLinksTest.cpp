@@ -507,9 +507,10 @@ TEST_F(ConversionLinks, ARekeyReachesEveryDocumentMadeFromItWhateverItsPartyNow)
 }
 
 // A sale order re-dated from 1 to 5 December: an invoice of its customer typed with its customer
-// order reference, the order's date beside it, follows, unless the reference names another order
-// of the customer dated 1 December too (the date may be that one's); another customer's invoice
-// typed with the same reference and date names another customer's order and stays.
+// order reference, the order's date beside it, follows where it named that order: unless the
+// reference names another order of the customer dated 1 December too that the one rule prefers
+// (saved first, of the same day), whose date it holds; another customer's invoice typed with the
+// same reference and date names another customer's order and stays.
 TEST_F(ConversionLinks, ATypedOrderReferencesDateFollowsTheOrdersRekeyWhereItNamesNoOtherOfThatDay)
 {
     db::Connection& c = db.conn();
@@ -517,16 +518,19 @@ TEST_F(ConversionLinks, ATypedOrderReferencesDateFollowsTheOrdersRekeyWhereItNam
     struct Case {
         const char* name;
         QDate otherOrder; // another order of the customer with the same reference; null none
+        bool otherFirst;  // that one saved before the order re-dated
         const char* typed; // the typed invoice's date after the re-key
     };
     const Case cases[] = {
-        {"no other order", {}, "05-12-2026"},
-        {"another order of 2 December", QDate(2026, 12, 2), "05-12-2026"},
-        {"another order of the same day", QDate(2026, 12, 1), "01-12-2026"},
+        {"no other order", {}, false, "05-12-2026"},
+        {"another order of 2 December", QDate(2026, 12, 2), false, "05-12-2026"},
+        {"another order of the same day, saved after", QDate(2026, 12, 1), false, "05-12-2026"},
+        {"another order of the same day, saved before", QDate(2026, 12, 1), true, "01-12-2026"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         c.execute(QStringLiteral("DELETE FROM Transactions"));
+        const qint64 before = k.otherFirst ? enter(c, 93) : 0;
         const qint64 order = enter(c, 93);
         const qint64 typed = enter(c, 32);
         const qint64 elsewhere = enter(c, 32);
@@ -534,7 +538,7 @@ TEST_F(ConversionLinks, ATypedOrderReferencesDateFollowsTheOrdersRekeyWhereItNam
         c.execute(QStringLiteral("UPDATE Transactions SET partycode2 = ? WHERE TranNo = ?"), {otherCustomer, elsewhere});
         if (k.otherOrder.isValid())
             c.execute(QStringLiteral("UPDATE Transactions SET TranDate = ? WHERE TranNo = ?"),
-                      {k.otherOrder, enter(c, 93)});
+                      {k.otherOrder, k.otherFirst ? before : enter(c, 93)});
         c.execute(QStringLiteral("UPDATE Transactions SET D1 = 'CO-1' WHERE TranType = 93"));
         resave(c, order, [](DocumentHeader& h) { h.tranDate = QDate(2026, 12, 5); });
         EXPECT_EQ(column(typed, QStringLiteral("D1Date")), QLatin1String(k.typed));
@@ -607,11 +611,16 @@ TEST_F(ConversionLinks, TheRelatedDocumentsSearchGoesByTheSerialNamedNotByThePar
     const auto expectIndexed = [](const QStringList& plans, int named) {
         int byName = 0;
         for (const QString& p : plans) {
-            const QString plan = p.left(p.indexOf(QStringLiteral("  <- ")));
+            QString plan = p.left(p.indexOf(QStringLiteral("  <- ")));
+            // The party's orders of one date, whichever of its typed references names: not its
+            // every document.
+            plan.remove(QStringLiteral("USING INDEX Transactions_PartyKind (partycode2=? AND TranType=? AND fyid=? AND "
+                                       "Cancel=? AND TranDate=?)"));
             EXPECT_FALSE(plan.contains(QStringLiteral("Transactions_Party")) ||
                          plan.contains(QRegularExpression(QStringLiteral("SCAN (t|h|o|Transactions)\\b"))))
                 << p.toStdString();
-            if (p.contains(QStringLiteral("CASE WHEN trim("))) {
+            // What names a serial (appdb::namedSerialSql).
+            if (p.contains(QStringLiteral("THEN CAST(trim("))) {
                 ++byName;
                 EXPECT_TRUE(plan.contains(QRegularExpression(
                     QStringLiteral("USING INDEX Transactions_Names(D2|Text9|Text10) \\(<expr>=\\? AND TranType=\\? AND fyid=\\?\\)"))))
