@@ -81,15 +81,10 @@ struct SqliteError {
 // said as the program says them, the full disk naming `folder` when the file was written there.
 QString plainWords(const db::Error& e, const QString& folder = {})
 {
-    switch (e.situation()) {
-    case db::Error::Situation::Full:
+    if (e.cause() == db::FileCause::Full && e.temporaryFolder().isEmpty())
         return db::fullDiskText(QDir::toNativeSeparators(folder));
-    case db::Error::Situation::TemporaryFolderFull:
-    case db::Error::Situation::SizeLimit:
+    if (e.cause() != db::FileCause::Other)
         return db::situationText(e);
-    default:
-        break;
-    }
     switch (e.sqliteCode() & 0xff) {
     case SQLITE_NOTADB: return QStringLiteral("The file is not a database.");
     case SQLITE_CORRUPT: return QStringLiteral("The file is damaged.");
@@ -117,10 +112,9 @@ QString plainWords(const SqliteError& e, const QString& folder = {})
 QString notRebuilt(const db::Error& e)
 {
     const QString text = QStringLiteral("The database could not be rebuilt. ") + plainWords(e);
+    if (e.cause() != db::FileCause::Other)
+        return text;
     switch (e.situation()) {
-    case db::Error::Situation::Full:
-    case db::Error::Situation::TemporaryFolderFull:
-    case db::Error::Situation::SizeLimit:
     case db::Error::Situation::Busy:
     case db::Error::Situation::ReadOnly:
     case db::Error::Situation::CannotOpen:
@@ -432,14 +426,9 @@ void copyDatabase(Handle& src, const QString& target, const Progress& progress, 
                 check = checkOpen(dst);
             } catch (const SqliteError& e) {
                 // A copy the disk had no room to finish is said as the copy that found none.
-                switch (e.error.situation()) {
-                case db::Error::Situation::Full:
-                case db::Error::Situation::TemporaryFolderFull:
-                case db::Error::Situation::SizeLimit:
+                if (e.error.cause() != db::FileCause::Other)
                     throw;
-                default:
-                    check.problems << plainWords(e);
-                }
+                check.problems << plainWords(e);
             }
             if (!check.sound())
                 throw Failure(QStringLiteral("The copy failed its check. ") + check.problems.join(QLatin1Char(' ')));
