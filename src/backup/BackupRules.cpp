@@ -107,11 +107,12 @@ QString plainWords(const SqliteError& e, const QString& folder = {})
 }
 
 // A rebuild of the book that failed, said once: the book is as it was, so where the cause lies
-// around it (a full disk, the file-size limit, a lock, a folder that cannot be written) the way
-// out is that cause's alone; only a book that cannot be read whole asks for a back-up copy.
-QString notRebuilt(const db::Error& e)
+// around it (a full disk, named by `folder`, where the rebuilt book is written; the file-size
+// limit, a lock, a folder that cannot be written) the way out is that cause's alone; only a book
+// that cannot be read whole asks for a back-up copy.
+QString notRebuilt(const db::Error& e, const QString& folder)
 {
-    const QString text = QStringLiteral("The database could not be rebuilt. ") + plainWords(e);
+    const QString text = QStringLiteral("The database could not be rebuilt. ") + plainWords(e, folder);
     if (e.cause() != db::FileCause::Other)
         return text;
     switch (e.situation()) {
@@ -868,6 +869,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
     removeLeftWork(databasePath, QFileInfo(folder).isDir() ? folder : QString());
     const WorkingFiles work(privateName(databasePath, "compacting"));
     const QString& staging = work.path();
+    const QString beside = QFileInfo(staging).absolutePath(); // the folder a full disk is named by
     Compaction result;
     try {
         std::unique_ptr<Handle> live = lockExclusively(databasePath, {staging});
@@ -882,14 +884,14 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
         try {
             live->run("VACUUM INTO ?", staging);
         } catch (const SqliteError& e) {
-            throw Failure(notRebuilt(e.error));
+            throw Failure(notRebuilt(e.error, beside));
         }
         if (!result.problems.isEmpty()) {
             // The rebuild copies indexes as they are; build them afresh from their tables.
             try {
                 Handle(staging, false).run("REINDEX");
             } catch (const SqliteError& e) {
-                throw Failure(notRebuilt(e.error));
+                throw Failure(notRebuilt(e.error, beside));
             }
         }
         // The kept totals, their triggers and the lines' kept dates are made again from the
@@ -899,7 +901,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
             db::Connection rebuilt(staging);
             result.problems << mendsInWords(appdb::remakeKeptPart(rebuilt));
         } catch (const db::Error& e) {
-            throw Failure(notRebuilt(e));
+            throw Failure(notRebuilt(e, beside));
         }
         // A check that cannot read the new file is a failed rebuild, said as such.
         Check rebuilt;
@@ -907,7 +909,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
             Handle h(staging, false);
             rebuilt = checkOpen(h);
         } catch (const SqliteError& e) {
-            throw Failure(notRebuilt(e.error));
+            throw Failure(notRebuilt(e.error, beside));
         }
         if (!rebuilt.sound())
             throw Failure(QStringLiteral("The rebuilt database failed its check. ")

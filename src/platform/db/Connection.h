@@ -128,8 +128,9 @@ inline constexpr int StatementJournalBytes = 16 * 1024 * 1024;
 
 // Sets SQLite up as the program runs it, once, before it opens its first file (later only the
 // last holds): no count of the memory it holds, a statement's undo held in memory up to
-// StatementJournalBytes, and what outgrows that written to its temporary file in pieces the
-// system's files take. Every open of a database file calls it first.
+// StatementJournalBytes, and every file it opens through the program's layer (SqliteFiles.h),
+// which keeps the error number of a failed call and writes what outgrows that undo's memory in
+// pieces the system's files take. Every open of a database file calls it first.
 void startSqlite();
 
 // How much of the book's WAL a connection that writes lets gather before it copies it into

@@ -39,7 +39,7 @@ int kept(int rc)
     return rc;
 }
 
-int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
+int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
 {
     sqlite3_file* file = systemFile(f);
     if (!reinterpret_cast<SqliteFile*>(f)->inPieces)
@@ -54,7 +54,7 @@ int write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
     return kept(SQLITE_OK);
 }
 
-int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
 {
     auto* ours = reinterpret_cast<SqliteFile*>(f);
     ours->file = reinterpret_cast<sqlite3_file*>(ours + 1);
@@ -82,7 +82,7 @@ void installSqliteFiles()
     fileMethods.xRead = [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
         return systemFile(f)->pMethods->xRead(systemFile(f), data, amount, offset);
     };
-    fileMethods.xWrite = write;
+    fileMethods.xWrite = writeFile;
     fileMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
         return kept(systemFile(f)->pMethods->xTruncate(systemFile(f), size));
     };
@@ -140,7 +140,7 @@ void installSqliteFiles()
     sqliteFiles.zName = "tarvo-files";
     sqliteFiles.szOsFile = int(sizeof(SqliteFile)) + systemFiles->szOsFile;
     sqliteFiles.pNext = nullptr;
-    sqliteFiles.xOpen = open;
+    sqliteFiles.xOpen = openFile;
     sqlite3_vfs_register(&sqliteFiles, 1);
 }
 
