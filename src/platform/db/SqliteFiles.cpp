@@ -31,11 +31,20 @@ sqlite3_file* systemFile(sqlite3_file* f)
     return reinterpret_cast<SqliteFile*>(f)->file;
 }
 
-// `rc` of a call that writes, passed on: the system's error number kept when it failed, and
-// none once it succeeded.
+// `rc` of a call that writes, passed on: the system's error number kept when it failed.
 int kept(int rc)
 {
-    failedCall = rc == SQLITE_OK ? 0 : errno;
+    if (rc != SQLITE_OK)
+        failedCall = errno;
+    return rc;
+}
+
+// `rc` of a lock taken, passed on: a shared one begins a read, which every transaction does
+// first, so a failure before it is no longer the one SQLite will report.
+int begun(int rc, bool shared)
+{
+    if (rc == SQLITE_OK && shared)
+        failedCall = 0;
     return rc;
 }
 
@@ -51,7 +60,7 @@ int writeFile(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offse
             return kept(rc);
         done += piece;
     }
-    return kept(SQLITE_OK);
+    return SQLITE_OK;
 }
 
 int openFile(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
@@ -90,7 +99,9 @@ void installSqliteFiles()
     fileMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
         return systemFile(f)->pMethods->xFileSize(systemFile(f), size);
     };
-    fileMethods.xLock = [](sqlite3_file* f, int level) { return systemFile(f)->pMethods->xLock(systemFile(f), level); };
+    fileMethods.xLock = [](sqlite3_file* f, int level) {
+        return begun(systemFile(f)->pMethods->xLock(systemFile(f), level), level == SQLITE_LOCK_SHARED);
+    };
     fileMethods.xUnlock = [](sqlite3_file* f, int level) {
         return systemFile(f)->pMethods->xUnlock(systemFile(f), level);
     };
@@ -113,7 +124,10 @@ void installSqliteFiles()
     };
     fileMethods.xShmLock = [](sqlite3_file* f, int offset, int n, int how) {
         const sqlite3_io_methods* m = systemFile(f)->pMethods;
-        return m->iVersion < 2 || !m->xShmLock ? SQLITE_IOERR_SHMLOCK : m->xShmLock(systemFile(f), offset, n, how);
+        if (m->iVersion < 2 || !m->xShmLock)
+            return SQLITE_IOERR_SHMLOCK;
+        // In WAL mode a read begins with a shared lock of the WAL's index.
+        return begun(m->xShmLock(systemFile(f), offset, n, how), how == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED));
     };
     fileMethods.xShmBarrier = [](sqlite3_file* f) {
         const sqlite3_io_methods* m = systemFile(f)->pMethods;

@@ -50,6 +50,13 @@ public:
         return m_file->pMethods->xWrite(m_file.get(), bytes.constData(), int(bytes.size()), 0);
     }
     int sync() { return m_file->pMethods->xSync(m_file.get(), SQLITE_SYNC_NORMAL); }
+    // Takes the shared lock a read begins with, and lets it go.
+    int read()
+    {
+        const int rc = m_file->pMethods->xLock(m_file.get(), SQLITE_LOCK_SHARED);
+        m_file->pMethods->xUnlock(m_file.get(), SQLITE_LOCK_NONE);
+        return rc;
+    }
 
 private:
     struct Free {
@@ -70,9 +77,10 @@ TEST(SqliteFiles, EveryFileOfSqlitesGoesThroughThem)
     EXPECT_STREQ(sqlite3_vfs_find(nullptr)->zName, "tarvo-files");
 }
 
-// The number of each call that failed is kept as it failed, read once, and a call that succeeds
-// after it leaves none: a failure SQLite let pass never gives a later one its cause.
-TEST(SqliteFiles, TheNumberKeptIsTheFailedCallsUntilACallSucceeds)
+// The number of each call that failed is kept as it failed, whatever calls succeed after it (as
+// SQLite's undoing of it), read once; a read begun after it leaves none: a failure SQLite let pass
+// never gives a later one its cause.
+TEST(SqliteFiles, TheNumberKeptIsTheFailedCallsUntilAReadBegins)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -100,27 +108,25 @@ TEST(SqliteFiles, TheNumberKeptIsTheFailedCallsUntilACallSucceeds)
         errno = 0;
         const int rc = c.sync ? file.sync() : file.write(QByteArray(4096, 'x'));
         EXPECT_EQ(rc, c.rc);
+        ASSERT_EQ(ordinary.write("whole"), SQLITE_OK);
         errno = 0; // another call's, since
         EXPECT_EQ(db::takeFailedFileCallError(), c.kept);
         EXPECT_EQ(db::takeFailedFileCallError(), 0) << "read once";
 
-        // Failed again, then a call that succeeds: nothing kept.
+        // Failed again, then a read begun: nothing kept.
         c.sync ? file.sync() : file.write(QByteArray(4096, 'x'));
-        ASSERT_EQ(ordinary.write("whole"), SQLITE_OK);
+        ASSERT_EQ(ordinary.read(), SQLITE_OK);
         EXPECT_EQ(db::takeFailedFileCallError(), 0);
     }
 }
 
 // The cause an I/O error is told by is the one of the call that failed: a full disk where it
 // found no room, though SQLite calls it an I/O error, its code kept as SQLite gave it; nothing
-// where a call succeeded since.
+// where a statement ran since.
 TEST_F(SqliteFilesBook, AnIOErrorIsToldByTheCauseOfItsFailedCall)
 {
     LayerFile full("/dev/full");
     ASSERT_TRUE(full.opened());
-    QTemporaryDir dir;
-    LayerFile ordinary(QFile::encodeName(dir.filePath(QStringLiteral("ordinary"))));
-    ASSERT_TRUE(ordinary.opened());
     const struct {
         const char* name;
         bool succeededSince;
@@ -129,15 +135,14 @@ TEST_F(SqliteFilesBook, AnIOErrorIsToldByTheCauseOfItsFailedCall)
     } cases[] = {
         {"no room", false, db::FileCause::Full,
          "The book could not be saved. The disk is full: free some space on it, then try again."},
-        {"no room, a write whole since", true, db::FileCause::Other,
+        {"no room, a statement since", true, db::FileCause::Other,
          "The book could not be saved.\n\nReason: disk I/O error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         full.write(QByteArray(4096, 'x'));
-        if (c.succeededSince) {
-            ASSERT_EQ(ordinary.write("whole"), SQLITE_OK);
-        }
+        if (c.succeededSince)
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Docs"));
         const db::Error e = db::Error::of(conn.handle(), SQLITE_IOERR_SHMSIZE, {}, QStringLiteral("disk I/O error"));
         EXPECT_EQ(e.sqliteCode(), SQLITE_IOERR_SHMSIZE);
         EXPECT_EQ(e.cause(), c.cause);
