@@ -82,15 +82,10 @@ struct SqliteError {
 // said as the program says them, the full disk naming `folder` when the file was written there.
 QString plainWords(const db::Error& e, const QString& folder = {})
 {
-    switch (e.situation()) {
-    case db::Error::Situation::Full:
+    if (e.cause() == db::FileCause::Full && e.temporaryFolder().isEmpty())
         return db::fullDiskText(QDir::toNativeSeparators(folder));
-    case db::Error::Situation::TemporaryFolderFull:
-    case db::Error::Situation::SizeLimit:
+    if (e.cause() != db::FileCause::Other)
         return db::situationText(e);
-    default:
-        break;
-    }
     switch (e.sqliteCode() & 0xff) {
     case SQLITE_NOTADB: return QStringLiteral("The file is not a database.");
     case SQLITE_CORRUPT: return QStringLiteral("The file is damaged.");
@@ -113,16 +108,15 @@ QString plainWords(const SqliteError& e, const QString& folder = {})
 }
 
 // A rebuild of the book that failed, said once: the book is as it was, so where the cause lies
-// around it (a full disk, naming `folder` where the book is rebuilt, the file-size limit, a lock,
-// a folder that cannot be written) the way out is that cause's alone; only a book that cannot be
-// read whole asks for a back-up copy.
+// around it (a full disk, named by `folder`, where the rebuilt book is written; the file-size
+// limit, a lock, a folder that cannot be written) the way out is that cause's alone; only a book
+// that cannot be read whole asks for a back-up copy.
 QString notRebuilt(const db::Error& e, const QString& folder)
 {
     const QString text = QStringLiteral("The database could not be rebuilt. ") + plainWords(e, folder);
+    if (e.cause() != db::FileCause::Other)
+        return text;
     switch (e.situation()) {
-    case db::Error::Situation::Full:
-    case db::Error::Situation::TemporaryFolderFull:
-    case db::Error::Situation::SizeLimit:
     case db::Error::Situation::Busy:
     case db::Error::Situation::ReadOnly:
     case db::Error::Situation::CannotOpen:
@@ -441,14 +435,9 @@ void copyDatabase(Handle& src, const QString& target, const Progress& progress, 
                 check = checkOpen(dst);
             } catch (const SqliteError& e) {
                 // A copy the disk had no room to finish is said as the copy that found none.
-                switch (e.error.situation()) {
-                case db::Error::Situation::Full:
-                case db::Error::Situation::TemporaryFolderFull:
-                case db::Error::Situation::SizeLimit:
+                if (e.error.cause() != db::FileCause::Other)
                     throw;
-                default:
-                    check.problems << plainWords(e);
-                }
+                check.problems << plainWords(e);
             }
             if (!check.sound())
                 throw Failure(QStringLiteral("The copy failed its check. ") + check.problems.join(QLatin1Char(' ')));

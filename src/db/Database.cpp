@@ -57,8 +57,9 @@ void removeStaleJournal(const db::Connection& conn)
 
 // Why the book at `path` could not be looked at, where a journal beside it must be rolled back
 // first and its folder takes no file: the roll-back removes the journal from the folder, and
-// SQLite says only "disk I/O error". Empty for any other failure, and for a book that cannot be
-// written (its own words say the file or its folder is read-only).
+// SQLite says only "disk I/O error", which the folder named says better. Empty for any other
+// failure, and for a book that cannot be written (its own words say the file or its folder is
+// read-only).
 QString journalFolderFailure(const QString& path, const db::Error& e)
 {
     const QString folder = QFileInfo(path).absolutePath();
@@ -67,7 +68,7 @@ QString journalFolderFailure(const QString& path, const db::Error& e)
         return QString();
     return db::folderFailureText(QStringLiteral("The database could not be opened: a write to it was cut short and "
                                                 "must be undone first."),
-                                 QDir::toNativeSeparators(folder), e.message());
+                                 QDir::toNativeSeparators(folder), db::reasonBesideCause(e));
 }
 
 // The least a file-size limit must allow SQLite's files beside a book whose pages are
@@ -484,7 +485,8 @@ void createDatabase(const QString& path, const QDateTime& createdAt)
         // A new file that cannot be made or written where the folder stands: the folder is
         // the trouble, not a database.
         if (e.situation() == db::Error::Situation::CannotOpen || e.situation() == db::Error::Situation::ReadOnly)
-            throw std::runtime_error(db::folderFailureText(NotCreated, target.absolutePath(), e.message()).toStdString());
+            throw std::runtime_error(
+                db::folderFailureText(NotCreated, target.absolutePath(), db::reasonBesideCause(e)).toStdString());
         throw;
     } catch (...) {
         removeDatabaseFiles(building);

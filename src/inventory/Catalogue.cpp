@@ -361,7 +361,7 @@ ItemDelete deleteItem(db::Connection& conn, const QString& itemCode)
         // The item stays, and so does its picture; one that cannot be put back is named in
         // the reason given.
         if (const QString why = picture.restore(); !why.isEmpty())
-            throw db::Error(e.message() + QLatin1Char('\n') + why, e.sqliteCode(), e.statement());
+            throw e.retold(e.message() + QLatin1Char('\n') + why);
         throw;
     }
     result.leftover = picture.discard();

@@ -444,6 +444,14 @@ class StartUnderAFileSizeLimit : public ::testing::Test {
             {"a book in rollback mode (restored), 31 KB", Book::Rollback, 31 * 1024, true},
             {"no book yet, 16 KB", Book::None, 16 * 1024, true},
             {"a book in WAL mode, 64 KB", Book::Wal, 64 * 1024, false},
+            // Around the 32 KB the WAL's index takes: below it the start refuses before anything is
+            // made; from it the new book itself outgrows the limit, said in the same words alone.
+            {"no book yet, 31 KB", Book::None, 31 * 1024, true},
+            {"no book yet, 32 KB", Book::None, 32 * 1024, true},
+            {"no book yet, 48 KB", Book::None, 48 * 1024, true},
+            {"no book yet, 64 KB", Book::None, 64 * 1024, true},
+            {"a book in WAL mode, 31 KB", Book::Wal, 31 * 1024, true},
+            {"a book in WAL mode, 32 KB", Book::Wal, 32 * 1024, false},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);

@@ -3,6 +3,8 @@
 #include "BackupTestSupport.h"
 
 #include "backup/BackupRules.h"
+#include "fixtures/ChildRun.h"
+#include "fixtures/PrivateDisk.h"
 #include "db/KeptTotals.h"
 #include "platform/text/Clock.h"
 
@@ -492,6 +494,44 @@ TEST_F(BackupRules, CompactionThatCannotReadTheDatabaseLeavesItAsItWas)
     EXPECT_EQ(filesIn(folder), QStringList());
     EXPECT_EQ(bytesOf(database), before);
     EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+}
+
+// Run by the test below in a process of its own: Compact & Repair of a book on a disk with room
+// for the index of its WAL and not for the rebuilt book beside it.
+class CompactOnAFullDisk : public BookTest {
+    void TestBody() override
+    {
+        addEmployees(400, 50);
+        book.conn().close();
+        const QString small = qEnvironmentVariable("TARVO_SMALL_DISK");
+        const QString onSmall = QDir(small).filePath(QStringLiteral("Uninstall.db"));
+        ASSERT_TRUE(QFile::copy(database, onSmall));
+        ASSERT_TRUE(fixtures::leaveRoom(small, 64 * 1024));
+        const QByteArray before = bytesOf(onSmall);
+        ASSERT_GT(before.size(), 64 * 1024);
+
+        EXPECT_EQ(failureOf([&] { backup::compact(onSmall, folder, Noon); }),
+                  QStringLiteral("The database could not be rebuilt. The disk of the folder %1 is full: free some "
+                                 "space on it, then try again.")
+                      .arg(QDir::toNativeSeparators(small)));
+        EXPECT_TRUE(bytesOf(onSmall) == before);
+        EXPECT_EQ(filesIn(small), (QStringList{QStringLiteral("Uninstall.db"), QStringLiteral("filler")}));
+    }
+};
+const bool compactOnAFullDisk = fixtures::registerChildTest<CompactOnAFullDisk>("CompactOnAFullDisk");
+
+// A repair that finds no room beside the book says the disk of the book's folder is full, naming
+// it, and leaves the book as it was. The disk is a small one mounted for the child process alone.
+TEST(BackupRulesFullDisk, ARepairWithNoRoomNamesTheFullFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const fixtures::ChildEnd end = fixtures::runChild("CompactOnAFullDisk", {QStringLiteral("TARVO_SMALL_DISK=") + folder.path()},
+                                                      fixtures::privateDisk(folder.path(), "1m"));
+    if (end.exitCode == fixtures::NoDiskOfItsOwn)
+        GTEST_SKIP() << "no process may mount a disk of its own here";
+    EXPECT_FALSE(end.crashed) << end.output.toStdString();
+    EXPECT_TRUE(end.ran) << end.output.toStdString();
 }
 
 // ---------------------------------------------------------------- pruning

@@ -478,8 +478,7 @@ TEST_F(DatabaseFile, AHotJournalInAReadOnlyFolderNamesTheFolder)
          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
              | QFileDevice::ReadOther | QFileDevice::WriteOther,
          "The database could not be opened: a write to it was cut short and must be undone first. The folder {folder} "
-         "cannot be made or written to. Allow writing to it (or to the folder that holds it), then try again.\n\n"
-         "Reason: disk I/O error",
+         "cannot be made or written to. Allow writing to it (or to the folder that holds it), then try again.",
          true},
         {"the book read-only too", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
          "The database could not be opened. The database cannot be written to: the file or its folder is read-only. "

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
 #include "platform/db/Log.h"
+#include "platform/db/SqliteFiles.h"
 #include "platform/db/Value.h"
 
 #include "platform/text/Money.h"
@@ -12,14 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <condition_variable>
-#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -29,31 +26,20 @@
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
 namespace db {
 
 Error::Error(const QString& message, int sqliteCode, const QString& statement)
-    : std::runtime_error(message.toStdString()), m_code(sqliteCode), m_statement(statement)
+    : std::runtime_error(message.toStdString())
+    , m_code(sqliteCode)
+    , m_statement(statement)
+    , m_cause((sqliteCode & 0xff) == SQLITE_FULL ? FileCause::Full : FileCause::Other)
 {
 }
 
 namespace {
-
-// The system's error number of the last call on a file of SQLite's that failed on this thread,
-// read once (usePiecedFiles keeps it).
-int failedCallError();
-
-// Writes the file-size limit refused, in the whole program: a handler may touch nothing else.
-std::atomic<unsigned> sizeLimitRefusals{0};
-
-extern "C" void noteSizeLimitRefusal(int)
-{
-    sizeLimitRefusals.fetch_add(1, std::memory_order_relaxed);
-}
 
 // SQLite's temporary folder: the folder of the name it would give its next temporary file.
 QString temporaryFolderOf(sqlite3* db)
@@ -91,31 +77,29 @@ Error Error::of(sqlite3* db, int code, const QString& statement, const QString& 
     Error e(message.isEmpty() ? (db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code)))
                               : message,
             code, statement);
-    const int primary = code & 0xff;
-    // The system's error number kept as the file's call failed (usePiecedFiles), read once:
-    // errno by now may be another call's, a refused write before this failure or the clean-up
-    // after it. A write past the file-size limit fails there as an I/O error (EFBIG); SQLite's
-    // full disk is a write with no room (ENOSPC), said as such whatever number is left.
-    const int failedWith = failedCallError();
-    if (primary == SQLITE_IOERR) {
-        e.m_sizeLimit = failedWith == EFBIG;
-        // A write or sync that found no room (the rest held back written at the end) is a full
-        // disk, whatever SQLite called it.
-        if (failedWith == ENOSPC)
-            e.m_code = SQLITE_FULL;
-    }
-    if ((e.m_code & 0xff) == SQLITE_FULL && !e.m_sizeLimit && db)
+    // The system's error number kept as the file's call failed, read once: errno by now may be
+    // another call's, a refused write before this failure or the clean-up after it. A write past
+    // the file-size limit fails as an I/O error (EFBIG); so does a sync or a growth of the WAL's
+    // index that found no room (ENOSPC), a full disk whatever SQLite called it.
+    const int failedWith = takeFailedFileCallError();
+    if ((code & 0xff) == SQLITE_IOERR)
+        e.m_cause = fileCauseOf(failedWith);
+    if (e.m_cause == FileCause::Full && db)
         e.m_temporaryFolder = fullTemporaryFolder(db);
+    return e;
+}
+
+Error Error::retold(const QString& message) const
+{
+    Error e(message, m_code, m_statement);
+    e.m_cause = m_cause;
+    e.m_temporaryFolder = m_temporaryFolder;
     return e;
 }
 
 Error::Situation Error::situation() const
 {
-    if (m_sizeLimit)
-        return Situation::SizeLimit;
     switch (m_code & 0xff) {
-    case SQLITE_FULL:
-        return m_temporaryFolder.isEmpty() ? Situation::Full : Situation::TemporaryFolderFull;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Situation::Busy;
@@ -133,13 +117,16 @@ Error::Situation Error::situation() const
 
 QString situationText(const Error& error)
 {
-    switch (error.situation()) {
-    case Error::Situation::Full:
-        return fullDiskText();
-    case Error::Situation::TemporaryFolderFull:
-        return fullDiskText(error.temporaryFolder(), true);
-    case Error::Situation::SizeLimit:
+    switch (error.cause()) {
+    case FileCause::Full:
+        return fullDiskText(error.temporaryFolder(), !error.temporaryFolder().isEmpty());
+    case FileCause::SizeLimit:
         return fileSizeLimitText();
+    case FileCause::Folder:
+    case FileCause::Other:
+        break;
+    }
+    switch (error.situation()) {
     case Error::Situation::Busy:
         return QStringLiteral("Another program is writing to the database; try again.");
     case Error::Situation::ReadOnly:
@@ -157,6 +144,13 @@ QString situationText(const Error& error)
     return QString();
 }
 
+QString reasonBesideCause(const Error& error)
+{
+    if ((error.sqliteCode() & 0xff) == SQLITE_IOERR)
+        return QString();
+    return error.message().trimmed();
+}
+
 QString failureText(const QString& whatFailed, const std::exception& e)
 {
     const auto* dbError = dynamic_cast<const Error*>(&e);
@@ -165,10 +159,11 @@ QString failureText(const QString& whatFailed, const std::exception& e)
     QStringList sentences;
     if (!whatFailed.isEmpty())
         sentences << whatFailed;
-    if (const QString plain = situationText(*dbError); !plain.isEmpty())
+    const QString plain = situationText(*dbError);
+    if (!plain.isEmpty())
         sentences << plain;
     QString text = sentences.join(QLatin1Char(' '));
-    const QString reason = QString::fromUtf8(e.what()).trimmed();
+    const QString reason = plain.isEmpty() ? dbError->message().trimmed() : reasonBesideCause(*dbError);
     if (!reason.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + QStringLiteral("Reason: ") + reason;
     return text;
@@ -184,70 +179,6 @@ QString folderFailureText(const QString& whatFailed, const QString& folder, cons
     if (!reason.trimmed().isEmpty())
         text += QStringLiteral("\n\nReason: ") + reason.trimmed();
     return text;
-}
-
-bool folderTakesFiles(const QString& folder)
-{
-    if (!QFileInfo(folder).isDir())
-        return false;
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
-    return probe.open();
-}
-
-void keepRunningAtFileSizeLimit()
-{
-#if defined(Q_OS_UNIX)
-    struct sigaction action = {};
-    action.sa_handler = noteSizeLimitRefusal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGXFSZ, &action, nullptr);
-#endif
-}
-
-FileSizeLimitWatch::FileSizeLimitWatch() : m_start(sizeLimitRefusals.load(std::memory_order_relaxed)) {}
-
-bool FileSizeLimitWatch::refused() const
-{
-    return sizeLimitRefusals.load(std::memory_order_relaxed) != m_start;
-}
-
-namespace {
-QString& runningProgram()
-{
-    static QString name = QStringLiteral("the program");
-    return name;
-}
-} // namespace
-
-qint64 fileSizeLimit()
-{
-#if defined(Q_OS_UNIX)
-    rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        return qint64(std::min<rlim_t>(limit.rlim_cur, rlim_t(std::numeric_limits<qint64>::max())));
-#endif
-    return -1;
-}
-
-void nameRunningProgram(const QString& name)
-{
-    runningProgram() = name;
-}
-
-QString fileSizeLimitText()
-{
-    return QStringLiteral("The file-size limit set for %1 was reached: start %1 without that limit (or with a larger "
-                          "one), then try again.")
-        .arg(runningProgram());
-}
-
-QString fullDiskText(const QString& folder, bool temporary)
-{
-    if (folder.isEmpty())
-        return QStringLiteral("The disk is full: free some space on it, then try again.");
-    return QStringLiteral("The disk of the %1 %2 is full: free some space on it, then try again.")
-        .arg(temporary ? QStringLiteral("temporary folder") : QStringLiteral("folder"), folder);
 }
 
 bool Error::isBusy() const
@@ -498,152 +429,6 @@ void printedWidth(sqlite3_context* ctx, int, sqlite3_value** values)
     }
 }
 
-// Every file SQLite opens is opened here, through the system's own, for two things. The system's
-// error number of the last of its calls that failed on this thread (a write, a cut, a sync, the
-// growth of the WAL's index) is kept at that moment, so that a failure is told by its own cause
-// (Error::of), never by a number another call left behind: SQLite records none for a commit
-// that fails. And SQLite's files of this system write at most 128 KB at a call, a longer write
-// cut short and taken for a full disk: a statement's undo held in memory is written to its
-// temporary file in one call once it outgrows what memory may hold, as is a temporary
-// database's journal, so those two kinds of file are written in pieces the system's take.
-sqlite3_vfs* systemFiles = nullptr;
-sqlite3_vfs piecedFiles;
-sqlite3_io_methods piecedMethods;
-
-// The system's error number of the last call on a file of SQLite's that failed on this thread;
-// 0 once read (failedCallError) or where none failed.
-thread_local int failedCall = 0;
-
-struct PiecedFile {
-    sqlite3_file base;
-    sqlite3_file* file; // the system's, right after
-    bool pieced;        // a statement's or a temporary database's journal
-};
-
-sqlite3_file* systemFile(sqlite3_file* f)
-{
-    return reinterpret_cast<PiecedFile*>(f)->file;
-}
-
-// `rc` of a call that writes, passed on; the system's error number kept when it failed.
-int noted(int rc)
-{
-    if (rc != SQLITE_OK)
-        failedCall = errno;
-    return rc;
-}
-
-int piecedWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
-{
-    sqlite3_file* file = systemFile(f);
-    if (!reinterpret_cast<PiecedFile*>(f)->pieced)
-        return noted(file->pMethods->xWrite(file, data, amount, offset));
-    constexpr int Piece = 64 * 1024;
-    for (int done = 0; done < amount;) {
-        const int piece = std::min(Piece, amount - done);
-        if (const int rc = file->pMethods->xWrite(file, static_cast<const char*>(data) + done, piece, offset + done);
-            rc != SQLITE_OK)
-            return noted(rc);
-        done += piece;
-    }
-    return SQLITE_OK;
-}
-
-int piecedOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
-{
-    auto* pieced = reinterpret_cast<PiecedFile*>(f);
-    pieced->file = reinterpret_cast<sqlite3_file*>(pieced + 1);
-    pieced->file->pMethods = nullptr;
-    pieced->pieced = flags & (SQLITE_OPEN_SUBJOURNAL | SQLITE_OPEN_TEMP_JOURNAL);
-    const int rc = systemFiles->xOpen(systemFiles, name, pieced->file, flags, outFlags);
-    // SQLite closes a file whose methods are set, even when its open failed.
-    pieced->base.pMethods = pieced->file->pMethods ? &piecedMethods : nullptr;
-    return rc;
-}
-
-void usePiecedFiles()
-{
-    systemFiles = sqlite3_vfs_find(nullptr);
-    if (!systemFiles)
-        return;
-    piecedMethods = {};
-    // The system's files answer the calls of the WAL's shared index and of mapped reads too.
-    piecedMethods.iVersion = 3;
-    piecedMethods.xClose = [](sqlite3_file* f) { return systemFile(f)->pMethods->xClose(systemFile(f)); };
-    piecedMethods.xRead = [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
-        return systemFile(f)->pMethods->xRead(systemFile(f), data, amount, offset);
-    };
-    piecedMethods.xWrite = piecedWrite;
-    piecedMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-        return noted(systemFile(f)->pMethods->xTruncate(systemFile(f), size));
-    };
-    piecedMethods.xSync = [](sqlite3_file* f, int how) {
-        return noted(systemFile(f)->pMethods->xSync(systemFile(f), how));
-    };
-    piecedMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
-        return systemFile(f)->pMethods->xFileSize(systemFile(f), size);
-    };
-    piecedMethods.xLock = [](sqlite3_file* f, int level) { return systemFile(f)->pMethods->xLock(systemFile(f), level); };
-    piecedMethods.xUnlock = [](sqlite3_file* f, int level) {
-        return systemFile(f)->pMethods->xUnlock(systemFile(f), level);
-    };
-    piecedMethods.xCheckReservedLock = [](sqlite3_file* f, int* held) {
-        return systemFile(f)->pMethods->xCheckReservedLock(systemFile(f), held);
-    };
-    piecedMethods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
-        return systemFile(f)->pMethods->xFileControl(systemFile(f), op, arg);
-    };
-    piecedMethods.xSectorSize = [](sqlite3_file* f) { return systemFile(f)->pMethods->xSectorSize(systemFile(f)); };
-    piecedMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
-        return systemFile(f)->pMethods->xDeviceCharacteristics(systemFile(f));
-    };
-    // Where the system's file has no such call (a version before it), SQLite is told so.
-    piecedMethods.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** at) {
-        const sqlite3_io_methods* m = systemFile(f)->pMethods;
-        if (m->iVersion < 2 || !m->xShmMap)
-            return SQLITE_IOERR_SHMMAP;
-        return noted(m->xShmMap(systemFile(f), region, size, extend, at));
-    };
-    piecedMethods.xShmLock = [](sqlite3_file* f, int offset, int n, int how) {
-        const sqlite3_io_methods* m = systemFile(f)->pMethods;
-        return m->iVersion < 2 || !m->xShmLock ? SQLITE_IOERR_SHMLOCK : m->xShmLock(systemFile(f), offset, n, how);
-    };
-    piecedMethods.xShmBarrier = [](sqlite3_file* f) {
-        const sqlite3_io_methods* m = systemFile(f)->pMethods;
-        if (m->iVersion >= 2 && m->xShmBarrier)
-            m->xShmBarrier(systemFile(f));
-    };
-    piecedMethods.xShmUnmap = [](sqlite3_file* f, int remove) {
-        const sqlite3_io_methods* m = systemFile(f)->pMethods;
-        return m->iVersion < 2 || !m->xShmUnmap ? SQLITE_OK : m->xShmUnmap(systemFile(f), remove);
-    };
-    piecedMethods.xFetch = [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** at) {
-        const sqlite3_io_methods* m = systemFile(f)->pMethods;
-        if (m->iVersion < 3 || !m->xFetch) {
-            *at = nullptr;
-            return SQLITE_OK;
-        }
-        return m->xFetch(systemFile(f), offset, amount, at);
-    };
-    piecedMethods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 offset, void* at) {
-        const sqlite3_io_methods* m = systemFile(f)->pMethods;
-        return m->iVersion < 3 || !m->xUnfetch ? SQLITE_OK : m->xUnfetch(systemFile(f), offset, at);
-    };
-    piecedFiles = *systemFiles;
-    piecedFiles.zName = "tarvo-pieced";
-    piecedFiles.szOsFile = int(sizeof(PiecedFile)) + systemFiles->szOsFile;
-    piecedFiles.pNext = nullptr;
-    piecedFiles.xOpen = piecedOpen;
-    sqlite3_vfs_register(&piecedFiles, 1);
-}
-
-// The system's error number of the last call on a file of SQLite's that failed on this thread,
-// read once.
-int failedCallError()
-{
-    return std::exchange(failedCall, 0);
-}
-
 } // namespace
 
 void startSqlite()
@@ -659,7 +444,7 @@ void startSqlite()
         // rebuilt at once, hundreds of megabytes) still goes to the temporary folder.
         sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, StatementJournalBytes);
         // Last: it starts SQLite, which takes no more settings then.
-        usePiecedFiles();
+        installSqliteFiles();
         return true;
     }();
     Q_UNUSED(started);

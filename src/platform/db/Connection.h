@@ -2,6 +2,8 @@
 // One open SQLite database file. Every statement takes bound parameters; nothing a user
 // types is ever spliced into SQL text.
 
+#include "platform/db/FolderCheck.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -32,10 +34,12 @@ class Error : public std::runtime_error {
 public:
     Error(const QString& message, int sqliteCode = 0, const QString& statement = {});
     // The failure `code` of the call just made on `db`, in the database's words (`message` when
-    // given), with what the system tells of it beside them: a write the file-size limit refused
-    // (the system's error SQLite recorded for that call), or a full disk that is the one of
-    // SQLite's temporary folder (another disk, with less room left). Made at once after the call.
+    // given), with its cause beside them as the system tells it (cause()). Made at once after the
+    // call.
     static Error of(sqlite3* db, int code, const QString& statement = {}, const QString& message = {});
+    // The same failure told in `message` (the database's reason with more of ours).
+    Error retold(const QString& message) const;
+    // SQLite's code, as SQLite gave it.
     int sqliteCode() const { return m_code; }
     // Another connection holds the lock that was needed (SQLITE_BUSY or SQLITE_LOCKED, after
     // the busy timeout).
@@ -47,28 +51,37 @@ public:
     // The statement that failed; empty when none. For logs, never for a user.
     const QString& statement() const { return m_statement; }
 
-    // What went wrong, as far as a user can act on it. TemporaryFolderFull: the disk that is
-    // full is the one of SQLite's temporary folder (temporaryFolder()); SizeLimit: the file-size
-    // limit set for the program refused a write.
-    enum class Situation { Full, TemporaryFolderFull, SizeLimit, Busy, ReadOnly, Damaged, CannotOpen, Other };
-    Situation situation() const;
-    // TemporaryFolderFull: the folder, as the system names it.
+    // Where the cause lies with the disk or the file, what the user can do about it: Full (SQLite's
+    // full disk, SQLITE_FULL, or an I/O error of a call that found no room; the disk of SQLite's
+    // temporary folder when temporaryFolder() names it), SizeLimit (the file-size limit set for
+    // the program refused the write of the call that failed); Other where it does not.
+    FileCause cause() const { return m_cause; }
+    // Full: SQLite's temporary folder, as the system names it, when that is the folder whose
+    // disk is full (another disk than the database's, with less room left); empty otherwise.
     const QString& temporaryFolder() const { return m_temporaryFolder; }
+
+    // The state of the database that stopped it, as far as a user can act on it.
+    enum class Situation { Busy, ReadOnly, Damaged, CannotOpen, Other };
+    Situation situation() const;
 
 private:
     int m_code;
     QString m_statement;
-    bool m_sizeLimit = false;
+    FileCause m_cause = FileCause::Other;
     QString m_temporaryFolder;
 };
 
 // A failure as a user reads it: `whatFailed` (our sentence, "The purchase bill could not be
-// saved."), the plain sentence of the situation when there is one ("The disk is full."), then
-// the database's reason, never the statement. Any other exception is one of ours, worded for
-// the user already: its own text alone.
+// saved."), the plain sentence of its cause or situation when there is one ("The disk is
+// full."), then the database's reason beside it (reasonBesideCause), never the statement. Any
+// other exception is one of ours, worded for the user already: its own text alone.
 QString failureText(const QString& whatFailed, const std::exception& e);
-// The plain sentence of the situation `error` met, with its way out; empty for Other.
+// The plain sentence of the cause `error` met, or else of its situation, with its way out; empty
+// where neither is known.
 QString situationText(const Error& error);
+// The database's reason as said after a cause already given: none for an I/O error, for which
+// SQLite says only "disk I/O error", which tells less than any cause named.
+QString reasonBesideCause(const Error& error);
 // A folder the program must write in but cannot (it cannot be made, or a file cannot be
 // written in it), worded as failureText words a database failure: `whatFailed`, the folder
 // with the way out, then the system's reason when there is one.
@@ -115,8 +128,9 @@ inline constexpr int StatementJournalBytes = 16 * 1024 * 1024;
 
 // Sets SQLite up as the program runs it, once, before it opens its first file (later only the
 // last holds): no count of the memory it holds, a statement's undo held in memory up to
-// StatementJournalBytes, and what outgrows that written to its temporary file in pieces the
-// system's files take. Every open of a database file calls it first.
+// StatementJournalBytes, and every file it opens through the program's layer (SqliteFiles.h),
+// which keeps the error number of a failed call and writes what outgrows that undo's memory in
+// pieces the system's files take. Every open of a database file calls it first.
 void startSqlite();
 
 // How much of the book's WAL a connection that writes lets gather before it copies it into

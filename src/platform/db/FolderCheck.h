@@ -1,10 +1,24 @@
 #pragma once
 // Whether the program can write in a folder, and whether a write failed on the file-size limit
-// set for it, asked of the system itself.
+// set for it, asked of the system itself; why a file could not be written, and the words for it.
 
 #include <QString>
 
 namespace db {
+
+// Why a file could not be written, sorted by what the user can do about it: the one sorting of
+// that cause, for a file the program writes itself (files::WriteFailure) and for one of SQLite's
+// (Error::cause).
+enum class FileCause {
+    Full,      // no room left on the disk of the folder written in
+    SizeLimit, // the file-size limit set for the program
+    Folder,    // the folder is missing or takes no file
+    Other,     // anything else: the system's reason tells
+};
+// The cause the system's error number of a failed write gives: the file-size limit (EFBIG), a
+// full disk (ENOSPC, and EDQUOT: a quota spent is a full disk to its user), else Other. Whether a
+// folder takes files is asked of the folder itself (folderTakesFiles).
+FileCause fileCauseOf(int systemError);
 
 // Whether a file can be made in `folder` now, found by making (and removing) one: its
 // permission bits do not tell, since root passes every such check, yet a system folder

@@ -20,12 +20,9 @@ namespace files {
 
 // Why a file could not be written, sorted by what the user can do about it.
 struct WriteFailure {
-    enum class Cause {
-        Full,      // no room left on the disk of `folder`
-        SizeLimit, // the file-size limit set for the program
-        Folder,    // `folder` is missing or takes no file
-        Other,     // anything else: `reason` tells
-    };
+    // Full: no room left on the disk of `folder`; Folder: `folder` is missing or takes no file;
+    // Other: `reason` tells.
+    using Cause = db::FileCause;
     Cause cause = Cause::Other;
     QString folder; // as the system names it
     QString reason; // the system's words; may be empty

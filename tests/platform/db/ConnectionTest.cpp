@@ -55,7 +55,7 @@ TEST_F(ConnectionTest, AFullBookIsToldByItsOwnCause)
 {
     const db::Error e = fullBookFailure(conn, EFBIG);
     EXPECT_EQ(e.sqliteCode(), SQLITE_FULL);
-    EXPECT_EQ(e.situation(), db::Error::Situation::Full);
+    EXPECT_EQ(e.cause(), db::FileCause::Full);
     EXPECT_EQ(db::situationText(e), QStringLiteral("The disk is full: free some space on it, then try again."));
 }
 
@@ -77,11 +77,11 @@ class WritePastTheLimitIsToldByItsOwnCause : public DbFixture {
         const db::Error refused = db::Error::of(conn.handle(), rc);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
         EXPECT_EQ(rc & 0xff, SQLITE_IOERR) << rc;
-        EXPECT_EQ(refused.situation(), db::Error::Situation::SizeLimit);
+        EXPECT_EQ(refused.cause(), db::FileCause::SizeLimit);
         EXPECT_EQ(db::situationText(refused), db::fileSizeLimitText());
 
         const db::Error full = fullBookFailure(conn, 0);
-        EXPECT_EQ(full.situation(), db::Error::Situation::Full);
+        EXPECT_EQ(full.cause(), db::FileCause::Full);
     }
 };
 const bool writePastTheLimit =

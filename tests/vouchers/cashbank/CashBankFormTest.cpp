@@ -1199,7 +1199,7 @@ class ReceiptPastTheFileSizeLimit : public CashBankTest {
         EXPECT_EQ(svc.lastMessage().text,
                   QStringLiteral("The customer receipt could not be saved. The file-size limit set for the program "
                                  "was reached: start the program without that limit (or with a larger one), then "
-                                 "try again.\n\nReason: disk I/O error"));
+                                 "try again."));
         // What was typed stays, ready to save again.
         EXPECT_TRUE(f->AddMode);
         EXPECT_EQ(f->DocNo->text(), QStringLiteral("1"));

@@ -314,7 +314,8 @@ class ChallanWithTheTemporaryFolderFull : public OrderTest {
             db.conn().execute(QStringLiteral("UPDATE Bulk SET Body = zeroblob(3001)"));
             ADD_FAILURE() << "the statement needed no room in the temporary folder";
         } catch (const db::Error& e) {
-            EXPECT_EQ(e.situation(), db::Error::Situation::TemporaryFolderFull);
+            EXPECT_EQ(e.cause(), db::FileCause::Full);
+            EXPECT_EQ(e.temporaryFolder(), QDir::toNativeSeparators(temporary));
             EXPECT_EQ(db::failureText(QStringLiteral("The rows could not be written."), e),
                       QStringLiteral("The rows could not be written. The disk of the temporary folder %1 is full: free "
                                      "some space on it, then try again.\n\nReason: database or disk is full")

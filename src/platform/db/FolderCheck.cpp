@@ -1,0 +1,108 @@
+#include "platform/db/FolderCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <limits>
+
+#if defined(Q_OS_UNIX)
+#include <signal.h>
+#include <sys/resource.h>
+#endif
+
+namespace db {
+
+namespace {
+
+// Writes the file-size limit refused, in the whole program: a handler may touch nothing else.
+std::atomic<unsigned> sizeLimitRefusals{0};
+
+extern "C" void noteSizeLimitRefusal(int)
+{
+    sizeLimitRefusals.fetch_add(1, std::memory_order_relaxed);
+}
+
+QString& runningProgram()
+{
+    static QString name = QStringLiteral("the program");
+    return name;
+}
+
+} // namespace
+
+FileCause fileCauseOf(int systemError)
+{
+    switch (systemError) {
+    case EFBIG:
+        return FileCause::SizeLimit;
+    case ENOSPC:
+#if defined(EDQUOT)
+    case EDQUOT:
+#endif
+        return FileCause::Full;
+    default:
+        return FileCause::Other;
+    }
+}
+
+bool folderTakesFiles(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+    return probe.open();
+}
+
+void keepRunningAtFileSizeLimit()
+{
+#if defined(Q_OS_UNIX)
+    struct sigaction action = {};
+    action.sa_handler = noteSizeLimitRefusal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+#endif
+}
+
+FileSizeLimitWatch::FileSizeLimitWatch() : m_start(sizeLimitRefusals.load(std::memory_order_relaxed)) {}
+
+bool FileSizeLimitWatch::refused() const
+{
+    return sizeLimitRefusals.load(std::memory_order_relaxed) != m_start;
+}
+
+qint64 fileSizeLimit()
+{
+#if defined(Q_OS_UNIX)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return qint64(std::min<rlim_t>(limit.rlim_cur, rlim_t(std::numeric_limits<qint64>::max())));
+#endif
+    return -1;
+}
+
+void nameRunningProgram(const QString& name)
+{
+    runningProgram() = name;
+}
+
+QString fileSizeLimitText()
+{
+    return QStringLiteral("The file-size limit set for %1 was reached: start %1 without that limit (or with a larger "
+                          "one), then try again.")
+        .arg(runningProgram());
+}
+
+QString fullDiskText(const QString& folder, bool temporary)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("The disk is full: free some space on it, then try again.");
+    return QStringLiteral("The disk of the %1 %2 is full: free some space on it, then try again.")
+        .arg(temporary ? QStringLiteral("temporary folder") : QStringLiteral("folder"), folder);
+}
+
+} // namespace db
