@@ -101,11 +101,8 @@ WriteFailure WriteFailure::ofSystemError(int systemError, const QString& folder,
     if (systemError != 0)
         f.reason = systemWords(systemError);
     // A write cut short at the limit may have left another error number behind it.
-    if (systemError == EFBIG || limit.refused())
-        f.cause = Cause::SizeLimit;
-    else if (systemError == ENOSPC || systemError == EDQUOT)
-        f.cause = Cause::Full;
-    else if (!db::folderTakesFiles(folder))
+    f.cause = limit.refused() ? Cause::SizeLimit : db::fileCauseOf(systemError);
+    if (f.cause == Cause::Other && !db::folderTakesFiles(folder))
         f.cause = Cause::Folder;
     return f;
 }
