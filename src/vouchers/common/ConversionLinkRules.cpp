@@ -222,19 +222,48 @@ struct Branch {
     std::vector<Branch> next;
 };
 
+// What is said of each document stays with it: the documents with conversions of their own come
+// after the others of their verb, and the verb holding one after the other verbs, so that a
+// ", which …" clause runs to the end of the sentence; a clause something else follows is closed
+// in brackets. Else "Delivery Challan No. 3, which was converted to Sale Invoice No. 7 and to Sale
+// Invoice No. 5" would hang on the challan what was made from the order.
 QString branchesText(const std::vector<Branch>& level)
 {
-    QStringList groups;
+    struct Group {
+        const Verb* verb;
+        std::vector<const Branch*> items;
+        bool said = false; // one of its items has a clause of its own
+    };
+    std::vector<Group> groups;
     for (const Verb& v : Verbs) {
-        QStringList items;
+        Group g{&v, {}};
         for (const Branch& b : level)
             if (b.step.how == v.how)
-                items << documentCaption(b.step.tranType, b.step.docNo) +
-                             (b.next.empty() ? QString() : QStringLiteral(", which ") + branchesText(b.next));
-        if (!items.isEmpty())
-            groups << QLatin1String(v.words) + items.join(QLatin1String(v.joiner));
+                g.items.push_back(&b);
+        if (g.items.empty())
+            continue;
+        std::stable_partition(g.items.begin(), g.items.end(), [](const Branch* b) { return b->next.empty(); });
+        g.said = !g.items.back()->next.empty();
+        groups.push_back(std::move(g));
     }
-    return groups.join(QStringLiteral(" and "));
+    std::stable_partition(groups.begin(), groups.end(), [](const Group& g) { return !g.said; });
+    QStringList out;
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+        const Group& g = groups[gi];
+        QStringList items;
+        for (std::size_t i = 0; i < g.items.size(); ++i) {
+            const Branch& b = *g.items[i];
+            QString item = documentCaption(b.step.tranType, b.step.docNo);
+            if (!b.next.empty()) {
+                const bool last = gi + 1 == groups.size() && i + 1 == g.items.size();
+                item += last ? QStringLiteral(", which ") + branchesText(b.next)
+                             : QStringLiteral(" (which ") + branchesText(b.next) + u')';
+            }
+            items << item;
+        }
+        out << QLatin1String(g.verb->words) + items.join(QLatin1String(g.verb->joiner));
+    }
+    return out.join(QStringLiteral(" and "));
 }
 
 const appdb::ConversionColumns* conversionBetween(int source, int target)
