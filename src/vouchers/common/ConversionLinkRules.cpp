@@ -226,8 +226,9 @@ struct Branch {
 // after the others of their verb, and the verb holding one after the other verbs, so that a
 // ", which …" clause runs to the end of the sentence; a clause something else follows is closed
 // in brackets. Else "Delivery Challan No. 3, which was converted to Sale Invoice No. 7 and to Sale
-// Invoice No. 5" would hang on the challan what was made from the order.
-QString branchesText(const std::vector<Branch>& level)
+// Invoice No. 5" would hang on the challan what was made from the order. `followed`: the sentence
+// goes on after these words.
+QString branchesText(const std::vector<Branch>& level, bool followed = false)
 {
     struct Group {
         const Verb* verb;
@@ -255,7 +256,7 @@ QString branchesText(const std::vector<Branch>& level)
             const Branch& b = *g.items[i];
             QString item = documentCaption(b.step.tranType, b.step.docNo);
             if (!b.next.empty()) {
-                const bool last = gi + 1 == groups.size() && i + 1 == g.items.size();
+                const bool last = !followed && gi + 1 == groups.size() && i + 1 == g.items.size();
                 item += last ? QStringLiteral(", which ") + branchesText(b.next)
                              : QStringLiteral(" (which ") + branchesText(b.next) + u')';
             }
@@ -423,10 +424,13 @@ namespace {
 // A message names the first few; a standing order delivered hundreds of times says how many.
 constexpr std::size_t MostNamed = 10;
 
-QString namedText(const std::vector<ConversionPath>& paths)
+QString treeText(const std::vector<ConversionPath>& paths, bool followed);
+
+// The first few named; `followed`: the sentence goes on to count the others.
+QString namedText(const std::vector<ConversionPath>& paths, bool followed = false)
 {
     const std::size_t named = std::min(paths.size(), MostNamed);
-    return relationText(std::vector<ConversionPath>(paths.begin(), paths.begin() + std::ptrdiff_t(named)));
+    return treeText(std::vector<ConversionPath>(paths.begin(), paths.begin() + std::ptrdiff_t(named)), followed);
 }
 
 // How many others the paths beyond the named ones count: "goes with 392 other documents"; empty
@@ -459,16 +463,17 @@ QString uncountedText(const std::vector<ConversionPath>& paths, const QString& v
 
 QString relationText(const std::vector<ConversionPath>& paths, bool cut)
 {
-    return joined(namedText(paths), cut ? uncountedText(paths) : countedText(paths));
+    const QString others = cut ? uncountedText(paths) : countedText(paths);
+    return joined(namedText(paths, !others.isEmpty()), others);
 }
 
 QString relationTextMeanwhile(const std::vector<ConversionPath>& paths, bool cut)
 {
     const QString meanwhile = QStringLiteral(" meanwhile elsewhere");
     if (!cut)
-        return joined(namedText(paths), countedText(paths)) + meanwhile;
+        return joined(namedText(paths, !countedText(paths).isEmpty()), countedText(paths)) + meanwhile;
     // What was written meanwhile comes first; that the search could not read it all after.
-    const QString named = namedText(paths);
+    const QString named = namedText(paths, true);
     if (named.isEmpty())
         return uncountedText(paths, QStringLiteral("came to go"), meanwhile);
     return named + meanwhile + QStringLiteral(", and ") + uncountedText(paths);
@@ -485,6 +490,13 @@ std::vector<qint64> pathEnds(const std::vector<ConversionPath>& paths)
 
 QString relationText(const std::vector<ConversionPath>& paths)
 {
+    return treeText(paths, false);
+}
+
+namespace {
+
+QString treeText(const std::vector<ConversionPath>& paths, bool followed)
+{
     // The paths as a tree, so that a document on the way to two is named once.
     std::vector<Branch> roots;
     for (const ConversionPath& p : paths) {
@@ -499,8 +511,10 @@ QString relationText(const std::vector<ConversionPath>& paths)
             level = &it->next;
         }
     }
-    return branchesText(roots);
+    return branchesText(roots, followed);
 }
+
+} // namespace
 
 void linkConversion(db::Connection& conn, qint64 source, qint64 target)
 {
