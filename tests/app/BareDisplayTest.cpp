@@ -1272,7 +1272,7 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
 // on shows the new document in front, the keyboard in its first box typing on at the end,
 // nothing selected. One that does not (its question answered No or Esc; Yes refused by a book
 // another program holds; Yes stopped because another copy converted the source while the
-// question waited; the question about the target window's typing not saved answered No) leaves
+// question waited, or at the conversion's tick; the question about the target window's typing not saved answered No) leaves
 // the source in front and the keyboard where Convert was pressed, as it was left: remarks with
 // the cursor mid-text, a grid cell's editor open again with its text and cursor, the button
 // itself pressed by Space. Each row types a key at once and says where it landed, and what the
@@ -1328,10 +1328,12 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
     // editor open (clicked from), the button itself (pressed by Space).
     enum class Where { RemarksMidText, CellEditor, ButtonBySpace };
     // How the conversion ends: goes on; Yes refused by a book another program holds; Yes after
-    // another copy converted the source while the question waited; Yes with the target window
+    // another copy converted the source while the question waited; Yes refused at the
+    // conversion's tick, another copy having converted the saved source meanwhile; Yes with the
+    // target window
     // holding typing not saved, whose own question is answered Yes (let go) or No (kept); the
     // question answered No or Esc.
-    enum class End { Yes, YesLocked, YesMeanwhile, YesOverTyping, YesKeepTyping, No, Escape };
+    enum class End { Yes, YesLocked, YesMeanwhile, YesRefusedAtTick, YesOverTyping, YesKeepTyping, No, Escape };
     struct Case {
         const Route* route;
         Source source;
@@ -1339,8 +1341,8 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
         End end;
     };
     const Route* routes[] = {&challanToInvoice, &orderToInvoice, &orderToChallan, &invoiceToChallan, &orderToBill};
-    const End ends[] = {End::Yes, End::YesLocked, End::YesMeanwhile, End::YesOverTyping, End::YesKeepTyping,
-                        End::No, End::Escape};
+    const End ends[] = {End::Yes,           End::YesLocked,     End::YesMeanwhile, End::YesRefusedAtTick,
+                        End::YesOverTyping, End::YesKeepTyping, End::No,           End::Escape};
     // Every route, end and place; the source saved before (its question before its save) or new
     // (its question after its save) in turn. The question waited on by another copy is one
     // asked before the save.
@@ -1385,8 +1387,14 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
         return f;
     };
     const auto editorOf = [](EntryForm* f) { return fixtures::openCellEditor(f->Grid); };
-    const char* endName[] = {"Yes",     "Yes refused by a locked book", "Yes after a conversion elsewhere",
-                             "Yes, the target's typing let go", "Yes, the target's typing kept", "No", "Esc"};
+    const char* endName[] = {"Yes",
+                             "Yes refused by a locked book",
+                             "Yes after a conversion elsewhere",
+                             "Yes refused at the tick",
+                             "Yes, the target's typing let go",
+                             "Yes, the target's typing kept",
+                             "No",
+                             "Esc"};
     const char* whereName[] = {"remarks mid-text", "a cell's editor open", "Space on the button"};
     db::Connection other(db.path());
 
@@ -1533,8 +1541,14 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
                             && !r.timer(form).isArmed());
                 }, 2 * WaitMs))
                 return;
-            if (r.timer(form).isArmed())
-                r.timer(form).fireNow();
+            if (!r.timer(form).isArmed())
+                return;
+            if (c.end == End::YesRefusedAtTick)
+                meanwhile = vouchers::convertDocument(other, route, form->LastSavedTranNo, session, now,
+                                                      vouchers::pathEnds(vouchers::relatedDocuments(
+                                                          other, form->LastSavedTranNo, vouchers::convertAgainKinds(route))))
+                                .tranNo;
+            r.timer(form).fireNow();
         };
         const auto press = [&] {
             if (c.where == Where::ButtonBySpace)
@@ -1543,7 +1557,7 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
                 Keyboard::click(button, button->rect().center());
         };
         QStringList said;
-        const int count = int(expected.size()) + (locked ? 1 : 0);
+        const int count = int(expected.size()) + (locked || c.end == End::YesRefusedAtTick ? 1 : 0);
         const std::string fault = messagesBy(form, press, count, said, answer, tick);
         if (locked) {
             main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 5000"));
@@ -1554,6 +1568,9 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
             expected << QStringLiteral("The %1 could not be saved. Another program is writing to the database; try "
                                        "again.\n\nReason: database is locked")
                             .arg(route.sourceName);
+        if (c.end == End::YesRefusedAtTick)
+            expected << QStringLiteral("This %1 was converted to %2 No. %3 meanwhile elsewhere.")
+                            .arg(route.sourceName, caption, serial(meanwhile));
         EXPECT_EQ(said, expected);
         // Stopped by what the other copy's conversion changed of the source as shown: said under
         // the grid, nothing written.
