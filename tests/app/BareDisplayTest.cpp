@@ -9,6 +9,7 @@
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CellRefusals.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/Service.h"
 #include "platform/text/Money.h"
@@ -50,6 +51,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -134,6 +136,7 @@ public:
             {QStringLiteral("Tab"), Qt::Key_Tab},       {QStringLiteral("F4"), Qt::Key_F4},
             {QStringLiteral("alt"), Qt::Key_Alt},       {QStringLiteral("Home"), Qt::Key_Home},
             {QStringLiteral("space"), Qt::Key_Space},   {QStringLiteral("End"), Qt::Key_End},
+            {QStringLiteral("BackSpace"), Qt::Key_Backspace},
         };
         const Qt::Key k = named.value(name, Qt::Key(name.toUpper().at(0).unicode()));
         QWindow* window = QGuiApplication::focusWindow();
@@ -832,7 +835,8 @@ TEST_F(BareDisplayTest, ABoxOverAQuestionDoesNotTakeTheKeyboardBack)
 namespace {
 
 // A door that takes the keyboard for a moment, and the control it is taken from.
-enum class Door { None, AltLetter, MenuClick, AltTap, Report, CtrlTab, SaveRefused, BookLocked, ExitAnsweredNo };
+enum class Door { None, AltLetter, MenuClick, AltTap, Report, CtrlTab, SaveRefused, BookLocked, SaveClickedLocked,
+                  ExitAnsweredNo };
 enum class Control { ItemCode, Quantity, HalfDate, SelectedAmount, RemarksMidText, RemarksBackwards };
 
 // What a box shows of its typing: its text, cursor and selection.
@@ -1080,6 +1084,7 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         {Door::CtrlTab, "Ctrl+Tab away and back"},
         {Door::SaveRefused, "Ctrl+S refused by the book, its message closed by Enter"},
         {Door::BookLocked, "Ctrl+S with the book locked by another program, its message closed by Enter"},
+        {Door::SaveClickedLocked, "a click on Save with the book locked by another program, its message closed by Enter"},
         {Door::ExitAnsweredNo, "Alt+F4, \"Discard the changes?\" answered No by Enter"},
     };
     auto* sales = main->findChild<QMenu*>(QStringLiteral("SalMod"));
@@ -1096,11 +1101,13 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         }
         return !QApplication::activePopupWidget();
     };
-    // Ctrl+S answered by the real message, whose text is given; nothing written.
-    const auto refusedSave = [&](EntryForm* form, const QString& expected) -> std::string {
+    // Ctrl+S (or `act`, a click on Save) answered by the real message, whose text is given; nothing written.
+    const auto refusedSave = [&](EntryForm* form, const QString& expected,
+                                 const std::function<void()>& act = {}) -> std::string {
         const qint64 docs = documents();
         QStringList said;
-        if (const std::string fault = messagesBy(form, QStringLiteral("ctrl+s"), 1, said); !fault.empty())
+        const std::string fault = act ? messagesBy(form, act, 1, said) : messagesBy(form, QStringLiteral("ctrl+s"), 1, said);
+        if (!fault.empty())
             return fault;
         if (said != QStringList{expected})
             return "the message said \"" + said.join(u'|').toStdString() + "\"";
@@ -1166,14 +1173,21 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
             main->KLVXconn.executeScript(QStringLiteral("DROP TRIGGER temp.RefusedLine"));
             return fault;
         }
-        case Door::BookLocked: {
+        case Door::BookLocked:
+        case Door::SaveClickedLocked: {
             db::Connection other(db.path());
-            other.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+            other.executeScript(door == Door::BookLocked ? QStringLiteral("BEGIN IMMEDIATE")
+                                                         : QStringLiteral("BEGIN EXCLUSIVE"));
             // Not the user's patience: the wait for a lock that is not let go.
             main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 50"));
+            std::function<void()> click;
+            if (door == Door::SaveClickedLocked)
+                click = [form] { Keyboard::click(form->SaveBttn, form->SaveBttn->rect().center()); };
             const std::string fault = refusedSave(
-                form, QStringLiteral("The sale invoice could not be saved. Another program is writing to the database; "
-                                     "try again.\n\nReason: database is locked"));
+                form,
+                QStringLiteral("The sale invoice could not be saved. Another program is writing to the database; "
+                               "try again.\n\nReason: database is locked"),
+                click);
             main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 5000"));
             other.executeScript(QStringLiteral("ROLLBACK"));
             return fault;
@@ -1190,7 +1204,8 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
         return {};
     };
     const auto through = [](Door door, const ControlCase& c) {
-        return !(door == Door::SaveRefused || door == Door::BookLocked) || c.saveLeavesIt;
+        return !(door == Door::SaveRefused || door == Door::BookLocked || door == Door::SaveClickedLocked)
+            || c.saveLeavesIt;
     };
 
     for (const ControlCase& c : controls) {
@@ -1253,19 +1268,20 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
     }
 }
 
-// A conversion that does not go on (its question answered No or Esc, or Yes refused because
-// another copy of the program converted the source meanwhile) gives the keyboard back where it
-// was as Convert was pressed: to the remarks a click on Convert left, as they were left, or to
-// the Convert button pressed by Space; the source stays in front. One that goes on opens the new
-// document's window in front, the keyboard in its first box. On every route, with the question
-// asked before the save (a saved source converted once already) and after it (a new one that a
-// document typed by hand names).
+// After Convert the keyboard is in one of two places, whatever ended it. A conversion that goes
+// on shows the new document in front, the keyboard in its first box typing on at the end,
+// nothing selected. One that does not (its question answered No or Esc; Yes refused by a book
+// another program holds; Yes stopped because another copy converted the source while the
+// question waited, or at the conversion's tick; the question about the target window's typing not saved answered No) leaves
+// the source in front and the keyboard where Convert was pressed, as it was left: remarks with
+// the cursor mid-text, a grid cell's editor open again with its text and cursor, the button
+// itself pressed by Space. Each row types a key at once and says where it landed, and what the
+// book holds. Every route, end and place, with the question asked before the save (a saved
+// source converted once already) and after it (a new one that a document typed by hand names).
 TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
 {
     using vouchers::EntryForm;
     enum class Source { New, Saved };
-    enum class Press { ClickFromRemarks, SpaceOnButton };
-    enum class Answer { No, Escape, YesRefused, Yes };
     struct Route {
         const char* name;
         const char* sourceWindow;
@@ -1308,34 +1324,42 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
         [](EntryForm* f) { return static_cast<PurchaseOrders*>(f)->ConvertBttn3; },
         [](EntryForm* f) -> ui::DeferredTimer& { return static_cast<PurchaseOrders*>(f)->ConvertTimer2; },
         [&](EntryForm* t, EntryForm* s) { typeSerial(t->D2, s); }};
+    // Where the keyboard is as Convert is pressed: a box mid-text (clicked from), a grid cell's
+    // editor open (clicked from), the button itself (pressed by Space).
+    enum class Where { RemarksMidText, CellEditor, ButtonBySpace };
+    // How the conversion ends: goes on; Yes refused by a book another program holds; Yes after
+    // another copy converted the source while the question waited; Yes refused at the
+    // conversion's tick, another copy having converted the saved source meanwhile; Yes with the
+    // target window
+    // holding typing not saved, whose own question is answered Yes (let go) or No (kept); the
+    // question answered No or Esc.
+    enum class End { Yes, YesLocked, YesMeanwhile, YesRefusedAtTick, YesOverTyping, YesKeepTyping, No, Escape };
     struct Case {
-        const Route& route;
+        const Route* route;
         Source source;
-        Press press;
-        Answer answer;
+        Where where;
+        End end;
     };
-    const Case cases[] = {
-        {challanToInvoice, Source::New, Press::ClickFromRemarks, Answer::No},
-        {challanToInvoice, Source::New, Press::ClickFromRemarks, Answer::YesRefused},
-        {challanToInvoice, Source::Saved, Press::SpaceOnButton, Answer::Escape},
-        {challanToInvoice, Source::Saved, Press::SpaceOnButton, Answer::Yes},
-        {orderToInvoice, Source::Saved, Press::ClickFromRemarks, Answer::No},
-        {orderToInvoice, Source::New, Press::SpaceOnButton, Answer::YesRefused},
-        {orderToInvoice, Source::New, Press::ClickFromRemarks, Answer::Escape},
-        {orderToInvoice, Source::Saved, Press::ClickFromRemarks, Answer::Yes},
-        {orderToChallan, Source::New, Press::SpaceOnButton, Answer::No},
-        {orderToChallan, Source::Saved, Press::ClickFromRemarks, Answer::YesRefused},
-        {orderToChallan, Source::Saved, Press::ClickFromRemarks, Answer::Escape},
-        {orderToChallan, Source::New, Press::ClickFromRemarks, Answer::Yes},
-        {invoiceToChallan, Source::Saved, Press::SpaceOnButton, Answer::No},
-        {invoiceToChallan, Source::New, Press::ClickFromRemarks, Answer::YesRefused},
-        {invoiceToChallan, Source::New, Press::SpaceOnButton, Answer::Escape},
-        {invoiceToChallan, Source::Saved, Press::ClickFromRemarks, Answer::Yes},
-        {orderToBill, Source::New, Press::ClickFromRemarks, Answer::No},
-        {orderToBill, Source::Saved, Press::SpaceOnButton, Answer::YesRefused},
-        {orderToBill, Source::Saved, Press::ClickFromRemarks, Answer::Escape},
-        {orderToBill, Source::New, Press::SpaceOnButton, Answer::Yes},
-    };
+    const Route* routes[] = {&challanToInvoice, &orderToInvoice, &orderToChallan, &invoiceToChallan, &orderToBill};
+    const End ends[] = {End::Yes,           End::YesLocked,     End::YesMeanwhile, End::YesRefusedAtTick,
+                        End::YesOverTyping, End::YesKeepTyping, End::No,           End::Escape};
+    // Every route, end and place; the source saved before (its question before its save) or new
+    // (its question after its save) in turn. The question waited on by another copy is one
+    // asked before the save.
+    std::vector<Case> cases;
+    for (std::size_t r = 0; r < std::size(routes); ++r)
+        for (std::size_t e = 0; e < std::size(ends); ++e)
+            for (const Where where : {Where::RemarksMidText, Where::CellEditor}) {
+                const bool fresh = (r + e + std::size_t(where)) % 2 == 1 && ends[e] != End::YesMeanwhile;
+                cases.push_back({routes[r], fresh ? Source::New : Source::Saved, where, ends[e]});
+            }
+    // The button pressed by a key keeps the keyboard, on a few of them.
+    cases.push_back({&challanToInvoice, Source::Saved, Where::ButtonBySpace, End::Escape});
+    cases.push_back({&orderToInvoice, Source::New, Where::ButtonBySpace, End::YesLocked});
+    cases.push_back({&orderToChallan, Source::Saved, Where::ButtonBySpace, End::YesMeanwhile});
+    cases.push_back({&invoiceToChallan, Source::Saved, Where::ButtonBySpace, End::No});
+    cases.push_back({&orderToBill, Source::New, Where::ButtonBySpace, End::YesKeepTyping});
+
     const vouchers::SessionValues session{main->FYID,     main->FYStart,         main->FYEnd,
                                           main->KLVXUser, main->CurrencySymbol, qint64(main->SLocation)};
     const QDateTime now(db.today(), QTime(12, 0));
@@ -1362,15 +1386,26 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
             fixtures::typeOver(f->D1, QStringLiteral("CO-%1").arg(++references));
         return f;
     };
+    const auto editorOf = [](EntryForm* f) { return fixtures::openCellEditor(f->Grid); };
+    const char* endName[] = {"Yes",
+                             "Yes refused by a locked book",
+                             "Yes after a conversion elsewhere",
+                             "Yes refused at the tick",
+                             "Yes, the target's typing let go",
+                             "Yes, the target's typing kept",
+                             "No",
+                             "Esc"};
+    const char* whereName[] = {"remarks mid-text", "a cell's editor open", "Space on the button"};
+    db::Connection other(db.path());
 
     for (const Case& c : cases) {
-        const Route& r = c.route;
-        const char* answerName[] = {"No", "Esc", "Yes refused", "Yes"};
-        SCOPED_TRACE(std::string(r.name) + (c.source == Source::New ? ", new" : ", saved")
-                     + (c.press == Press::ClickFromRemarks ? ", clicked from remarks, " : ", Space on the button, ")
-                     + answerName[int(c.answer)]);
+        const Route& r = *c.route;
+        const std::string rowName = std::string(r.name) + (c.source == Source::New ? ", new, " : ", saved, ")
+            + whereName[int(c.where)] + ", " + endName[int(c.end)];
+        SCOPED_TRACE(rowName);
         const vouchers::ConversionRoute& route = r.route();
         const int targetKind = route.target->tranType;
+        const int sourceKind = route.source->tranType;
         svc.setSafeAnswers(false);
         svc.clearRecords();
         // The source, and the document its question names.
@@ -1394,72 +1429,168 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
             r.naming(named, form);
             ASSERT_TRUE(named->SaveRecord());
             namedBy = named->LastSavedTranNo;
+            named->NewRecord();
             relation = QStringLiteral("is named by");
-            ASSERT_EQ(main->windows().open(QString::fromLatin1(r.sourceWindow)), form);
         }
+        // A new source not saved in the end leaves its serial to the next row's: the document
+        // that named it names no other once the row is done.
+        const auto cancelNamed = qScopeGuard([&, fresh = c.source == Source::New, namedBy] {
+            if (fresh)
+                db.conn().execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {namedBy});
+        });
+        // The target window holding typing not saved: the document the question named, shown
+        // there with its remarks typed over.
+        const bool overTyping = c.end == End::YesOverTyping || c.end == End::YesKeepTyping;
+        EntryForm* holder = nullptr;
+        if (overTyping) {
+            holder = vouchers::ledgerRefHandOver(*main, QString::fromLatin1(r.targetWindow), namedBy);
+            ASSERT_TRUE(holder && holder->shownDocument() && holder->shownDocument()->tranNo == namedBy);
+            holder->Desc->setText(QStringLiteral("typed there"));
+            ASSERT_TRUE(holder->documentChanged());
+        }
+        ASSERT_EQ(main->windows().open(QString::fromLatin1(r.sourceWindow)), form);
         QCoreApplication::processEvents();
         QPushButton* button = r.button(form);
         ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
         form->Desc->setText(QStringLiteral("hello world"));
+        // The control that holds the keyboard, and its text box: a cell's editor is opened again
+        // after the click closed it, so it is looked for anew.
         QPointer<QWidget> held;
-        QLineEdit* box = nullptr;
-        if (c.press == Press::ClickFromRemarks) {
+        std::function<QLineEdit*()> box = [] { return static_cast<QLineEdit*>(nullptr); };
+        switch (c.where) {
+        case Where::RemarksMidText:
             form->Desc->setFocus(Qt::OtherFocusReason);
             form->Desc->setCursorPosition(5);
             held = form->Desc;
-            box = form->Desc;
-        } else {
+            box = [form] { return form->Desc; };
+            break;
+        case Where::CellEditor: {
+            form->Grid->setFocus();
+            form->Grid->setCurrentIndex(form->Grid->model()->index(0, vouchers::CrtnCol));
+            QTest::keyClick(form->Grid, Qt::Key_F2);
+            QLineEdit* editor = editorOf(form);
+            ASSERT_TRUE(editor);
+            editor->setCursorPosition(0);
+            held = editor;
+            box = [&, form] { return editorOf(form); };
+            break;
+        }
+        case Where::ButtonBySpace:
             button->setFocus(Qt::TabFocusReason);
             held = button;
+            break;
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return held->hasFocus() && (!onX() || hasKeyboard(main.get())); }, WaitMs));
-        const std::string before = boxState(box);
+        const std::string before = boxState(box());
         const qint64 targets = ofKind(targetKind);
+        const qint64 sources = ofKind(sourceKind);
+        const qint64 sourceKey = form->shownDocument() ? form->shownDocument()->tranNo : 0;
 
-        // The press, the question answered, and what follows.
-        db::Connection other(db.path());
+        // The press, the questions answered, and what follows.
+        const bool locked = c.end == End::YesLocked;
+        const auto lock = [&] {
+            other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+            // Not the user's patience: the wait for a lock that is not let go.
+            main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 50"));
+        };
+        if (locked && c.source == Source::New)
+            lock(); // no question before the save
+        // What is said, in order.
+        const QString caption = QString::fromLatin1(r.targetCaption);
+        const QString again = QStringLiteral("This %1 %2 %3 No. %4. Convert it again?")
+                                  .arg(route.sourceName, relation, caption, serial(namedBy));
+        // A saved source is asked about first, then about the target's typing; a new one about
+        // the target's typing, then, once saved, about what names it.
+        QStringList expected;
+        if (c.source == Source::Saved)
+            expected << again;
+        if (overTyping)
+            expected << QStringLiteral("The %1 window shows %2 No. %3 with changes not saved. The converted document is "
+                                       "to be shown there instead. Discard the changes and convert?")
+                            .arg(holder->windowTitle(), caption, serial(namedBy));
+        if (c.source == Source::New && !locked && c.end != End::YesKeepTyping)
+            expected << again;
         qint64 meanwhile = 0;
+        int answers = 0;
         const auto answer = [&](QMessageBox* m) -> QString {
+            ++answers;
+            if (m->text().endsWith(QLatin1String("and convert?")))
+                return c.end == End::YesKeepTyping ? QStringLiteral("alt+n") : QStringLiteral("alt+y");
             if (!m->text().endsWith(QLatin1String("Convert it again?")))
                 return QStringLiteral("Return");
-            return c.answer == Answer::No           ? QStringLiteral("alt+n")
-                : c.answer == Answer::Escape ? QStringLiteral("Escape")
-                                             : QStringLiteral("alt+y");
+            if (c.end == End::No)
+                return QStringLiteral("alt+n");
+            if (c.end == End::Escape)
+                return QStringLiteral("Escape");
+            if (locked && c.source == Source::Saved)
+                lock();
+            if (c.end == End::YesMeanwhile && !meanwhile)
+                meanwhile = vouchers::convertDocument(other, route, sourceKey, session, now,
+                                                      vouchers::pathEnds(vouchers::relatedDocuments(
+                                                          other, sourceKey, vouchers::convertAgainKinds(route))))
+                                .tranNo;
+            return QStringLiteral("alt+y");
         };
-        // The conversion's own tick, once the question is answered, the source saved and the main
-        // window has the keyboard again, as it has within the second the tick waits. Another
-        // copy of the program converts the source meanwhile, where the row says so.
-        const bool refused = c.answer == Answer::YesRefused;
+        // The conversion's own tick, once the source is saved and the main window has the
+        // keyboard again, as it has within the second the tick waits; none once every question
+        // is answered and the save did not go on.
         const auto tick = [&] {
-            if (c.answer != Answer::Yes && !refused)
+            if (!QTest::qWaitFor([&] {
+                    return (r.timer(form).isArmed() && hasKeyboard(main.get()) && main->isActiveWindow())
+                        || (answers >= int(expected.size()) && !QApplication::activeModalWidget()
+                            && !r.timer(form).isArmed());
+                }, 2 * WaitMs))
                 return;
-            if (!QTest::qWaitFor([&] { return r.timer(form).isArmed() && hasKeyboard(main.get()) && main->isActiveWindow(); },
-                                 2 * WaitMs))
+            if (!r.timer(form).isArmed())
                 return;
-            if (refused)
-                meanwhile = vouchers::convertDocument(other, route, form->LastSavedTranNo, session, now, {namedBy}).tranNo;
+            if (c.end == End::YesRefusedAtTick)
+                meanwhile = vouchers::convertDocument(other, route, form->LastSavedTranNo, session, now,
+                                                      vouchers::pathEnds(vouchers::relatedDocuments(
+                                                          other, form->LastSavedTranNo, vouchers::convertAgainKinds(route))))
+                                .tranNo;
             r.timer(form).fireNow();
         };
         const auto press = [&] {
-            if (c.press == Press::ClickFromRemarks)
-                Keyboard::click(button, button->rect().center());
-            else
+            if (c.where == Where::ButtonBySpace)
                 Keyboard::press(QStringLiteral("space"));
+            else
+                Keyboard::click(button, button->rect().center());
         };
         QStringList said;
-        const std::string fault = messagesBy(form, press, refused ? 2 : 1, said, answer, tick);
+        const int count = int(expected.size()) + (locked || c.end == End::YesRefusedAtTick ? 1 : 0);
+        const std::string fault = messagesBy(form, press, count, said, answer, tick);
+        if (locked) {
+            main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 5000"));
+            other.executeScript(QStringLiteral("ROLLBACK"));
+        }
         ASSERT_EQ(fault, "");
-        const QString caption = QString::fromLatin1(r.targetCaption);
-        QStringList expected{QStringLiteral("This %1 %2 %3 No. %4. Convert it again?")
-                                 .arg(route.sourceName, relation, caption, serial(namedBy))};
-        if (refused)
+        if (locked)
+            expected << QStringLiteral("The %1 could not be saved. Another program is writing to the database; try "
+                                       "again.\n\nReason: database is locked")
+                            .arg(route.sourceName);
+        if (c.end == End::YesRefusedAtTick)
             expected << QStringLiteral("This %1 was converted to %2 No. %3 meanwhile elsewhere.")
                             .arg(route.sourceName, caption, serial(meanwhile));
         EXPECT_EQ(said, expected);
+        // Stopped by what the other copy's conversion changed of the source as shown: said under
+        // the grid, nothing written.
+        if (c.end == End::YesMeanwhile) {
+            const auto mark = [&](qint64 tranNo) {
+                const QString n = serial(tranNo);
+                const QString dated = db.today().toString(QStringLiteral("dd-MM-yyyy"));
+                return &r == &orderToChallan   ? QStringLiteral("Delievery Challan No %1").arg(n)
+                    : &r == &invoiceToChallan ? QStringLiteral("Delivery Challan No. %1 Dated %2").arg(n, dated)
+                    : &r == &orderToBill      ? QStringLiteral("Purchase Invoice No. %1").arg(n)
+                                              : QStringLiteral("Invoice No. %1").arg(n);
+            };
+            EXPECT_EQ(ui::CellRefusals::of(form->Grid)->messageLine()->text(),
+                      QStringLiteral("Not saved: changed elsewhere meanwhile: %1 now reads %2. Check it and save again.")
+                          .arg(mark(namedBy), mark(meanwhile)));
+        }
 
-        if (c.answer == Answer::Yes) {
-            // The new document's window in front, the keyboard in its first box, which the next
-            // key reaches.
+        if (c.end == End::Yes || c.end == End::YesOverTyping) {
+            // The new document's window in front, the keyboard in its first box, typing on at
+            // its end: the next key goes after the code, nothing replaced.
             EXPECT_EQ(ofKind(targetKind), targets + 1);
             auto* target = qobject_cast<EntryForm*>(main->windows().find(QString::fromLatin1(r.targetWindow)));
             ASSERT_TRUE(target);
@@ -1470,37 +1601,64 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
             EXPECT_TRUE(QTest::qWaitFor([&] { return target->PartyCodeTxt->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
                 << "the keyboard is with " << focusName();
             EXPECT_EQ(frontTitle(), target->parentWidget()->windowTitle());
+            EXPECT_EQ(target->Desc->text(), QStringLiteral("hello world")) << "the remarks typed there stayed";
             const QString code = target->PartyCodeTxt->text();
-            Keyboard::press(QStringLiteral("End"));
-            const std::string atEnd =
-                QStringLiteral("\"%1\" cursor %2 selected \"\"").arg(code).arg(code.size()).toStdString();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return boxState(target->PartyCodeTxt) == atEnd; }, WaitMs))
+            Keyboard::press(QStringLiteral("BackSpace"));
+            const std::string typedOn =
+                QStringLiteral("\"%1\" cursor %2 selected \"\"").arg(code.chopped(1)).arg(code.size() - 1).toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return boxState(target->PartyCodeTxt) == typedOn; }, WaitMs))
                 << boxState(target->PartyCodeTxt);
+            // The code as it was, for the rows after.
+            Keyboard::type(code.right(1));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return target->PartyCodeTxt->text() == code; }, WaitMs));
+            target->acceptAsShown();
             continue;
         }
-        // Nothing made here; the source in front with the keyboard where Convert was pressed.
-        EXPECT_EQ(ofKind(targetKind), targets + (refused ? 1 : 0));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return held && held->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+        // Nothing made here; the source in front with the keyboard where Convert was pressed,
+        // as it was left; the next key lands there.
+        EXPECT_EQ(ofKind(targetKind), targets + (meanwhile ? 1 : 0));
+        EXPECT_EQ(ofKind(sourceKind), sources + (c.source == Source::New && !locked && c.end != End::YesKeepTyping ? 1 : 0))
+            << "a source saved where nothing was to be written";
+        if (holder) {
+            EXPECT_EQ(holder->Desc->text(), QStringLiteral("typed there"));
+            EXPECT_TRUE(holder->shownDocument() && holder->shownDocument()->tranNo == namedBy);
+            holder->acceptAsShown();
+        }
+        // A cell's editor is one opened again.
+        const auto keyboardAt = [&]() -> QWidget* { return c.where == Where::CellEditor ? box() : held.data(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardAt() && keyboardAt()->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
             << "the keyboard is with " << focusName() << ", " << boxState(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
         EXPECT_EQ(frontTitle(), form->parentWidget()->windowTitle());
-        EXPECT_EQ(boxState(box), before);
-        if (c.press == Press::ClickFromRemarks) {
-            Keyboard::type(QStringLiteral(" big"));
-            Keyboard::press(QStringLiteral("Tab"));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return form->Desc->text() == QStringLiteral("hello big world"); }, WaitMs))
+        EXPECT_EQ(boxState(box()), before);
+        switch (c.where) {
+        case Where::RemarksMidText:
+            Keyboard::type(QStringLiteral("Z"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form->Desc->text() == QStringLiteral("helloZ world"); }, WaitMs))
                 << "the keys made \"" << form->Desc->text().toStdString() << "\"; the keyboard is with " << focusName();
-        } else {
-            // Space presses Convert again: its question, closed by Esc, gives the keyboard back
-            // to the button again.
-            QStringList again;
-            EXPECT_EQ(messagesBy(form, [] { Keyboard::press(QStringLiteral("space")); }, 1, again,
+            break;
+        case Where::CellEditor: {
+            const QString was = QString::fromStdString(before).section(u'"', 1, 1);
+            Keyboard::type(QStringLiteral("2"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return box() && box()->text() == u'2' + was; }, WaitMs))
+                << "the keys made " << boxState(box()) << "; the keyboard is with " << focusName();
+            if (QLineEdit* editor = box())
+                QTest::keyClick(editor, Qt::Key_Escape);
+            break;
+        }
+        case Where::ButtonBySpace: {
+            // Space presses Convert again: its first question, closed by Esc, gives the keyboard
+            // back to the button again.
+            QStringList more;
+            EXPECT_EQ(messagesBy(form, [] { Keyboard::press(QStringLiteral("space")); }, 1, more,
                                  [](QMessageBox*) { return QStringLiteral("Escape"); }),
                       "");
-            EXPECT_TRUE(again.size() == 1 && again.front().endsWith(QLatin1String("Convert it again?")))
-                << again.join(u'|').toStdString();
+            EXPECT_EQ(more.size(), 1) << more.join(u'|').toStdString();
             EXPECT_TRUE(QTest::qWaitFor([&] { return held && held->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
                 << "the keyboard is with " << focusName();
+            break;
         }
+        }
+        form->acceptAsShown();
     }
 }
 

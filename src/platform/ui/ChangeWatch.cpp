@@ -8,11 +8,13 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHash>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPersistentModelIndex>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -120,6 +122,43 @@ QString cellEntry(const QAbstractItemModel& model, int row, int column, const QS
 }
 
 } // namespace
+
+namespace {
+
+// The cursor of `box` put back at `cursor`, or at the end of a shorter text.
+void cursorBack(QLineEdit* box, int cursor)
+{
+    box->setCursorPosition(std::min(cursor, static_cast<int>(box->text().size())));
+}
+
+} // namespace
+
+void showFollowed(QLineEdit* box, const QString& text)
+{
+    const int cursor = box->cursorPosition();
+    box->setText(text);
+    cursorBack(box, cursor);
+}
+
+void showFollowed(QDateEdit* box, const QDate& date)
+{
+    if (box->date() == date)
+        return;
+    auto* typing = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    const int cursor = typing ? typing->cursorPosition() : 0;
+    box->setDate(date);
+    if (typing)
+        cursorBack(typing, cursor);
+}
+
+void showFollowed(QPlainTextEdit* box, const QString& text)
+{
+    const int cursor = box->textCursor().position();
+    box->setPlainText(text);
+    QTextCursor at = box->textCursor();
+    at.setPosition(std::min(cursor, static_cast<int>(box->document()->characterCount()) - 1));
+    box->setTextCursor(at);
+}
 
 void holdsNumber(QLineEdit* box, EmptyText empty)
 {

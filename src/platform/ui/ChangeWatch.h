@@ -28,7 +28,10 @@
 #include <Qt>
 
 class QAbstractItemModel;
+class QDate;
+class QDateEdit;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
@@ -44,6 +47,14 @@ void holdsNumber(QLineEdit* box, EmptyText empty = EmptyText::IsText);
 // What `box` holds as a watch compares it: a number box's number by its value while its text
 // reads as one, else the text. For a form that keeps its own record of what it showed.
 QString entryOf(const QLineEdit& box);
+
+// A box filled again with what the book holds now, while the user may be in it (a change made
+// elsewhere followed): the keyboard's cursor stays where it was, at the end where the text is now
+// shorter, whatever the box's own setter does with it; nothing is selected. A picker's date
+// that does not change leaves it as it is.
+void showFollowed(QLineEdit* box, const QString& text);
+void showFollowed(QDateEdit* box, const QDate& date);
+void showFollowed(QPlainTextEdit* box, const QString& text);
 
 class ChangeWatch {
 public:

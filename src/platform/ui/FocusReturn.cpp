@@ -1,6 +1,7 @@
 #include "platform/ui/FocusReturn.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -75,7 +76,17 @@ QLineEdit* typingBoxOf(QWidget* control)
 
 using Typing = ControlAsLeft::Typing;
 
-// What `control`'s text box shows of the typing; nothing for a control without one.
+// The grid whose cell `control` edits; null for a control that is no cell's editor.
+QAbstractItemView* gridOfEditor(QWidget* control)
+{
+    for (QWidget* w = control ? control->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            return view->viewport()->isAncestorOf(control) ? view : nullptr;
+    return nullptr;
+}
+
+// What `control`'s text box shows of the typing; nothing for a control without one. A cell's
+// editor tells its grid and cell too: it is closed as soon as it is left.
 Typing typingOf(QWidget* control)
 {
     Typing t;
@@ -85,7 +96,33 @@ Typing typingOf(QWidget* control)
         t.selectionStart = box->selectionStart();
         t.selectionLength = static_cast<int>(box->selectedText().size());
     }
+    if (QAbstractItemView* view = gridOfEditor(control)) {
+        t.view = view;
+        t.row = view->currentIndex().row();
+        t.column = view->currentIndex().column();
+    }
     return t;
+}
+
+// The cell's editor `typing` was left in, closed since, opened again on its cell with the text
+// it had (the value its closing committed may read otherwise: a number formatted); null where
+// the grid cannot take it (gone, off, hidden, the cell no more).
+QWidget* reopenedEditor(const Typing& typing)
+{
+    QAbstractItemView* view = typing.view;
+    if (!view || !view->isVisible() || !view->isEnabled() || !view->model())
+        return nullptr;
+    const QModelIndex cell = view->model()->index(typing.row, typing.column);
+    if (!cell.isValid())
+        return nullptr;
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    QWidget* editor = view->indexWidget(cell);
+    QLineEdit* box = editor ? typingBoxOf(editor) : nullptr;
+    if (!box)
+        return nullptr;
+    box->setText(typing.text);
+    return editor;
 }
 
 // The control left for a moment and its box's text, cursor and selection as it was left.
@@ -209,27 +246,53 @@ private:
     }
 
 public:
-    // `control`, which the program left for its work, gets the focus back as `typing` shows it.
-    void giveBack(QWidget* control, const Typing& typing)
+    // `control`, which the program left for its work, gets the focus back as `typing` shows it;
+    // a cell's editor closed meanwhile (null) is opened again on its cell. False when there is
+    // nothing to give it to.
+    bool giveBack(QWidget* control, const Typing& typing)
     {
-        QWidget* place = placeOf(control);
+        // A cell's editor closed but not yet deleted is no more than one deleted.
+        if (control && typing.view && !control->isVisible())
+            control = nullptr;
+        QWidget* place = placeOf(control ? control : typing.view.data());
+        if (!place)
+            return false;
         forgetGone();
         const auto it = std::find_if(m_kept.begin(), m_kept.end(), [place](const Kept& k) { return k.place == place; });
-        if (it != m_kept.end() && it->control != control)
+        if (it != m_kept.end() && it->control != control) {
             // Left for a moment meanwhile (a button, as a message showed) and now for good.
             tellLeft(*it, Qt::OtherFocusReason);
+            m_kept.erase(it);
+        }
+        if (!control)
+            control = reopenedEditor(typing);
+        if (!control)
+            return false;
         keep(place, control, typing, true);
         control->setFocus(Qt::OtherFocusReason);
+        // Holding the focus already, it is told nothing: its typing is put back now.
+        if (control->hasFocus()) {
+            const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
+                                           [control](const Kept& k) { return k.control == control; });
+            if (kept != m_kept.end()) {
+                const Kept k = *kept;
+                m_kept.erase(kept);
+                restore(k);
+            }
+        }
+        return true;
     }
 
-    // The control a click on `button` took the keyboard from, and its typing as the click found
-    // it, while the keyboard has stayed on the button since; null when it has not.
-    QWidget* clickedFrom(const QWidget* button, Typing& typing) const
+    // The control a click on `button` took the keyboard from (null for a cell's editor closed
+    // since), and its typing as the click found it, while the keyboard has stayed on the button
+    // since; false when it has not.
+    bool clickedFrom(const QWidget* button, QPointer<QWidget>& control, Typing& typing) const
     {
-        if (!button || m_clicked.button != button || !m_clicked.control)
-            return nullptr;
+        if (!button || m_clicked.button != button || (!m_clicked.control && !m_clicked.typing.view))
+            return false;
         typing = m_clicked.typing;
-        return m_clicked.control;
+        control = m_clicked.control;
+        return true;
     }
 
 private:
@@ -351,23 +414,31 @@ ControlAsLeft::ControlAsLeft(QWidget* control, Typing typing) : m_control(contro
 ControlAsLeft ControlAsLeft::beforePress(QWidget* button)
 {
     Typing typing;
-    if (installed)
-        if (QWidget* control = installed->clickedFrom(button, typing))
-            return ControlAsLeft(control, std::move(typing));
+    QPointer<QWidget> control;
+    if (installed && installed->clickedFrom(button, control, typing))
+        return ControlAsLeft(control, std::move(typing));
     QWidget* had = QApplication::focusWidget();
     QWidget* place = button ? placeOf(button) : nullptr;
     return ControlAsLeft(had && place && place->isAncestorOf(had) ? had : button);
 }
 
+ControlAsLeft ControlAsLeft::typingOnAtEnd(QWidget* box)
+{
+    Typing typing = typingOf(box);
+    typing.cursor = static_cast<int>(typing.text.size());
+    typing.selectionStart = -1;
+    typing.selectionLength = 0;
+    return ControlAsLeft(box, std::move(typing));
+}
+
 void ControlAsLeft::giveBack()
 {
-    if (!m_control)
-        return;
     if (installed) {
         installed->giveBack(m_control, m_typing);
         return;
     }
-    m_control->setFocus(Qt::OtherFocusReason);
+    if (m_control)
+        m_control->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace ui

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractItemView;
 class QCoreApplication;
 class QObject;
 
@@ -54,15 +55,25 @@ public:
     // Where the keyboard was as `button` was pressed, for the button's work to give it back to:
     // the control a click on the button took it from, as it was before the click (its text,
     // cursor and selection), else the control holding it (the button itself, pressed by a key).
+    // A grid cell's editor closed meanwhile (the click committed it, a save switched the grid
+    // off) is opened again on its cell, with its text, cursor and selection as left.
     static ControlAsLeft beforePress(QWidget* button);
+    // A box the program gives the keyboard to for typing on: its cursor at the end of its text,
+    // nothing selected, however the keyboard reaches it (a child window activated after it, a
+    // message closed), not what a focus-in would make of it (all of it selected).
+    static ControlAsLeft typingOnAtEnd(QWidget* box);
     void giveBack();
 
-    // What the control's text box showed: its text, cursor and selection.
+    // What the control's text box showed: its text, cursor and selection; for a grid cell's
+    // editor, its grid and cell too.
     struct Typing {
         QString text;
         int cursor = 0;
         int selectionStart = -1;
         int selectionLength = 0;
+        QPointer<QAbstractItemView> view;
+        int row = -1;
+        int column = -1;
     };
 
 private:

@@ -6,8 +6,10 @@
 #include "platform/ui/Service.h"
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
+#include "vouchers/common/Settlements.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -19,26 +21,32 @@ namespace vouchers {
 
 namespace {
 
-// A conversion that does not go on gives the keyboard back where it was as its button was
-// pressed, as it was: its question or refusal was about the source, not about a box of it.
-void keyboardBack(EntryForm& form)
-{
-    std::optional<ui::ControlAsLeft> back = std::exchange(form.convertPressedIn, std::nullopt);
-    // A user gone on to another child window while the conversion waited for its tick stays
-    // there: the keyboard would bring the source to the front over it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget()))
-        if (QMdiArea* area = sub->mdiArea(); area && area->currentSubWindow() && area->currentSubWindow() != sub)
-            return;
-    if (back)
-        back->giveBack();
-}
-
 // After a conversion that did not happen: the saved source again, the buttons on, and the
-// keyboard where it was.
+// keyboard where it was as Convert was pressed (its question or refusal was about the source,
+// not about a box of it).
 void showSource(EntryForm& form, qint64 tranNo)
 {
     form.showSavedAgain(tranNo);
-    keyboardBack(form);
+    form.keyboardBack();
+}
+
+// The route's target window, open, holding typing not saved that the converted document would be
+// shown over: asked before anything is written, the question naming the window and what it holds
+// (No the default). True when the conversion may go on; the typing asked about is then let go
+// as the new document is shown (EntryForm::convertOverTyping). `again`: asked at the tick, of
+// typing done while the conversion waited, only when none was asked about before.
+bool mayShowOverTarget(EntryForm& form, const ConversionRoute& route, bool again = false)
+{
+    auto* target = qobject_cast<EntryForm*>(form.parentWindow().windows().find(route.targetWindow));
+    if (!target || target == &form || !target->documentChanged() || (again && form.convertOverTyping))
+        return true;
+    const auto& shown = target->shownDocument();
+    const QString held = documentCaption(target->kind().tranType, shown ? shown->docNo : target->DocNo->text().toLongLong());
+    if (ui::messageBox(targetTypingQuestion(target->windowTitle(), held, !shown), target->windowTitle(),
+                       ui::Icon::Question, ui::Buttons::YesNoDefaultNo) != ui::Button::Yes)
+        return false;
+    form.convertOverTyping = true;
+    return true;
 }
 
 // Inside the conversion's save: the source as stored against the source as the window loaded it.
@@ -181,15 +189,16 @@ void conversionButtonClick(EntryForm& form, QPushButton* button, const Conversio
 {
     if (!button->isEnabled() || !form.isEnabled())
         return;
-    form.convertPressedIn = ui::ControlAsLeft::beforePress(button);
-    if (!conversionMayStart(form, route)) {
-        keyboardBack(form);
+    // The one guard of the keyboard, from here to every end of the conversion.
+    form.actionPressed(button);
+    form.convertOverTyping = false;
+    if (!conversionMayStart(form, route) || !mayShowOverTarget(form, route)) {
+        form.keyboardBack();
         return;
     }
-    // A save refused puts the keyboard where its message says; a save done goes on to the
-    // conversion's own steps.
-    if (!form.saveInMode(route.saveMode))
-        form.convertPressedIn.reset();
+    // A save that does not go on gives the keyboard back itself, or puts it where its message
+    // says; a save done goes on to the conversion's own steps, which keep the guard.
+    form.saveInMode(route.saveMode);
 }
 
 void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& timer, const ConversionRoute& route)
@@ -240,6 +249,12 @@ void convertSavedDocument(EntryForm& form, const ConversionRoute& route)
     form.setEnabled(true);
     const qint64 source = form.LastSavedTranNo;
     const std::vector<qint64> againOf = std::exchange(form.convertingAgainOf, {});
+    // Typing in the target window done while the conversion waited is asked about before the
+    // write too: the new document is never written and left unshown.
+    if (!mayShowOverTarget(form, route, true)) {
+        showSource(form, source);
+        return;
+    }
     const SessionValues session{parent.FYID,           parent.FYStart,        parent.FYEnd,
                                 parent.KLVXUser,       parent.CurrencySymbol, qint64(parent.SLocation)};
     ConvertedDocument converted;
@@ -259,10 +274,14 @@ void convertSavedDocument(EntryForm& form, const ConversionRoute& route)
         showSource(form, source);
         return;
     }
-    // The source is done with: the keyboard goes into the new document's window, where that
-    // window puts the user first, not to the box it had before it was handed the document.
-    form.convertPressedIn.reset();
+    // The source is done with: the keyboard goes into the new document's window, in its first
+    // box to type on, not to the box it had before it was handed the document. The typing the
+    // user agreed to let go there goes without a second question.
+    form.actionWentOn();
     form.NewRecord();
+    if (auto* held = qobject_cast<EntryForm*>(parent.windows().find(route.targetWindow));
+        held && held != &form && std::exchange(form.convertOverTyping, false))
+        held->acceptAsShown();
     EntryForm* target = ledgerRefHandOver(parent, route.targetWindow, converted.tranNo);
     if (target && target->shownDocument() && target->shownDocument()->tranNo == converted.tranNo)
         target->focusFirstEntry();

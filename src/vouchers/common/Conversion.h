@@ -44,11 +44,13 @@ bool mayRemoveConverted(EntryForm& form, const ConversionRoute& route, bool dele
 // (EntryForm::restoringBeside), which judges it again. True when it may go on.
 bool mayRestoreConverted(EntryForm& form);
 
-// The click: the checks, then the save in the route's mode. Nothing happens while `button`
-// is off. Where the keyboard was as the button was pressed (the box a click on it left, as it
-// was left, else the button) is kept: a conversion that does not go on (a check refused, a
-// question answered No or Esc, a refusal at the tick) gives it back there once its message has
-// closed; a save refused puts it where its own message says.
+// The click: the checks, the question when the target window holds typing not saved
+// (targetTypingQuestion, No the default: nothing written), then the save in the route's mode.
+// Nothing happens while `button` is off. The form's one guard of the keyboard is taken here
+// (RecordCycle::actionPressed: the box a click on the button left, as it was left, a cell's
+// editor included, else the button pressed by a key): every end that does not go on (a check
+// refused, a question answered No or Esc, a save refused or stopped, a refusal or failure at the
+// tick) gives the keyboard back there once its message has closed, unless a message named a box.
 void conversionButtonClick(EntryForm& form, QPushButton* button, const ConversionRoute& route);
 
 // Wires `button` and `timer` of `form` to `route` when its target form is registered (else the
@@ -64,7 +66,7 @@ void wireConversion(EntryForm& form, QPushButton* button, ui::DeferredTimer& tim
 
 // The timer's tick: converts the form's last saved document. On success the form is cleared
 // (NewRecord) and the new document handed to the route's target form, the keyboard in its
-// first entry box; on a refusal or a failure nothing is written, the reason is shown and the
+// first entry box to type on at the end, nothing selected; on a refusal or a failure nothing is written, the reason is shown and the
 // saved source is shown again, the keyboard where it was as Convert was pressed. Either way the
 // form is released and its buttons are enabled again.
 void convertSavedDocument(EntryForm& form, const ConversionRoute& route);

@@ -232,19 +232,49 @@ struct Branch {
     std::vector<Branch> next;
 };
 
-QString branchesText(const std::vector<Branch>& level)
+// What is said of each document stays with it: the documents with conversions of their own come
+// after the others of their verb, and the verb holding one after the other verbs, so that a
+// ", which …" clause runs to the end of the sentence; a clause something else follows is closed
+// in brackets. Else "Delivery Challan No. 3, which was converted to Sale Invoice No. 7 and to Sale
+// Invoice No. 5" would hang on the challan what was made from the order. `followed`: the sentence
+// goes on after these words.
+QString branchesText(const std::vector<Branch>& level, bool followed = false)
 {
-    QStringList groups;
+    struct Group {
+        const Verb* verb;
+        std::vector<const Branch*> items;
+        bool said = false; // one of its items has a clause of its own
+    };
+    std::vector<Group> groups;
     for (const Verb& v : Verbs) {
-        QStringList items;
+        Group g{&v, {}};
         for (const Branch& b : level)
             if (b.step.how == v.how)
-                items << documentCaption(b.step.tranType, b.step.docNo) +
-                             (b.next.empty() ? QString() : QStringLiteral(", which ") + branchesText(b.next));
-        if (!items.isEmpty())
-            groups << QLatin1String(v.words) + items.join(QLatin1String(v.joiner));
+                g.items.push_back(&b);
+        if (g.items.empty())
+            continue;
+        std::stable_partition(g.items.begin(), g.items.end(), [](const Branch* b) { return b->next.empty(); });
+        g.said = !g.items.back()->next.empty();
+        groups.push_back(std::move(g));
     }
-    return groups.join(QStringLiteral(" and "));
+    std::stable_partition(groups.begin(), groups.end(), [](const Group& g) { return !g.said; });
+    QStringList out;
+    for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+        const Group& g = groups[gi];
+        QStringList items;
+        for (std::size_t i = 0; i < g.items.size(); ++i) {
+            const Branch& b = *g.items[i];
+            QString item = documentCaption(b.step.tranType, b.step.docNo);
+            if (!b.next.empty()) {
+                const bool last = !followed && gi + 1 == groups.size() && i + 1 == g.items.size();
+                item += last ? QStringLiteral(", which ") + branchesText(b.next)
+                             : QStringLiteral(" (which ") + branchesText(b.next) + u')';
+            }
+            items << item;
+        }
+        out << QLatin1String(g.verb->words) + items.join(QLatin1String(g.verb->joiner));
+    }
+    return out.join(QStringLiteral(" and "));
 }
 
 const appdb::ConversionColumns* conversionBetween(int source, int target)
@@ -404,10 +434,13 @@ namespace {
 // A message names the first few; a standing order delivered hundreds of times says how many.
 constexpr std::size_t MostNamed = 10;
 
-QString namedText(const std::vector<ConversionPath>& paths)
+QString treeText(const std::vector<ConversionPath>& paths, bool followed);
+
+// The first few named; `followed`: the sentence goes on to count the others.
+QString namedText(const std::vector<ConversionPath>& paths, bool followed = false)
 {
     const std::size_t named = std::min(paths.size(), MostNamed);
-    return relationText(std::vector<ConversionPath>(paths.begin(), paths.begin() + std::ptrdiff_t(named)));
+    return treeText(std::vector<ConversionPath>(paths.begin(), paths.begin() + std::ptrdiff_t(named)), followed);
 }
 
 // How many others the paths beyond the named ones count: "goes with 392 other documents"; empty
@@ -440,16 +473,17 @@ QString uncountedText(const std::vector<ConversionPath>& paths, const QString& v
 
 QString relationText(const std::vector<ConversionPath>& paths, bool cut)
 {
-    return joined(namedText(paths), cut ? uncountedText(paths) : countedText(paths));
+    const QString others = cut ? uncountedText(paths) : countedText(paths);
+    return joined(namedText(paths, !others.isEmpty()), others);
 }
 
 QString relationTextMeanwhile(const std::vector<ConversionPath>& paths, bool cut)
 {
     const QString meanwhile = QStringLiteral(" meanwhile elsewhere");
     if (!cut)
-        return joined(namedText(paths), countedText(paths)) + meanwhile;
+        return joined(namedText(paths, !countedText(paths).isEmpty()), countedText(paths)) + meanwhile;
     // What was written meanwhile comes first; that the search could not read it all after.
-    const QString named = namedText(paths);
+    const QString named = namedText(paths, true);
     if (named.isEmpty())
         return uncountedText(paths, QStringLiteral("came to go"), meanwhile);
     return named + meanwhile + QStringLiteral(", and ") + uncountedText(paths);
@@ -466,6 +500,13 @@ std::vector<qint64> pathEnds(const std::vector<ConversionPath>& paths)
 
 QString relationText(const std::vector<ConversionPath>& paths)
 {
+    return treeText(paths, false);
+}
+
+namespace {
+
+QString treeText(const std::vector<ConversionPath>& paths, bool followed)
+{
     // The paths as a tree, so that a document on the way to two is named once.
     std::vector<Branch> roots;
     for (const ConversionPath& p : paths) {
@@ -480,8 +521,10 @@ QString relationText(const std::vector<ConversionPath>& paths)
             level = &it->next;
         }
     }
-    return branchesText(roots);
+    return branchesText(roots, followed);
 }
+
+} // namespace
 
 void linkConversion(db::Connection& conn, qint64 source, qint64 target)
 {

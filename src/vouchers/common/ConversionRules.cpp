@@ -328,6 +328,16 @@ QString convertAgainQuestion(const ConversionRoute& route, const std::vector<Con
     return QStringLiteral("This %1 %2. Convert it again?").arg(route.sourceName, relationText(reached, cut));
 }
 
+QString targetTypingQuestion(const QString& window, const QString& held, bool isNew)
+{
+    const QString instead = QStringLiteral(" The converted document is to be shown there instead. ");
+    if (isNew)
+        return QStringLiteral("The %1 window holds a new %2 not saved.").arg(window, held) + instead +
+               QStringLiteral("Discard it and convert?");
+    return QStringLiteral("The %1 window shows %2 with changes not saved.").arg(window, held) + instead +
+           QStringLiteral("Discard the changes and convert?");
+}
+
 QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached, bool cut)
 {
     return QStringLiteral("This %1 %2.").arg(route.sourceName, relationTextMeanwhile(reached, cut));

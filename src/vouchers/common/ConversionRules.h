@@ -156,6 +156,13 @@ std::vector<LedgerLine> convertedLedger(const ConversionRoute& route, const Docu
 QString convertAgainQuestion(const ConversionRoute& route, const std::vector<ConversionPath>& reached, bool cut = false);
 inline constexpr char ConvertAgainTitle[] = "Convert Again";
 
+// The question before a conversion whose target window holds typing not saved, which the
+// converted document would be shown over: "The Delivery Challans window shows Delivery Challan
+// No. 1 with changes not saved. The converted document is to be shown there instead. Discard the
+// changes and convert?"; for a document never saved "The Delivery Challans window holds a new
+// Delivery Challan No. 4 not saved. … Discard it and convert?". `held`: its documentCaption.
+QString targetTypingQuestion(const QString& window, const QString& held, bool isNew);
+
 // The refusal of a conversion when the source goes, by now, with a live document the user was
 // not asked about: "This sale order was converted to Sale Invoice No. 40 meanwhile elsewhere."
 QString convertedMeanwhileRefusal(const ConversionRoute& route, const std::vector<ConversionPath>& reached,

@@ -455,16 +455,17 @@ QString boxText(const QWidget* box)
     return {};
 }
 
+// The box shows the book's value, the keyboard's cursor kept where the user may be typing.
 void setBoxText(QWidget* box, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(box))
-        line->setText(text);
+        ui::showFollowed(line, text);
     else if (auto* picker = qobject_cast<QDateEdit*>(box)) {
         // A text the picker cannot show leaves it as it was.
         if (const QDate d = QDate::fromString(text, QString::fromLatin1(LinkedDateFormat)); d.isValid())
-            picker->setDate(d);
+            ui::showFollowed(picker, d);
     } else if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
-        notes->setPlainText(text);
+        ui::showFollowed(notes, text);
 }
 
 } // namespace

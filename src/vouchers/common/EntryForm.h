@@ -269,9 +269,9 @@ public:
     // The conversion under way: the keys of the live documents its source went with when the
     // user agreed to convert it again; empty when none was asked about.
     std::vector<qint64> convertingAgainOf;
-    // The conversion under way: where the keyboard was as its button was pressed, given back
-    // there when the conversion does not go on.
-    std::optional<ui::ControlAsLeft> convertPressedIn;
+    // The conversion under way: the user agreed to let go of the typing not saved in the target
+    // window, which the new document is shown over.
+    bool convertOverTyping = false;
     // The save bringing the document out of cancellation: the keys of the live documents of its
     // kind going with it that the user agreed to (mayRestoreConverted).
     std::vector<qint64> restoringBeside;

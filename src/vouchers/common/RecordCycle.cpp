@@ -28,6 +28,8 @@
 #include <QKeySequence>
 #include <QTimer>
 
+#include <utility>
+
 namespace vouchers {
 
 namespace {
@@ -208,10 +210,28 @@ void RecordCycle::showSavedAgain(qint64 tranNo)
 
 bool RecordCycle::ValidateRecord()
 {
+    // A conversion took the guard as its button was pressed, and its later steps give the
+    // keyboard back or go on; a save or a print takes it here, and is done with it here.
+    const bool own = !m_pressedIn;
+    if (own)
+        actionPressed(QApplication::focusWidget());
+    const bool saved = checkAndSave();
+    if (!saved)
+        keyboardBack();
+    else if (own)
+        actionWentOn();
+    return saved;
+}
+
+bool RecordCycle::checkAndSave()
+{
     // A grid cell holding refused text stops the save, naming the cell; so does a fill of the
     // box left for the save's button, or of the cell committed now, that the user has not seen.
-    if (!m_fills->readyToSave())
+    // Either put the keyboard where it says.
+    if (!m_fills->readyToSave()) {
+        actionWentOn();
         return false;
+    }
     // What another window or copy changed of the document since it was shown is shown first.
     if (followChanges(true))
         return false;
@@ -229,10 +249,9 @@ bool RecordCycle::ValidateRecord()
         if (v.verdict != Validation::Verdict::Confirm || asked)
             break;
         asked = true;
-        QWidget* before = QApplication::focusWidget();
         if (ui::messageBox(v.message, v.title, ui::Icon::Question, ui::Buttons::YesNoDefaultNo) != ui::Button::Yes) {
             QWidget* box = fieldBox(v.field);
-            focusAfterMessage(box && box->isVisible() ? box : nullptr, before);
+            focusAbout(box && box->isVisible() ? box : nullptr);
             return false;
         }
         recordConfirmed(v);
@@ -244,14 +263,13 @@ bool RecordCycle::ValidateRecord()
         return false;
     }
     if (v.verdict == Validation::Verdict::Refuse) {
-        QWidget* before = QApplication::focusWidget();
         ui::messageBox(v.message, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
         if (check.cell) {
             m_parts.grid->setCurrentIndex(*check.cell);
-            focusAfterMessage(m_parts.grid, before);
+            focusAbout(m_parts.grid);
         } else {
             QWidget* box = v.focusDocNo ? m_parts.serial : fieldBox(v.field);
-            focusAfterMessage(box && box->isVisible() ? box : nullptr, before);
+            focusAbout(box && box->isVisible() ? box : nullptr);
         }
         return false;
     }
@@ -274,8 +292,6 @@ bool RecordCycle::ValidateRecord()
 
 bool RecordCycle::SaveRecord()
 {
-    // Where the user was, before the buttons switched off below push the focus elsewhere.
-    const QPointer<QWidget> before = QApplication::focusWidget();
     setRecordButtonsEnabled(false);
     m_parts.grid->setEnabled(false);
     qint64 tranNo = 0;
@@ -288,10 +304,8 @@ bool RecordCycle::SaveRecord()
             // there; a change of nothing the screen shows is taken and the save goes on, once.
             m_parts.grid->setEnabled(true);
             setRecordButtonsEnabled(true);
-            if (followChanges(true)) {
-                focusAfterMessage(nullptr, before);
+            if (followChanges(true))
                 return false;
-            }
             const QScopedValueRollback again(m_savingAgain, true);
             return SaveRecord();
         }
@@ -311,8 +325,8 @@ bool RecordCycle::SaveRecord()
         if (dynamic_cast<const ConvertedMeanwhile*>(&e) && m_shown)
             showSaved(m_shown->tranNo);
         // Another writer took the serial meanwhile: the serial is what to change.
-        const bool serialTaken = refused && reason == duplicateSerialText(m_kind);
-        focusAfterMessage(serialTaken ? m_parts.serial : nullptr, before);
+        if (refused && reason == duplicateSerialText(m_kind))
+            focusAbout(m_parts.serial);
         return false;
     }
     m_parts.tranNo->setText(QString::number(tranNo));
@@ -372,7 +386,7 @@ void RecordCycle::focusFirstEntry()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(m_form->parentWidget()))
         if (QMdiArea* area = sub->mdiArea(); area && area->activeSubWindow() && area->activeSubWindow() != sub)
             return;
-    box->setFocus(Qt::OtherFocusReason);
+    ui::ControlAsLeft::typingOnAtEnd(box).giveBack();
 }
 
 void RecordCycle::focusOnOpening()
@@ -380,29 +394,41 @@ void RecordCycle::focusOnOpening()
     QWidget* box = m_parts.firstEntry ? m_parts.firstEntry : m_parts.date;
     if (!box)
         return;
-    box->setFocus(Qt::OtherFocusReason);
+    ui::ControlAsLeft::typingOnAtEnd(box).giveBack();
     // The main window activates the new child after this, which puts the focus on its first
     // Tab stop: the entry box takes it back once that is done.
     QTimer::singleShot(0, box, [box] {
-        if (box->isVisible() && box->isEnabled())
-            box->setFocus(Qt::OtherFocusReason);
+        if (box->isVisible() && box->isEnabled() && !box->hasFocus())
+            ui::ControlAsLeft::typingOnAtEnd(box).giveBack();
     });
 }
 
-void RecordCycle::focusAfterMessage(QWidget* about, QWidget* before)
+void RecordCycle::focusAbout(QWidget* about)
 {
-    if (!m_form)
+    if (!about || !m_form)
         return;
-    QWidget* target = about;
-    if (!target && before && m_form->isAncestorOf(before) && before->isVisible() && before->isEnabled())
-        target = before;
-    if (!target)
-        target = m_parts.firstEntry ? m_parts.firstEntry : m_parts.date;
-    if (!target)
-        return;
-    target->setFocus(Qt::OtherFocusReason);
-    if (auto* box = qobject_cast<QLineEdit*>(target); box && target == about)
+    m_pressedIn.reset();
+    about->setFocus(Qt::OtherFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(about))
         box->selectAll();
+}
+
+void RecordCycle::actionPressed(QWidget* button)
+{
+    m_pressedIn = ui::ControlAsLeft::beforePress(button);
+}
+
+void RecordCycle::keyboardBack()
+{
+    std::optional<ui::ControlAsLeft> back = std::exchange(m_pressedIn, std::nullopt);
+    if (!back || !m_form)
+        return;
+    // A user gone on to another child window meanwhile stays there: the keyboard would bring
+    // this one to the front over it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m_form->parentWidget()))
+        if (QMdiArea* area = sub->mdiArea(); area && area->currentSubWindow() && area->currentSubWindow() != sub)
+            return;
+    back->giveBack();
 }
 
 void RecordCycle::setRecordButtonsEnabled(bool enabled)

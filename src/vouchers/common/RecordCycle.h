@@ -18,6 +18,7 @@
 // it stops there, the fill on the screen, and the next save writes it (FillWatch).
 
 #include "platform/ui/ChangeWatch.h"
+#include "platform/ui/FocusReturn.h"
 #include "vouchers/common/InvoiceRules.h"
 
 #include <QModelIndex>
@@ -128,8 +129,20 @@ public:
     // now counts as unchanged.
     void acceptAsShown() { m_watch.accept(); }
     // The focus into the form's first entry box (RecordParts::firstEntry), unless another
-    // child window is the active one.
+    // child window is the active one: given by the program, it types on at the end of its
+    // text, nothing selected (ui::ControlAsLeft::typingOnAtEnd).
     void focusFirstEntry();
+
+    // The one guard of an action that may end many ways (Save, Print, a conversion): where the
+    // keyboard was as its button was pressed (the box a click on it left, as it was left, a
+    // cell's editor included; else the button, pressed by a key). Taken at the action's start
+    // (`button`: the one pressed; a save takes it itself when no action did). Every end where
+    // the action does not go on gives the keyboard back there once its message has closed
+    // (keyboardBack), unless a message named a box, which then has it; an end that goes on
+    // forgets it (actionWentOn).
+    void actionPressed(QWidget* button);
+    void keyboardBack();
+    void actionWentOn() { m_pressedIn.reset(); }
     // Another window of the program has just written to the book (a save, a re-key, a delete):
     // the document on the screen, saved or new, shows what that changed of it (followChanges).
     void bookChangedElsewhere();
@@ -230,8 +243,11 @@ private:
     // the document that form shows (bookChangedElsewhere).
     void noticeOtherWindows();
     // After a message about the form's document: the focus into `about` (its text selected),
-    // else back into the form where it was, so that typing and Ctrl+S work at once.
-    void focusAfterMessage(QWidget* about, QWidget* before);
+    // the box the message names; the action's guard is done with.
+    void focusAbout(QWidget* about);
+    // The checks and the write of ValidateRecord, each end that does not save placing the
+    // keyboard itself or leaving it to the guard.
+    bool checkAndSave();
 
     shell::Parent& m_parent;
     const DocumentKind& m_kind;
@@ -244,6 +260,7 @@ private:
     bool m_buttonsEnabled = true;
     bool m_unloaded = false;
     bool m_savingAgain = false; // a save gone on with after a change elsewhere of nothing shown
+    std::optional<ui::ControlAsLeft> m_pressedIn; // the action's guard (actionPressed)
     QWidget* m_form = nullptr;
     ui::ChangeWatch m_watch;
     // A save stops where the box left for its button, or the cell it commits, filled anything.

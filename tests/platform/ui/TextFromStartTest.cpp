@@ -1,6 +1,8 @@
 // A box the program fills shows the start of its text, in every window the registry or
 // ui::showModal opens: a long name reads from its first letter, not from its tail. A box
 // being typed in keeps its cursor where the typing put it.
+#include "platform/ui/ChangeWatch.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/WindowRegistry.h"
@@ -11,6 +13,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -123,6 +127,63 @@ TEST_F(TextFromStartTest, TypingKeepsItsCursorAndFocusByTheProgramTypesOnAtTheEn
     form->remarks->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(form->remarks->selectedText(), QStringLiteral("Goods sent"));
 
+}
+
+// A box that follows a change made elsewhere while the user is in it keeps the keyboard's cursor
+// where it was, at the end where the text is now shorter: the next key goes on from there, not
+// in front of the text.
+TEST_F(TextFromStartTest, ABoxFollowingAChangeElsewhereKeepsItsCursor)
+{
+    auto* form = static_cast<NameForm*>(registry.open(QStringLiteral("Names")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* dated = new ui::DateBox(QStringLiteral("D2Dt"), form);
+    auto* notes = new QPlainTextEdit(form);
+    form->layout()->addWidget(dated);
+    form->layout()->addWidget(notes);
+    ui::showTextFromStart(form);
+    dated->setDate(QDate(2026, 12, 1));
+    QLineEdit* datedText = dated->findChild<QLineEdit*>();
+    ASSERT_TRUE(datedText);
+    const struct {
+        const char* what;
+        QWidget* box;
+        QString was;
+        int cursor;
+        std::function<void()> follow;
+        std::function<int()> cursorNow;
+        int expected;
+    } cases[] = {
+        {"a reference, as long", form->remarks, QStringLiteral("INV-7"), 3,
+         [&] { ui::showFollowed(form->remarks, QStringLiteral("INV-8")); }, [&] { return form->remarks->cursorPosition(); }, 3},
+        {"a reference, shorter", form->remarks, QStringLiteral("INV-17"), 5,
+         [&] { ui::showFollowed(form->remarks, QStringLiteral("INV")); }, [&] { return form->remarks->cursorPosition(); }, 3},
+        {"a date", dated, QString(), 4, [&] { ui::showFollowed(dated, QDate(2026, 12, 9)); },
+         [&] { return datedText->cursorPosition(); }, 4},
+        {"notes, shorter", notes, QStringLiteral("Goods sent today"), 10,
+         [&] { ui::showFollowed(notes, QStringLiteral("Goods")); }, [&] { return notes->textCursor().position(); }, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (auto* line = qobject_cast<QLineEdit*>(c.box))
+            line->setText(c.was);
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(c.box))
+            text->setPlainText(c.was);
+        c.box->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }));
+        QCoreApplication::processEvents(); // what the focus queued
+        if (auto* line = qobject_cast<QLineEdit*>(c.box))
+            line->setCursorPosition(c.cursor);
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(c.box)) {
+            QTextCursor at = text->textCursor();
+            at.setPosition(c.cursor);
+            text->setTextCursor(at);
+        } else
+            datedText->setCursorPosition(c.cursor);
+        c.follow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.cursorNow(), c.expected);
+    }
+    EXPECT_EQ(dated->date(), QDate(2026, 12, 9));
 }
 
 // A box left by Tab (which selected its text) or after typing shows its text from its start;

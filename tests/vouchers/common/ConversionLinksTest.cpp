@@ -369,9 +369,10 @@ TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSays
         QStringList typedNamed;
         for (int n = 2; n <= 9; ++n)
             typedNamed << QStringLiteral("Delivery Challan No. %1").arg(n);
+        // The challan's own invoice said with it, in brackets: the count of the others follows.
         EXPECT_EQ(convertAgainQuestion(saleOrderToInvoice(), found, cut),
-                  QStringLiteral("This sale order was converted to Delivery Challan No. 1, which was converted to Sale "
-                                 "Invoice No. 1 and is named by %1%2. Convert it again?")
+                  QStringLiteral("This sale order is named by %1 and was converted to Delivery Challan No. 1 (which was "
+                                 "converted to Sale Invoice No. 1)%2. Convert it again?")
                       .arg(typedNamed.join(QStringLiteral(" and by ")), QLatin1String(k.tail)));
         // The invoice behind the typed challans is found, not hidden by them.
         ASSERT_GE(found.size(), 2u);
@@ -389,9 +390,9 @@ TEST_F(ConversionLinks, AStandingOrderNamedByMoreThanTheSearchFollowsAsksAndSays
                 EXPECT_EQ(e.reason(), QStringLiteral("This sale order came to go with more than 500 other documents "
                                                      "meanwhile elsewhere, too many to search them all."));
             else
-                EXPECT_EQ(e.reason(), QStringLiteral("This sale order was converted to Delivery Challan No. 1, which was "
-                                                     "converted to Sale Invoice No. 1 and is named by %1, and goes "
-                                                     "with %2 other documents meanwhile elsewhere.")
+                EXPECT_EQ(e.reason(), QStringLiteral("This sale order is named by %1 and was converted to Delivery "
+                                                     "Challan No. 1 (which was converted to Sale Invoice No. 1), and "
+                                                     "goes with %2 other documents meanwhile elsewhere.")
                                           .arg(typedNamed.join(QStringLiteral(" and by ")))
                                           .arg(k.typed - 8));
         }
@@ -1084,4 +1085,53 @@ TEST_F(ConversionLinks, AReKeyAndADeleteReachWhatTheNamingRuleNames)
             recorded.push_back(r.at(0).toLongLong());
         EXPECT_EQ(named(recorded), named(pathEnds(asked)));
     }
+}
+
+// The question says what was made from each document with that document: what was made from
+// the order is said of the order, never after the clause of a challan made from it. A document
+// whose own conversions are said comes after the others of its verb, so that its clause runs to
+// the end; a clause that something follows is closed in brackets.
+TEST_F(ConversionLinks, TheQuestionSaysEachDocumentsOwnConversionsWithIt)
+{
+    db::Connection& c = db.conn();
+    // Converted again with the user's leave, as a Yes to the question gives it.
+    const auto convert = [&](const ConversionRoute& r, qint64 from) {
+        return convertDocument(c, r, from, session, noon(), pathEnds(relatedDocuments(c, from, convertAgainKinds(r))))
+            .tranNo;
+    };
+    const auto asked = [&](const ConversionRoute& r, qint64 source) {
+        return convertAgainQuestion(r, relatedDocuments(c, source, convertAgainKinds(r)));
+    };
+    const qint64 order = enter(c, 93);
+    convert(saleOrderToInvoice(), order); // Sale Invoice No. 1
+    convert(saleOrderToInvoice(), order); // 2
+    const qint64 challan1 = convert(saleOrderToChallan(), order);
+    convert(challanToSaleInvoice(), challan1); // 3
+    const qint64 invoice4 = convert(challanToSaleInvoice(), challan1);
+    convert(saleInvoiceToChallan(), invoice4); // Delivery Challan No. 2
+    const qint64 challan3 = convert(saleInvoiceToChallan(), invoice4);
+    convert(saleOrderToInvoice(), order); // 5
+    convert(saleOrderToInvoice(), order); // 6
+    convert(challanToSaleInvoice(), challan3); // 7
+    EXPECT_EQ(asked(saleOrderToChallan(), order),
+              "This sale order was converted to Sale Invoice No. 1 and to Sale Invoice No. 2 and to Sale Invoice No. 5 "
+              "and to Sale Invoice No. 6 and to Delivery Challan No. 1, which was converted to Sale Invoice No. 3 and to "
+              "Sale Invoice No. 4, which was converted to Delivery Challan No. 2 and to Delivery Challan No. 3, which "
+              "was converted to Sale Invoice No. 7. Convert it again?");
+    // A second challan of the order with an invoice of its own: the first one's clause, which
+    // the second follows, in brackets, and the second's, which the count of the others not named
+    // follows, too.
+    convert(challanToSaleInvoice(), convert(saleOrderToChallan(), order)); // Delivery Challan No. 4, Sale Invoice No. 8
+    EXPECT_EQ(asked(saleOrderToChallan(), order),
+              "This sale order was converted to Sale Invoice No. 1 and to Sale Invoice No. 2 and to Sale Invoice No. 5 "
+              "and to Sale Invoice No. 6 and to Delivery Challan No. 1 (which was converted to Sale Invoice No. 3 and to "
+              "Sale Invoice No. 4, which was converted to Delivery Challan No. 2) and to Delivery Challan No. 4 (which "
+              "was converted to Sale Invoice No. 8), and goes with 2 other documents. Convert it again?");
+    // Asked of a challan further down: what it was made from, and what was made from each of those.
+    EXPECT_EQ(asked(challanToSaleInvoice(), challan3),
+              "This delivery challan was converted to Sale Invoice No. 7 and was made from Sale Invoice No. 4, which was "
+              "made from Delivery Challan No. 1, which was converted to Sale Invoice No. 3 and was made from Sale Order "
+              "No. 1, which was converted to Sale Invoice No. 1 and to Sale Invoice No. 2 and to Sale Invoice No. 5 and "
+              "to Sale Invoice No. 6 and to Delivery Challan No. 4, which was converted to Sale Invoice No. 8. Convert it "
+              "again?");
 }
