@@ -78,6 +78,10 @@ public:
 
     QLineEdit* numberBox() const override { return m_orderNo; }
     QLineEdit* dateBox() const override { return m_orderDate; }
+    bool stillFilled() const override
+    {
+        return m_orderDate && m_filled && m_orderDate->text() == *m_filled && m_last && shown() == m_last;
+    }
 
     bool readsOtherwise() override
     {
@@ -116,12 +120,6 @@ private:
         if (party <= 0 || m_form.PartyNameTxt->text().isEmpty() || number.isEmpty())
             return std::nullopt;
         return std::pair{party, number};
-    }
-
-    // The box shows the date this look-up filled, beside the number and party it looked up.
-    bool stillFilled() const
-    {
-        return m_orderDate && m_filled && m_orderDate->text() == *m_filled && m_last && shown() == m_last;
     }
 
     void run()

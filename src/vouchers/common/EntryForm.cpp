@@ -546,6 +546,10 @@ void EntryForm::followLookedUpDates(QStringList& changes)
         return QString();
     };
     for (LookedUpDate* date : m_lookedUpDates) {
+        // Only a date the look-up filled follows the book: any other is passed over before its
+        // words are built, as every save in every other window asks here.
+        if (!date->stillFilled())
+            continue;
         const QStringList pair{columnOf(date->numberBox()), columnOf(date->dateBox())};
         const QString before = shownColumns(pair);
         if (date->followBook())

@@ -156,6 +156,9 @@ public:
     virtual ~LookedUpDate() = default;
     virtual QLineEdit* numberBox() const = 0;
     virtual QLineEdit* dateBox() const = 0;
+    // The date box still shows what the look-up filled, beside the number and party it was
+    // looked up for: only such a date is looked up again (readsOtherwise, followBook).
+    virtual bool stillFilled() const = 0;
     // A date the look-up filled, still shown beside the number and party it was looked up for,
     // that the book reads otherwise now (another date, or no order of that number). Reads on
     // the form's connection, inside the caller's transaction. Throws db::Error.
