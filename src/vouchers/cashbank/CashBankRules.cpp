@@ -184,6 +184,11 @@ bool SettlementRow::carriesAmount() const
     return false;
 }
 
+QString lineTooLargeText()
+{
+    return QStringLiteral("The amounts of this line would be too large.");
+}
+
 std::optional<SettlementRow> workedOut(SettlementRow row)
 {
     if (row.whTaxRate && *row.whTaxRate != 0) {
@@ -289,7 +294,7 @@ std::optional<SettlementRow> updateCell(const CashBankKind& kind, const Settleme
         return std::nullopt;
     };
     const QString caption = kind.gridCaptions.value(column).simplified();
-    const QString tooLarge = QStringLiteral("The amounts of this line would be too large.");
+    const QString tooLarge = lineTooLargeText();
     SettlementRow r = row;
     const auto amountWithin = [&](const QString& t) -> std::optional<Money> {
         const std::optional<Money> m = text::numericAmount(t);

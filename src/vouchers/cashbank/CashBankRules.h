@@ -125,6 +125,9 @@ std::optional<text::Money> withholdingTax(double rate, text::Money total);
 // cell counts 0); negative when the deductions exceed the total.
 text::Money cashPart(const SettlementRow& row);
 
+// The refusal of a row whose amounts would leave the range of money.
+QString lineTooLargeText();
+
 // The row's arithmetic, the one place its worked-out cells are set: a rate other than 0 gives
 // the withholding tax of the total (a rate of 0 or none leaves the tax as typed: the book
 // stores no rate as 0), so that a rate never stands beside a tax that disagrees with it; then

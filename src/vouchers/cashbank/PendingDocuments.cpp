@@ -290,8 +290,13 @@ void PendingDocuments::InvoicesGrid_DblClick()
     const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
     SettlementModel* model = m_form.settlement();
     const std::optional<ChosenDocument> chosen = chooseDocument(model->row(row), *doc, m_form.kind().receipt);
-    if (!chosen)
-        return; // the row's rate would give a tax beyond the range of money: nothing to pick
+    if (!chosen) {
+        // The row's rate would give a tax beyond the range of money: nothing is picked, and
+        // the line under the grid says why once the list is closed.
+        grid->refusals()->say(lineTooLargeText());
+        reject();
+        return;
+    }
     model->setRow(row, chosen->row);
     if (chosen->again)
         grid->refusals()->say(chosenAgainText(m_form.kind(), chosen->row, doc->balance));

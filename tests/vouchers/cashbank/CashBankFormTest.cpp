@@ -759,6 +759,38 @@ TEST_F(CashBankTest, PickListShowsSumsAndPutsTheChoiceIntoTheCurrentRow)
     EXPECT_EQ(f->Amt2Party->text(), QStringLiteral("2000.00"));
 }
 
+// A pick whose row's rate would withhold more than money holds picks nothing and says why on
+// the line under the grid, not silently.
+TEST_F(CashBankTest, APickTooLargeForItsRowsRateIsRefusedInWords)
+{
+    fixtures::Document big;
+    big.tranType = 32;
+    big.docNo = 13;
+    big.date = QDate(2026, 8, 4);
+    big.partyCode2 = customer;
+    db.addAgingDr(db.addDocument(big), customer, 32, 13, QDate(2026, 8, 4), money("3000000000"));
+    CashBankForm* f = openForm();
+    type(f->PartyCode, QString::number(customer));
+    ASSERT_TRUE(typeCell(f, 0, AgingDocNoCol, QStringLiteral("12")));
+    ASSERT_TRUE(typeCell(f, 0, AgingRateCol, QStringLiteral("100")));
+    onPick = [&](PendingDocuments& pick) {
+        ASSERT_EQ(pick.InvoicesGrid->model()->rowCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            if (pick.InvoicesGrid->model()->index(r, 0).data().toString() == QStringLiteral("13"))
+                pick.InvoicesGrid->setCurrentIndex(pick.InvoicesGrid->model()->index(r, 0));
+        pick.InvoicesGrid_DblClick();
+        EXPECT_EQ(pick.result(), int(QDialog::Rejected));
+    };
+    f->Grid->setFocus();
+    f->Grid->setCurrentIndex(f->settlement()->index(0, AgingDocNoCol));
+    QTest::keyClick(f->Grid, Qt::Key_F4);
+    // The row keeps invoice 12 and what was typed in it.
+    EXPECT_EQ(cell(f, 0, AgingDocNoCol), QStringLiteral("12"));
+    EXPECT_EQ(cell(f, 0, AgingRateCol), QStringLiteral("100.00"));
+    EXPECT_EQ(cell(f, 0, AgingTotalCol), QStringLiteral("2400.00"));
+    EXPECT_EQ(f->Grid->refusals()->messageLine()->text(), QStringLiteral("The amounts of this line would be too large."));
+}
+
 // A saved receipt or payment shown again: the document it settles whole is pending again in
 // its pick-list, at its balance before it, as the number typed into a cell finds it; a new
 // one's list leaves it out.
