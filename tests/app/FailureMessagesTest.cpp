@@ -203,7 +203,7 @@ TEST(FailureMessages, EverySituationIsSaidWithItsWayOutWhereverItHappens)
         {"Print Accounts Ledgers", ledgers, Situation::ReadOnly, QStringLiteral("Print Accounts Ledgers"),
          ledgerSentence + u' ' + ReadOnly + QStringLiteral("\n\nReason: attempt to write a readonly database")},
         {"Print Accounts Ledgers", ledgers, Situation::Full, QStringLiteral("Print Accounts Ledgers"),
-         ledgerSentence + u' ' + Full + QStringLiteral("\n\nReason: database or disk is full")},
+         ledgerSentence + u' ' + Full},
         {"Print Bins", bins, Situation::Damaged, QStringLiteral("Print Inventory Ledgers"),
          binSentence + u' ' + Damaged + QStringLiteral("\n\nReason: database disk image is malformed")},
         {"Print Bins", bins, Situation::Locked, QStringLiteral("Print Inventory Ledgers"),
@@ -211,7 +211,7 @@ TEST(FailureMessages, EverySituationIsSaidWithItsWayOutWhereverItHappens)
         {"Print Bins", bins, Situation::ReadOnly, QStringLiteral("Print Inventory Ledgers"),
          binSentence + u' ' + ReadOnly + QStringLiteral("\n\nReason: attempt to write a readonly database")},
         {"Print Bins", bins, Situation::Full, QStringLiteral("Print Inventory Ledgers"),
-         binSentence + u' ' + Full + QStringLiteral("\n\nReason: database or disk is full")},
+         binSentence + u' ' + Full},
         {"dashboard at login", dashboard, Situation::Damaged, QStringLiteral("Daily Report"),
          QStringLiteral("The figures of the day could not be read. ") + Damaged
              + QStringLiteral("\n\nReason: database disk image is malformed")},

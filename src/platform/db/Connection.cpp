@@ -146,7 +146,7 @@ QString situationText(const Error& error)
 
 QString reasonBesideCause(const Error& error)
 {
-    if ((error.sqliteCode() & 0xff) == SQLITE_IOERR)
+    if ((error.sqliteCode() & 0xff) == SQLITE_IOERR || error.cause() != FileCause::Other)
         return QString();
     return error.message().trimmed();
 }

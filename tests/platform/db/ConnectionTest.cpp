@@ -181,8 +181,7 @@ TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithou
     };
     const Case cases[] = {
         {SQLITE_FULL, "database or disk is full",
-         "The purchase bill could not be saved. The disk is full: free some space on it, then try again.\n\n"
-         "Reason: database or disk is full"},
+         "The purchase bill could not be saved. The disk is full: free some space on it, then try again."},
         {SQLITE_BUSY, "database is locked",
          "The purchase bill could not be saved. Another program is writing to the database; try again.\n\n"
          "Reason: database is locked"},

@@ -318,7 +318,7 @@ class ChallanWithTheTemporaryFolderFull : public OrderTest {
             EXPECT_EQ(e.temporaryFolder(), QDir::toNativeSeparators(temporary));
             EXPECT_EQ(db::failureText(QStringLiteral("The rows could not be written."), e),
                       QStringLiteral("The rows could not be written. The disk of the temporary folder %1 is full: free "
-                                     "some space on it, then try again.\n\nReason: database or disk is full")
+                                     "some space on it, then try again.")
                           .arg(QDir::toNativeSeparators(temporary)));
         }
     }
