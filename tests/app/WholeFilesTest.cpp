@@ -351,15 +351,7 @@ const bool atTheSizeLimit = fixtures::registerChildTest<WritersAtTheSizeLimit>("
 
 TEST(WholeFiles, EveryWriterOnADiskThatFillsSaysSoAndLeavesNoFileCutShort)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const fixtures::ChildEnd end =
-        fixtures::runChild("WritersOnAFullDisk", {QStringLiteral("TARVO_SMALL_DISK=") + folder.path()},
-                           fixtures::privateDisk(folder.path(), "4m"));
-    if (end.exitCode == fixtures::NoDiskOfItsOwn)
-        GTEST_SKIP() << "no process may mount a disk of its own here";
-    EXPECT_FALSE(end.crashed) << end.output.toStdString();
-    EXPECT_TRUE(end.ran) << end.output.toStdString();
+    fixtures::runChildOnPrivateDisk("WritersOnAFullDisk", "TARVO_SMALL_DISK", "4m");
 }
 
 TEST(WholeFiles, EveryWriterAtTheFileSizeLimitSaysSoAndLeavesNoFileCutShort)
@@ -800,15 +792,7 @@ const bool restoreAndRepairOnAFullDisk =
 
 TEST(WholeFiles, ARestoreOrRepairWithoutRoomSaysTheDiskOfTheBooksFolderIsFull)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const fixtures::ChildEnd end =
-        fixtures::runChild("RestoreAndRepairOnAFullDisk", {QStringLiteral("TARVO_SMALL_DISK=") + folder.path()},
-                           fixtures::privateDisk(folder.path(), "4m"));
-    if (end.exitCode == fixtures::NoDiskOfItsOwn)
-        GTEST_SKIP() << "no process may mount a disk of its own here";
-    EXPECT_FALSE(end.crashed) << end.output.toStdString();
-    EXPECT_TRUE(end.ran) << end.output.toStdString();
+    fixtures::runChildOnPrivateDisk("RestoreAndRepairOnAFullDisk", "TARVO_SMALL_DISK", "4m");
 }
 
 } // namespace

@@ -524,14 +524,7 @@ const bool compactOnAFullDisk = fixtures::registerChildTest<CompactOnAFullDisk>(
 // it, and leaves the book as it was. The disk is a small one mounted for the child process alone.
 TEST(BackupRulesFullDisk, ARepairWithNoRoomNamesTheFullFolder)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const fixtures::ChildEnd end = fixtures::runChild("CompactOnAFullDisk", {QStringLiteral("TARVO_SMALL_DISK=") + folder.path()},
-                                                      fixtures::privateDisk(folder.path(), "1m"));
-    if (end.exitCode == fixtures::NoDiskOfItsOwn)
-        GTEST_SKIP() << "no process may mount a disk of its own here";
-    EXPECT_FALSE(end.crashed) << end.output.toStdString();
-    EXPECT_TRUE(end.ran) << end.output.toStdString();
+    fixtures::runChildOnPrivateDisk("CompactOnAFullDisk", "TARVO_SMALL_DISK", "1m");
 }
 
 // ---------------------------------------------------------------- pruning

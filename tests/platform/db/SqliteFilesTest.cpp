@@ -194,14 +194,7 @@ const bool openOnAFullDisk = fixtures::registerChildTest<OpenOnAFullDisk>("OpenO
 // The disk is a small one mounted for the child process alone.
 TEST(SqliteFilesFullDisk, ABookOpenedOnAFullDiskIsToldSo)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const fixtures::ChildEnd end = fixtures::runChild("OpenOnAFullDisk", {QStringLiteral("TARVO_SMALL_DISK=") + folder.path()},
-                                                      fixtures::privateDisk(folder.path(), "256k"));
-    if (end.exitCode == fixtures::NoDiskOfItsOwn)
-        GTEST_SKIP() << "no process may mount a disk of its own here";
-    EXPECT_FALSE(end.crashed) << end.output.toStdString();
-    EXPECT_TRUE(end.ran) << end.output.toStdString();
+    fixtures::runChildOnPrivateDisk("OpenOnAFullDisk", "TARVO_SMALL_DISK", "256k");
 }
 
 // Run by the test below in a process of its own: a close whose copy of the WAL into the book

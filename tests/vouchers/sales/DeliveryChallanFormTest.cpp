@@ -330,15 +330,7 @@ const bool temporaryFolderFull = fixtures::registerChildTest<ChallanWithTheTempo
 // disk. The folder's disk is a small one mounted for the child process alone and filled up.
 TEST(ChallanTemporaryFolder, ASaveNeedsNoRoomThereAndWhatDoesNamesItsFullDisk)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const fixtures::ChildEnd end =
-        fixtures::runChild("ChallanWithTheTemporaryFolderFull", {QStringLiteral("SQLITE_TMPDIR=") + folder.path()},
-                           fixtures::privateDisk(folder.path(), "64k", true));
-    if (end.exitCode == fixtures::NoDiskOfItsOwn)
-        GTEST_SKIP() << "no process may mount a disk of its own here";
-    EXPECT_FALSE(end.crashed) << end.output.toStdString();
-    EXPECT_TRUE(end.ran) << end.output.toStdString();
+    fixtures::runChildOnPrivateDisk("ChallanWithTheTemporaryFolderFull", "SQLITE_TMPDIR", "64k", true);
 }
 
 } // namespace
