@@ -4,6 +4,7 @@
 // result stepped by SQLite alone on the same file. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "fixtures/BenchTimes.h"
 #include "reports/accounts/LargeBookBenchIdle.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
@@ -29,23 +30,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Best of three runs.
-double best(const std::function<void()>& run)
-{
-    double b = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        b = std::min(b, ms(t));
-    }
-    return b;
-}
+using fixtures::ms;
+using fixtures::best;
 
 int stepAll(db::Connection& conn, const QString& sql, const db::Params& params = {})
 {

@@ -3,6 +3,7 @@
 // does, through the rule and through the window. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "fixtures/BenchTimes.h"
 #include "reports/accounts/LargeBookBenchIdle.h"
 #include "db/Database.h"
 #include "platform/db/Connection.h"
@@ -23,6 +24,8 @@
 #include <cstdio>
 
 namespace {
+
+using fixtures::ms;
 
 constexpr int Documents = 250000;
 
@@ -48,11 +51,6 @@ void buildBook(db::Connection& conn)
                      .arg(Documents)
                      .arg(base));
     t.commit();
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // over 1,000 items. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "fixtures/BenchTimes.h"
 #include "LargeBookBenchReturns.h"
 #include "LargeBookBenchDisplays.h"
 #include "LargeBookBenchIdle.h"
@@ -61,28 +62,9 @@
 
 namespace {
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Best of three runs.
-double best(const std::function<void()>& run, int runs = 3)
-{
-    double b = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        b = std::min(b, ms(t));
-    }
-    return b;
-}
-
-double stepAll(db::Connection& conn, const QString& sql, const db::Params& params = {})
-{
-    return best([&] { conn.forEachRow(sql, params, [](const std::vector<QVariant>&) { return true; }); });
-}
+using fixtures::ms;
+using fixtures::best;
+using fixtures::plainSql;
 
 int failures = 0;
 
@@ -344,13 +326,13 @@ void longPrints(shell::Parent& parent, ui::ScriptedService& service, db::Connect
         "SELECT t.TranNo, t.TranDate, s.AccCode, s.\"Desc\", s.Debit, s.Credit, s.Balance, s.Status, s.Serial "
         "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
         "WHERE (s.Debit <> 0 OR s.Credit <> 0) AND t.fyid = ? AND t.Cancel = 0 ORDER BY s.AccCode, t.TranDate, t.TranNo, s.Serial");
-    const double ledgerPage = stepAll(conn, ledgerLines + QStringLiteral(" LIMIT 60"), {fyid});
-    const double ledgerAll = stepAll(conn, ledgerLines, {fyid});
+    const double ledgerPage = plainSql(conn, ledgerLines + QStringLiteral(" LIMIT 60"), {fyid});
+    const double ledgerAll = plainSql(conn, ledgerLines, {fyid});
     const QString stockLines = QStringLiteral(
         "SELECT f.ItemCode, t.TranDate, f.FlowId, f.StockIn, f.StockOut, f.Rate, f.ItemValue FROM StockFlow f "
         "JOIN Transactions t ON t.TranNo = f.TranNo WHERE t.fyid = ? AND t.Cancel = 0 ORDER BY f.ItemCode, f.LineDate, f.FlowId");
-    const double stockAll = stepAll(conn, stockLines, {fyid});
-    const double stockPage = stepAll(conn, stockLines + QStringLiteral(" LIMIT 60"), {fyid});
+    const double stockAll = plainSql(conn, stockLines, {fyid});
+    const double stockPage = plainSql(conn, stockLines + QStringLiteral(" LIMIT 60"), {fyid});
     std::printf("(all accounts' ledgers: %d pages; bin cards of every item: %d pages; Ctrl+End laid out %d and %d "
                 "pages again, showing pages %d and %d)\n",
                 p.ledgers.pages, p.bins.pages, p.ledgers.laidOutAgain, p.bins.laidOutAgain, p.ledgers.lastShown,
@@ -367,7 +349,7 @@ void longPrints(shell::Parent& parent, ui::ScriptedService& service, db::Connect
     info("bin cards of every item for the year, peak memory (MB)", p.bins.peakMb);
     std::printf("(day book, whole year: %d pages)\n", p.dayBook.pages);
     const reports::ReportQuery dayBook = reports::dayBookPrintQuery(fyid, parent.FYStart, parent.FYEnd);
-    const double dayBookPage = stepAll(conn, dayBook.sql + QStringLiteral(" LIMIT 60"), dayBook.params);
+    const double dayBookPage = plainSql(conn, dayBook.sql + QStringLiteral(" LIMIT 60"), dayBook.params);
     row("print preview of the day book, whole year, first page", p.dayBook.first, dayBookPage, 1000);
     info("print preview of the day book, whole year, counted", p.dayBook.counted);
     row("print preview of the day book, whole year, peak memory (MB)", p.dayBook.peakMb, 0, 400);
@@ -587,7 +569,7 @@ void binCardPrintRows(shell::Parent& parent, ui::ScriptedService& service, db::C
         row(qPrintable(QStringLiteral("%1, print command to the first page").arg(QLatin1String(name))), first,
             plainFirst + fromMemory + plainWidest, 1000, 3);
         info(qPrintable(QStringLiteral("%1, every page laid out for the count").arg(QLatin1String(name))), counted,
-             stepAll(conn, lines.sql, lines.params));
+             plainSql(conn, lines.sql, lines.params));
     }
 }
 
@@ -676,7 +658,7 @@ int main(int argc, char** argv)
             nav.PositionDt->setDate(flip ? today : today.addDays(-1));
             flip = !flip;
         });
-        const double plain = stepAll(
+        const double plain = plainSql(
             conn,
             QStringLiteral("SELECT CASE WHEN a.Level1ID IN (100, 110) THEN 0 WHEN a.Level1ID = 120 THEN 1 ELSE 2 END AS G, "
                            "SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0) ELSE 0 END), "
@@ -704,7 +686,7 @@ int main(int argc, char** argv)
                                      {QStringLiteral("ODiff"), QStringLiteral("Debits"), QStringLiteral("Credits"),
                                       QStringLiteral("CDiff")});
         });
-        const double sixPlain = stepAll(
+        const double sixPlain = plainSql(
             conn,
             QStringLiteral("SELECT s.AccCode, SUM(CASE WHEN t.TranDate < ?1 THEN IFNULL(s.Debit,0)-IFNULL(s.Credit,0) END), "
                            "SUM(CASE WHEN t.TranDate >= ?1 THEN IFNULL(s.Debit,0) END), "
@@ -719,7 +701,7 @@ int main(int argc, char** argv)
             reports::openReportQuery(conn, rs, reports::twoColumnBalances(r),
                                      {QStringLiteral("Debits"), QStringLiteral("Credits")});
         });
-        const double twoPlain = stepAll(
+        const double twoPlain = plainSql(
             conn,
             QStringLiteral("SELECT s.AccCode, SUM(IFNULL(s.Debit,0)) AS D, SUM(IFNULL(s.Credit,0)) AS C "
                            "FROM SubTransactions s JOIN Transactions t ON t.TranNo = s.TranNo "
@@ -733,7 +715,7 @@ int main(int argc, char** argv)
                                      {QStringLiteral("ODiff"), QStringLiteral("Debits"), QStringLiteral("Credits"),
                                       QStringLiteral("CDiff")});
         });
-        const double customersPlain = stepAll(
+        const double customersPlain = plainSql(
             conn,
             QStringLiteral("SELECT s.AccCode, SUM(IFNULL(s.Debit,0)-IFNULL(s.Credit,0)) AS C FROM SubTransactions s "
                            "JOIN Transactions t ON t.TranNo = s.TranNo JOIN AccLevel3 a ON a.AccCode = s.AccCode "
@@ -757,7 +739,7 @@ int main(int argc, char** argv)
         display();
         const double first = ms(firstTime);
         const double shown = best(display);
-        const double plain = stepAll(conn,
+        const double plain = plainSql(conn,
                                      QStringLiteral("SELECT t.TranNo, t.TranDate, s.AccCode, s.Debit, s.Credit FROM "
                                                     "Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
                                                     "WHERE t.fyid = ? AND t.Cancel = 0 ORDER BY t.TranDate, t.TranNo, s.Serial"),
@@ -785,7 +767,7 @@ int main(int argc, char** argv)
         form.LedgerDt[0]->setDate(book.fyStart);
         form.LedgerDt[1]->setDate(last);
         const double shown = displayReadWhole(form.ViewBttn, [&] { return form.GJQry().count(); }, count, "day book");
-        const double plain = stepAll(conn,
+        const double plain = plainSql(conn,
                                      QStringLiteral("SELECT t.TranNo, t.TranDate, s.AccCode, s.Debit, s.Credit FROM "
                                                     "Transactions t JOIN SubTransactions s ON s.TranNo = t.TranNo "
                                                     "WHERE t.fyid = ? AND t.Cancel = 0 AND t.TranDate <= ? "
@@ -803,7 +785,7 @@ int main(int argc, char** argv)
             bench::pressButton(form.ViewBttn);
             QApplication::processEvents();
         });
-        const double plain = stepAll(
+        const double plain = plainSql(
             conn,
             QStringLiteral("SELECT t.TranNo, t.TranDate, s.Debit, s.Credit, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) "
                            "OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) FROM SubTransactions s JOIN Transactions t "
@@ -836,7 +818,7 @@ int main(int argc, char** argv)
         form.LedgerDt[1]->setDate(last);
         const double shown =
             displayReadWhole(form.ViewBttn, [&] { return form.LedgerQry().count(); }, count, "ledger period");
-        const double plain = stepAll(
+        const double plain = plainSql(
             conn,
             QStringLiteral("SELECT t.TranNo, t.TranDate, s.Debit, s.Credit, SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) "
                            "OVER (ORDER BY t.TranDate, t.TranNo, s.Serial) FROM SubTransactions s JOIN Transactions t "
@@ -849,7 +831,7 @@ int main(int argc, char** argv)
     // Inventory balances of every item.
     {
         const double program = best([&] { runInventoryBalances(conn, book.fyid, from, to, invMove); });
-        const double plain = stepAll(
+        const double plain = plainSql(
             conn,
             QStringLiteral("SELECT f.ItemCode, SUM(CASE WHEN Transactions.TranDate < ?1 THEN IFNULL(f.StockIn, 0) - "
                            "IFNULL(f.StockOut, 0) END), SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) AS C "
@@ -866,7 +848,7 @@ int main(int argc, char** argv)
         reports::BinBalanceRefresh(conn, book.fyid, invMove);
         const double first = ms(t);
         const double again = best([&] { reports::BinBalanceRefresh(conn, book.fyid, invMove); });
-        const double plain = stepAll(
+        const double plain = plainSql(
             conn,
             QStringLiteral("SELECT f.FlowId, SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) OVER (PARTITION BY f.ItemCode "
                            "ORDER BY Transactions.TranDate, f.FlowId) FROM Transactions JOIN StockFlow f "
@@ -882,7 +864,7 @@ int main(int argc, char** argv)
         reports::LedgerBalanceRefresh(conn, book.fyid);
         const double first = ms(t);
         const double again = best([&] { reports::LedgerBalanceRefresh(conn, book.fyid); });
-        const double plain = stepAll(
+        const double plain = plainSql(
             conn,
             QStringLiteral("SELECT s.Serial, SUM(IFNULL(s.Debit,0)-IFNULL(s.Credit,0)) OVER (PARTITION BY s.AccCode "
                            "ORDER BY t.TranDate, t.TranNo, s.Serial) FROM SubTransactions s JOIN Transactions t "
@@ -894,7 +876,7 @@ int main(int argc, char** argv)
     // A document form's balance panel on the account of 100,000 lines (a cash voucher's).
     {
         const double program = best([&] { vouchers::accountYearBalance(conn, book.bigAccount, book.fyid); });
-        const double plain = stepAll(
+        const double plain = plainSql(
             conn,
             QStringLiteral("SELECT SUM(IFNULL(s.Debit, 0) - IFNULL(s.Credit, 0)) FROM Transactions t JOIN SubTransactions s "
                            "ON s.TranNo = t.TranNo WHERE s.AccCode = ? AND t.Cancel = 0 AND t.fyid = ?"),
@@ -967,7 +949,7 @@ int main(int argc, char** argv)
     {
         const appdb::CountedKinds challans = appdb::CountedKinds::forSetting(23);
         const auto window = [&](const appdb::CountedKinds& filter) {
-            return stepAll(conn,
+            return plainSql(conn,
                            QStringLiteral("SELECT f.FlowId, SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) OVER "
                                           "(PARTITION BY f.ItemCode ORDER BY Transactions.TranDate, f.FlowId) FROM Transactions "
                                           "JOIN StockFlow f ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ? "

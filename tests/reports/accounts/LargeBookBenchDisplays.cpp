@@ -4,6 +4,7 @@
 // year of entries.
 
 #include "LargeBookBenchDisplays.h"
+#include "fixtures/BenchTimes.h"
 
 #include "LargeBookBenchIdle.h"
 #include "platform/db/Connection.h"
@@ -30,28 +31,10 @@
 
 namespace {
 
+using fixtures::best;
+using fixtures::ms;
+
 constexpr int Presses = 5;
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-} // namespace
-
-double bestOf(const std::function<void()>& run, int runs)
-{
-    double b = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        b = std::min(b, ms(t));
-    }
-    return b;
-}
-
-namespace {
 
 // The deferred work of the main window that a window's opening or Display may arm.
 std::vector<ui::DeferredTimer*> mainWork(shell::Parent& parent)
@@ -109,18 +92,18 @@ DisplayTimes trialBalanceDisplays(shell::Parent& parent)
     db::Connection& conn = parent.KLVXconn;
     const int fyid = parent.FYID;
     const QDate from = form->BalDt[0]->date();
-    r.parts.push_back({QStringLiteral("trial balance: the closing stock valued"), bestOf([&] {
+    r.parts.push_back({QStringLiteral("trial balance: the closing stock valued"), best([&] {
                            shell::closingStockValue(conn, {fyid, proposed, false, parent.InvMove});
                        })});
     r.parts.push_back({QStringLiteral("trial balance: the closing stock posted"),
-                       bestOf([&] { years::postClosingStock(conn, fyid, proposed, parent.InvMove); })});
+                       best([&] { years::postClosingStock(conn, fyid, proposed, parent.InvMove); })});
     const reports::BalanceRequest request = reports::trialBalanceRequest(fyid, from, proposed, form->criteria());
     for (const auto& [what, query] :
          {std::pair{QStringLiteral("trial balance: the six-column query"), reports::sixColumnBalances(request)},
           std::pair{QStringLiteral("trial balance: the two-column query"), reports::twoColumnBalances(request)}})
-        r.parts.push_back({what, bestOf([&] { db::Recordset::open(conn, query.sql, query.params); })});
+        r.parts.push_back({what, best([&] { db::Recordset::open(conn, query.sql, query.params); })});
     r.parts.push_back({QStringLiteral("trial balance: both lists from one read"),
-                       bestOf([&] { reports::readTrialBalances(conn, request); })});
+                       best([&] { reports::readTrialBalances(conn, request); })});
     form->close();
     return r;
 }
@@ -154,7 +137,7 @@ BinStoreTimes binStoreAfterAYear(db::Connection& conn, int fyid, const appdb::Co
     t.start();
     r.written = reports::BinBalanceRefresh(conn, fyid, invMove);
     r.first = ms(t);
-    r.plain = bestOf([&] {
+    r.plain = best([&] {
         conn.forEachRow(QStringLiteral("SELECT f.FlowId, SUM(IFNULL(f.StockIn, 0) - IFNULL(f.StockOut, 0)) OVER "
                                        "(PARTITION BY f.ItemCode ORDER BY Transactions.TranDate, f.FlowId) FROM Transactions "
                                        "JOIN StockFlow f ON f.TranNo = Transactions.TranNo WHERE Transactions.fyid = ? "

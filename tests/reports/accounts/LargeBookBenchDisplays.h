@@ -37,9 +37,6 @@ class QDateEdit;
 class QPushButton;
 class QWidget;
 
-// The best of `runs` runs, in ms.
-double bestOf(const std::function<void()>& run, int runs = 3);
-
 // The Display key of `window` pressed once with the to-date `to` proposed, then five times with
 // the to-date a day earlier each time (each new to the book), each until the program is idle
 // again (`windowWork` the window's own deferred work); a failure where the first shows no rows

@@ -3,6 +3,7 @@
 // the program left on such a book, not those of a book written whole and analysed once.
 
 #include "LargeBookBenchGrown.h"
+#include "fixtures/BenchTimes.h"
 
 #include "LargeBookBenchIdle.h"
 #include "db/Database.h"
@@ -28,10 +29,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using fixtures::ms;
 
 // The program's start (the book opened and brought up before the login) and a session's exit
 // (the main window's connection closed).

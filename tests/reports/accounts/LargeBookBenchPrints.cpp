@@ -5,6 +5,7 @@
 
 #include "LargeBookBenchPrints.h"
 #include "LargeBookBenchIdle.h"
+#include "fixtures/BenchTimes.h"
 
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/ScriptedService.h"
@@ -29,10 +30,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using fixtures::ms;
 
 // A line of /proc/self/status in MB ("VmRSS", "VmHWM").
 double statusMb(const char* field)

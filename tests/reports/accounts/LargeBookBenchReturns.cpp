@@ -5,6 +5,7 @@
 
 #include "LargeBookBenchReturns.h"
 #include "LargeBookBenchIdle.h"
+#include "fixtures/BenchTimes.h"
 
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -35,13 +36,10 @@
 
 namespace {
 
+using fixtures::ms;
+
 constexpr int Lines = 50;
 constexpr int Saves = 5;
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 // The deferred work a note's window and the main window arm that a user then waits for (the
 // stock panel's read, the shared lists reloaded, the costs brought up to date).

@@ -4,6 +4,7 @@
 // invoices, so its cost must not grow with the carried ones.
 
 #include "LargeBookBenchIdle.h"
+#include "fixtures/BenchTimes.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
@@ -29,6 +30,8 @@
 #include <vector>
 
 namespace {
+
+using fixtures::ms;
 
 constexpr int Carried = 20000;
 constexpr int Rows = 50;
@@ -80,11 +83,6 @@ void carryBillsNo1(db::Connection& conn, int fyid)
                        "FYID, VendorInvNo) "
                        "SELECT ?2, 1, '2026-06-30', 1, '2026-06-30', 21001002 + (i / ?3) % n, 11, 50000000, ?4, "
                        "'VI-' || i FROM s, p"));
-}
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 // Best of five saves of a new document each.

@@ -2,6 +2,7 @@
 // have their own BalanceRequest.
 
 #include "LargeBookBenchDisplays.h"
+#include "fixtures/BenchTimes.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -44,7 +45,7 @@ DisplayTimes inventoryBalanceDisplays(shell::Parent& parent)
     request.invMove = parent.InvMove;
     request.from = form->BalDt[0]->date();
     request.to = proposed;
-    r.parts.push_back({QStringLiteral("inventory balances: the balances read and valued"), bestOf([&] {
+    r.parts.push_back({QStringLiteral("inventory balances: the balances read and valued"), fixtures::best([&] {
                            db::Recordset rows;
                            reports::runBalances(parent.KLVXconn, rows, request);
                        })});

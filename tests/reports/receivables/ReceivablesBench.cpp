@@ -4,6 +4,7 @@
 // first query) and shown. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "fixtures/BenchTimes.h"
 #include "db/Database.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
@@ -22,10 +23,7 @@
 
 namespace {
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
+using fixtures::ms;
 
 // Parties, due dates and aging rows for the book's invoices (32), receipts (38) and bills
 // (22): each receipt settles half of the invoice written three documents before it.

@@ -10,6 +10,7 @@
 // scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "fixtures/BenchTimes.h"
 #include "fixtures/SkewedBook.h"
 #include "reports/accounts/LargeBookBenchIdle.h"
 
@@ -73,26 +74,11 @@
 
 namespace {
 
+using fixtures::ms;
+using fixtures::plainSql;
+
 constexpr int Runs = 5;
 int failures = 0;
-
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// The best of three runs of plain SQL, every row stepped.
-double plainSql(db::Connection& conn, const QString& sql, const QVariantList& params)
-{
-    double best = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        conn.forEachRow(sql, params, [](const std::vector<QVariant>&) { return true; });
-        best = std::min(best, ms(t));
-    }
-    return best;
-}
 
 void row(const char* what, double program, double plain, double goal)
 {

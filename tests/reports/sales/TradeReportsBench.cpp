@@ -5,6 +5,7 @@
 // painted. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
+#include "fixtures/BenchTimes.h"
 #include "reports/accounts/LargeBookBenchIdle.h"
 #include "fixtures/LargeBook.h"
 #include "platform/db/Connection.h"
@@ -28,22 +29,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double best(const std::function<void()>& run)
-{
-    double b = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        b = std::min(b, ms(t));
-    }
-    return b;
-}
+using fixtures::ms;
+using fixtures::best;
 
 // Parties for the invoices and bills, four item lines on each, and a few returns.
 void addTrade(db::Connection& conn, const fixtures::LargeBook& book)
