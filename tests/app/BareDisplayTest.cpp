@@ -3,6 +3,7 @@
 // key events sent by xdotool to whatever window holds the X input focus; nothing is clicked
 // but a menu's title or a window's close box, where that click is what the test is about.
 #include "accounts/AccountWindows.h"
+#include "accounts/Regions.h"
 #include "fixtures/FormTyping.h"
 #include "fixtures/LoggedIn.h"
 #include "fixtures/Patience.h"
@@ -47,13 +48,16 @@
 #include <QHash>
 #include <QImage>
 #include <QWindow>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -1264,6 +1268,133 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
             else
                 EXPECT_EQ(outcome, byKeysAlone);
             svc.setSafeAnswers(true);
+        }
+    }
+}
+
+// A button clicked whose work shows a message and goes no further (a save refused by a book
+// another program holds) gives the keyboard back, once the message is closed, where the click
+// took it from, as it was left: never to the button, where the next keys would go nowhere. Not a
+// rule of one kind of window but of every one: the dashboard's notes in the main window and a
+// master dialog over it. Where the work goes on it puts the keyboard where it means to.
+TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheClickTookIt)
+{
+    shell::registerNavigation(*main);
+    auto* nav = qobject_cast<shell::Navigation*>(main->windows().open(QStringLiteral("Navigation")));
+    ASSERT_NE(nav, nullptr);
+    std::unique_ptr<accounts::Regions> regions;
+    const auto regionsCount = [this] {
+        return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Regions1 WHERE Region1Name = 'Sindh'")).toLongLong();
+    };
+    const auto notes = [this] {
+        return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE Notes LIKE '%Ali%'")).toString();
+    };
+    struct Place {
+        QWidget* control = nullptr;
+        QPushButton* button = nullptr;
+    };
+    const QString locked = QStringLiteral("Another program is writing to the database; try again.\n\nReason: database is locked");
+    const struct Case {
+        const char* name;
+        std::function<Place()> prepare; // the control left as the user left it, the button to click
+        bool bookLocked;
+        QStringList said;
+        // After the click (and the message closed by Enter): the control with the keyboard, then
+        // what a key typed at once made of what it shows, and what the book holds.
+        std::function<QWidget*()> keyboard;
+        std::function<QString()> shown;
+        QString expected;
+        std::function<QString()> book;
+        QString bookExpected;
+    } cases[] = {
+        {"the dashboard's notes, Save with the book locked",
+         [&] {
+             main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(nav->parentWidget()));
+             nav->NotesTxt->setFocus();
+             nav->NotesTxt->setPlainText(QStringLiteral("call Ali on Monday"));
+             QTextCursor cursor = nav->NotesTxt->textCursor();
+             cursor.setPosition(8);
+             nav->NotesTxt->setTextCursor(cursor);
+             return Place{nav->NotesTxt, nav->SaveBttn};
+         },
+         true, {QStringLiteral("The note could not be saved. ") + locked}, [&] { return nav->NotesTxt; },
+         [&] { return nav->NotesTxt->toPlainText(); }, QStringLiteral("call AliX on Monday"), notes, QStringLiteral("0")},
+        {"a master dialog's name box, Save with the book locked",
+         [&] {
+             regions = std::make_unique<accounts::Regions>(*main, main.get());
+             regions->setWindowModality(Qt::ApplicationModal);
+             regions->show();
+             regions->activateWindow();
+             regions->AddBttn->click();
+             // The dialog taking the keyboard selects its box whole: the cursor is placed after.
+             (void)QTest::qWaitFor(
+                 [&] { return regions->CatCodeTxt->hasFocus() && (!onX() || hasKeyboard(regions.get())); }, WaitMs);
+             fixtures::typeOver(regions->CatCodeTxt, QStringLiteral("Sindh"));
+             regions->CatCodeTxt->setCursorPosition(3);
+             return Place{regions->CatCodeTxt, regions->SaveBttn};
+         },
+         true, {QStringLiteral("The change could not be saved. ") + locked}, [&] { return regions->CatCodeTxt; },
+         [&] { return regions->CatCodeTxt->text(); }, QStringLiteral("SinXdh"),
+         [&] { return QString::number(regionsCount()); }, QStringLiteral("0")},
+        {"a master dialog's name box, Save going through",
+         [&] {
+             regions = std::make_unique<accounts::Regions>(*main, main.get());
+             regions->setWindowModality(Qt::ApplicationModal);
+             regions->show();
+             regions->activateWindow();
+             regions->AddBttn->click();
+             fixtures::typeOver(regions->CatCodeTxt, QStringLiteral("Sindh"));
+             return Place{regions->CatCodeTxt, regions->SaveBttn};
+         },
+         false, {}, [&] { return regions->L1List; }, [] { return QString(); }, QString(),
+         [&] { return QString::number(regionsCount()); }, QStringLiteral("1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Place place = c.prepare();
+        ASSERT_TRUE(place.control && place.button);
+        QWidget* window = place.control->window();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return place.control->hasFocus() && (!onX() || hasKeyboard(window)); },
+                                    WaitMs))
+            << "the keyboard is with " << focusName();
+        std::optional<db::Connection> other;
+        if (c.bookLocked) {
+            other.emplace(db.path());
+            other->executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+            // Not the user's patience: the wait for a lock that is not let go.
+            main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 50"));
+        }
+        EnterOnMessages messages;
+        ui::setService(nullptr);
+        Keyboard::click(place.button, place.button->rect().center());
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                return messages.answered.size() + messages.neverFocused.size() >= c.said.size()
+                    && !QApplication::activeModalWidget() == !regions;
+            },
+            2 * WaitMs);
+        ui::setService(&svc);
+        if (other) {
+            main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 5000"));
+            other->executeScript(QStringLiteral("ROLLBACK"));
+            other.reset();
+        }
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(messages.answered, c.said);
+        EXPECT_TRUE(messages.neverFocused.isEmpty()) << messages.neverFocused.join(u'|').toStdString();
+
+        QWidget* expected = c.keyboard();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return expected->hasFocus() && (!onX() || hasKeyboard(window)); }, WaitMs))
+            << "the keyboard is with " << focusName();
+        if (!c.expected.isEmpty()) {
+            Keyboard::type(QStringLiteral("X"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return c.shown() == c.expected; }, WaitMs))
+                << "the key made \"" << c.shown().toStdString() << "\"; the keyboard is with " << focusName();
+        }
+        EXPECT_EQ(c.book(), c.bookExpected);
+        if (regions) {
+            regions->close();
+            regions.reset();
         }
     }
 }

@@ -188,10 +188,17 @@ private:
     {
         const QPointer<QWidget> cameFrom = m_lastIn;
         m_lastIn = w;
-        // The keyboard has gone on from the button a click gave it to.
-        if (w != m_clicked.button)
-            m_clicked = {};
+        // The keyboard has gone on from the button a click gave it to: to another control of its
+        // window; a message or a dialog the click's work showed takes it only for a moment.
+        if (w != m_clicked.button) {
+            if (m_clicked.button && w->window() != m_clicked.button->window())
+                m_clicked.overShown = true;
+            else
+                m_clicked = {};
+        }
         if (w == m_redirected)
+            return true;
+        if (reason == Qt::ActiveWindowFocusReason && backFromClick(w))
             return true;
         // The window activated again with no control of its own to take the focus (its control
         // was disabled meanwhile, a save or a conversion under way): Qt gives it to the first
@@ -296,6 +303,25 @@ public:
     }
 
 private:
+    // The keyboard coming back to the button a click gave it to, a message or a dialog the click's
+    // work showed now closed, goes back where the click took it from, as it was left: the work
+    // did not move it on (a save refused, a question answered No), and the user pressed no key
+    // on the button. False where it stays on the button.
+    bool backFromClick(QWidget* w)
+    {
+        if (w != m_clicked.button || !m_clicked.overShown)
+            return false;
+        const Clicked clicked = std::exchange(m_clicked, {});
+        QWidget* back = clicked.control ? clicked.control.data() : clicked.typing.view.data();
+        if (!back || !back->isVisible() || !back->isEnabled() || back->window() != w->window())
+            return false;
+        const QPointer<QWidget> passing = m_redirected;
+        m_redirected = w;
+        const bool given = giveBack(clicked.control, clicked.typing);
+        m_redirected = passing;
+        return given && QApplication::focusWidget() != w;
+    }
+
     // The focus that came to `w` goes on to `control`; `w` is never told it had it, nor that it
     // lost it.
     void redirect(QWidget* w, QWidget* control)
@@ -387,6 +413,7 @@ private:
         QPointer<QWidget> button;
         QPointer<QWidget> control;
         Typing typing;
+        bool overShown = false; // a message or dialog has had the keyboard since
     } m_clicked;
     QPointer<QWidget> m_passing;    // the control told of its leaving by this filter itself
     QPointer<QWidget> m_redirected; // the control the window gave the focus to, passed over
