@@ -1397,6 +1397,37 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
             regions.reset();
         }
     }
+
+    // Clicked once (the note saved, no message), then pressed by Space with the book locked: the
+    // user's key was on the button, and there the keyboard stays once the message is closed.
+    SCOPED_TRACE("the dashboard's notes, Save clicked, then pressed by Space with the book locked");
+    main->activateWindow();
+    main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(nav->parentWidget()));
+    nav->NotesTxt->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->NotesTxt->hasFocus() && (!onX() || hasKeyboard(main.get())); },
+                                WaitMs));
+    Keyboard::click(nav->SaveBttn, nav->SaveBttn->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->SaveBttn->hasFocus() && notes() == QStringLiteral("1"); }, WaitMs))
+        << "the keyboard is with " << focusName();
+    // Another line for the save to write.
+    nav->NotesTxt->appendPlainText(QStringLiteral("and Tuesday"));
+    db::Connection other(db.path());
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 50"));
+    EnterOnMessages messages;
+    ui::setService(nullptr);
+    Keyboard::press(QStringLiteral("space"));
+    const bool answered = QTest::qWaitFor(
+        [&] { return messages.answered.size() + messages.neverFocused.size() >= 1 && !QApplication::activeModalWidget(); },
+        2 * WaitMs);
+    ui::setService(&svc);
+    main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    other.executeScript(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(messages.answered, QStringList{QStringLiteral("The note could not be saved. ") + locked});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nav->SaveBttn->hasFocus() && (!onX() || hasKeyboard(main.get())); },
+                                WaitMs))
+        << "the keyboard is with " << focusName();
 }
 
 // After Convert the keyboard is in one of two places, whatever ended it. A conversion that goes

@@ -142,6 +142,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // A key pressed on the button a click gave the keyboard to: the user goes on from there.
+        if (type == QEvent::KeyPress && watched == m_clicked.button)
+            m_clicked = {};
         if ((type != QEvent::FocusOut && type != QEvent::FocusIn) || !watched->isWidgetType() || watched == m_passing)
             return false;
         auto* w = static_cast<QWidget*>(watched);

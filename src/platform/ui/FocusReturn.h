@@ -15,6 +15,12 @@
 // focus, as if it had been left at that moment (an open cell editor committed and closed, the
 // date read, the code looked up and refused when no entry has it).
 //
+// A button clicked takes the keyboard from the control the user was in. Where the click's work
+// shows a message (or a dialog) and then leaves the keyboard on the button (a save refused, a
+// question answered No), the keyboard goes back to that control, as it was left, once the message
+// is closed: never a button holding the keys the user types next, unless the user pressed it by a
+// key.
+//
 // A window's own place is its child window in the main window's area, else its top window.
 //
 // The main window taking the keyboard again (a message closed) with no control of its own to
