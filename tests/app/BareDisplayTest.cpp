@@ -1293,6 +1293,22 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
         QWidget* control = nullptr;
         QPushButton* button = nullptr;
     };
+    // A new region "Sindh" typed in the Regions dialog, shown over the main window as its menu
+    // shows it, the cursor after `cursor` letters (at the end for -1).
+    const auto regionTyped = [&](int cursor) {
+        regions = std::make_unique<accounts::Regions>(*main, main.get());
+        regions->setWindowModality(Qt::ApplicationModal);
+        regions->show();
+        regions->activateWindow();
+        regions->AddBttn->click();
+        // The dialog taking the keyboard selects its box whole: the cursor is placed after.
+        (void)QTest::qWaitFor([&] { return regions->CatCodeTxt->hasFocus() && (!onX() || hasKeyboard(regions.get())); },
+                              WaitMs);
+        fixtures::typeOver(regions->CatCodeTxt, QStringLiteral("Sindh"));
+        if (cursor >= 0)
+            regions->CatCodeTxt->setCursorPosition(cursor);
+        return Place{regions->CatCodeTxt, regions->SaveBttn};
+    };
     const QString locked = QStringLiteral("Another program is writing to the database; try again.\n\nReason: database is locked");
     const struct Case {
         const char* name;
@@ -1320,32 +1336,12 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
          true, {QStringLiteral("The note could not be saved. ") + locked}, [&] { return nav->NotesTxt; },
          [&] { return nav->NotesTxt->toPlainText(); }, QStringLiteral("call AliX on Monday"), notes, QStringLiteral("0")},
         {"a master dialog's name box, Save with the book locked",
-         [&] {
-             regions = std::make_unique<accounts::Regions>(*main, main.get());
-             regions->setWindowModality(Qt::ApplicationModal);
-             regions->show();
-             regions->activateWindow();
-             regions->AddBttn->click();
-             // The dialog taking the keyboard selects its box whole: the cursor is placed after.
-             (void)QTest::qWaitFor(
-                 [&] { return regions->CatCodeTxt->hasFocus() && (!onX() || hasKeyboard(regions.get())); }, WaitMs);
-             fixtures::typeOver(regions->CatCodeTxt, QStringLiteral("Sindh"));
-             regions->CatCodeTxt->setCursorPosition(3);
-             return Place{regions->CatCodeTxt, regions->SaveBttn};
-         },
+         [&] { return regionTyped(3); },
          true, {QStringLiteral("The change could not be saved. ") + locked}, [&] { return regions->CatCodeTxt; },
          [&] { return regions->CatCodeTxt->text(); }, QStringLiteral("SinXdh"),
          [&] { return QString::number(regionsCount()); }, QStringLiteral("0")},
         {"a master dialog's name box, Save going through",
-         [&] {
-             regions = std::make_unique<accounts::Regions>(*main, main.get());
-             regions->setWindowModality(Qt::ApplicationModal);
-             regions->show();
-             regions->activateWindow();
-             regions->AddBttn->click();
-             fixtures::typeOver(regions->CatCodeTxt, QStringLiteral("Sindh"));
-             return Place{regions->CatCodeTxt, regions->SaveBttn};
-         },
+         [&] { return regionTyped(-1); },
          false, {}, [&] { return regions->L1List; }, [] { return QString(); }, QString(),
          [&] { return QString::number(regionsCount()); }, QStringLiteral("1")},
     };
