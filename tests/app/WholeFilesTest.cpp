@@ -606,15 +606,9 @@ TEST(WholeFiles, AKillWhileWritingLeavesNothingAndTheNextWriteTakesAwayWhatAnOld
         const QString target = QDir(folderPath).filePath(row.target);
 
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(fixtures::ChildTestVariable), QStringLiteral("WritingUntilKilled"));
-        env.insert(QStringLiteral("TARVO_KIND"), QLatin1String(row.kind));
-        env.insert(QStringLiteral("TARVO_TARGET"), target);
-        env.insert(QStringLiteral("TMPDIR"), temporaryPath);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ChildRun.WritingUntilKilled")});
+        fixtures::startChild(child, "WritingUntilKilled",
+                             {QStringLiteral("TARVO_KIND=") + QLatin1String(row.kind), QStringLiteral("TARVO_TARGET=") + target,
+                              QStringLiteral("TMPDIR=") + temporaryPath, QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()});
         ASSERT_TRUE(child.waitForStarted());
         // Killed once it has written the file whole at least once and is writing it again.
         bool caught = false;
@@ -676,14 +670,9 @@ TEST(WholeFiles, AKillWhileExportingAWorkbookLeavesOnlyWholeWorkbooks)
     };
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(fixtures::ChildTestVariable), QStringLiteral("WritingUntilKilled"));
-    env.insert(QStringLiteral("TARVO_KIND"), QStringLiteral("export"));
-    env.insert(QStringLiteral("TMPDIR"), temporaryPath);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ChildRun.WritingUntilKilled")});
+    fixtures::startChild(child, "WritingUntilKilled",
+                         {QStringLiteral("TARVO_KIND=export"), QStringLiteral("TMPDIR=") + temporaryPath,
+                          QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()});
     ASSERT_TRUE(child.waitForStarted());
     // Killed once it has exported a workbook whole at least once and is writing the next.
     bool caught = false;

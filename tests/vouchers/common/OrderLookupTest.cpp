@@ -123,6 +123,24 @@ protected:
                                          "AccCode = Transactions.partycode2), Nature = '30'"));
     }
 
+    // Order 2 of each side: Ali's sale order `reference` of `saleDate`, Alpha's purchase order of
+    // `purchaseDate`.
+    void addSecondOrders(const QString& reference, const QDate& saleDate, const QDate& purchaseDate)
+    {
+        fixtures::Document order;
+        order.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
+        order.docNo = 2;
+        order.date = saleDate;
+        order.partyCode2 = ali;
+        order.d1 = reference;
+        db.addDocument(order);
+        order.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
+        order.date = purchaseDate;
+        order.partyCode2 = alpha;
+        order.d1.clear();
+        db.addDocument(order);
+    }
+
     qint64 documents()
     {
         return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong();
@@ -502,18 +520,7 @@ TEST_F(OrderLookup, ADateTheUserTypedStaysWhenThePartyChangesAwayAndBack)
 // its date again. Ctrl+S saves what the boxes show.
 TEST_F(OrderLookup, AConvertedDocumentGivenAnotherOrdersNumberSaysWhyItsDateIsNotFilled)
 {
-    fixtures::Document order;
-    order.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
-    order.docNo = 2;
-    order.date = QDate(2026, 12, 3);
-    order.partyCode2 = ali;
-    order.d1 = QStringLiteral("CO-2");
-    db.addDocument(order);
-    order.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
-    order.date = QDate(2026, 12, 4);
-    order.partyCode2 = alpha;
-    order.d1.clear();
-    db.addDocument(order);
+    addSecondOrders(QStringLiteral("CO-2"), QDate(2026, 12, 3), QDate(2026, 12, 4));
     const auto firstOrder = [this](int tranType) {
         const qint64 tranNo = db.conn()
                                   .scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = ? AND DocNo = 1"),
@@ -601,18 +608,7 @@ TEST_F(OrderLookup, AConvertedDocumentGivenAnotherOrdersNumberSaysWhyItsDateIsNo
 TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
 {
     // The second order of each, dated as the first; every order with its line, as its window keeps it.
-    fixtures::Document second;
-    second.tranType = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order);
-    second.docNo = 2;
-    second.date = QDate(2026, 12, 1);
-    second.partyCode2 = ali;
-    second.d1 = QStringLiteral("CO-2");
-    db.addDocument(second);
-    second.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
-    second.date = QDate(2026, 12, 2);
-    second.partyCode2 = alpha;
-    second.d1.clear();
-    db.addDocument(second);
+    addSecondOrders(QStringLiteral("CO-2"), QDate(2026, 12, 1), QDate(2026, 12, 2));
     const auto orderOf = [this](bool sale, int docNo) {
         return db.conn()
             .scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = ? AND DocNo = ?"),
