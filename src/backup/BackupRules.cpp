@@ -827,9 +827,18 @@ Copy backUp(const QString& databasePath, const QString& folder, const QDateTime&
         Handle src(databasePath, false);
         copySnapshot(src, temp, progress, stepPages);
     } catch (const SqliteError& e) {
-        throw Failure(QStringLiteral("The copy could not be made. ")
-                      + (busy(e) ? inUseReason(databasePath, mark ? QStringList{mark->path()} : QStringList())
-                                 : plainWords(e, folder)));
+        if (busy(e))
+            throw Failure(QStringLiteral("The copy could not be made. ")
+                          + inUseReason(databasePath, mark ? QStringList{mark->path()} : QStringList()));
+        // The copy's folder takes files (makeFolder): what may not be written is beside the book,
+        // where SQLite keeps the log it reads the book with.
+        QString beside;
+        if (e.error.situation() == db::Error::Situation::ReadOnly) {
+            beside = db::unwritableFilesText({databasePath + QStringLiteral("-wal"), databasePath + QStringLiteral("-shm")});
+            if (beside.isEmpty())
+                beside = db::sideFolderText(databasePath);
+        }
+        throw Failure(QStringLiteral("The copy could not be made. ") + (beside.isEmpty() ? plainWords(e, folder) : beside));
     }
     try {
         return placeCopy(temp, folder, CopyKind::Regular, at);

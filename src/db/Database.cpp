@@ -58,8 +58,7 @@ void removeStaleJournal(const db::Connection& conn)
 // Why the book at `path` could not be looked at, where a journal beside it must be rolled back
 // first and its folder takes no file: the roll-back removes the journal from the folder, and
 // SQLite says only "disk I/O error", which the folder named says better. Empty for any other
-// failure, and for a book that cannot be written (its own words say the file or its folder is
-// read-only).
+// failure, and for a book that cannot be written (said before it is looked at, by its name).
 QString journalFolderFailure(const QString& path, const db::Error& e)
 {
     const QString folder = QFileInfo(path).absolutePath();
@@ -508,6 +507,16 @@ void checkProgramDatabase(const QString& path)
         if (file.read(SqliteHeader.size()) != SqliteHeader)
             throw OpenRefused(NotOurDatabaseMessage);
     }
+    // Said before SQLite opens it: it would read a book that may not be written, make the log and
+    // its index beside it read-only as the book is, and leave them to refuse the next start once
+    // the book may be written. A log or an index there already that may not be written is named,
+    // as is a folder that cannot take them: nothing of this start's made or refused them. A
+    // journal to roll back first in such a folder is said as that (journalFolderFailure).
+    QString unwritable = db::unwritableFilesText({path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")});
+    if (unwritable.isEmpty() && !QFileInfo::exists(path + QStringLiteral("-journal")))
+        unwritable = db::sideFolderText(path);
+    if (!unwritable.isEmpty())
+        throw std::runtime_error((QStringLiteral("The database could not be opened. ") + unwritable).toStdString());
     const auto look = [&path](db::Connection::OpenMode mode) {
         db::Connection look(path, mode);
         // Tables every database of this program has had from the start.

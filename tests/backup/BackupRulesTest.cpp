@@ -119,6 +119,67 @@ TEST_F(BackupRules, CopyOfAMissingDatabaseSaysSoAndLeavesNothing)
     EXPECT_EQ(filesIn(folder), QStringList());
 }
 
+// Run by the test below as an ordinary user (fixtures::becomeOrdinaryUser): a copy of the book
+// TARVO_BOOK into TARVO_COPIES, what the user was told written to TARVO_SAID ("made" where it was).
+class CopyOfTheBook : public ::testing::Test {
+    void TestBody() override
+    {
+        const QString said = failureOf([] {
+            backup::backUp(qEnvironmentVariable("TARVO_BOOK"), qEnvironmentVariable("TARVO_COPIES"), Noon);
+        });
+        QFile out(qEnvironmentVariable("TARVO_SAID"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray text = said == u"(no failure)" ? QByteArray("made") : said.toUtf8();
+        ASSERT_EQ(out.write(text), text.size());
+    }
+};
+const bool copyOfTheBook = fixtures::registerChildTest<CopyOfTheBook>("CopyOfTheBook");
+
+// A book whose folder the user may not write cannot be read by SQLite, which must make its log
+// beside it: the copy is refused in words naming that folder and the way out, and nothing is
+// made there or among the copies. Once the folder may be written, the copy is made.
+TEST_F(BackupRules, ACopyOfABookInAFolderTheUserMayNotWriteNamesTheFolder)
+{
+    book.conn().close();
+    const QString said = QDir(book.folder()).filePath(QStringLiteral("said"));
+    const auto open = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::ExeOther;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(book.folder(), open | QFile::WriteOwner));
+    if (::geteuid() == 0)
+        for (const QString& path : {book.folder(), uninstall, database, folder})
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), fixtures::OrdinaryUser, fixtures::OrdinaryUser), 0);
+    ASSERT_TRUE(QFile::setPermissions(uninstall, open));
+    const auto copy = [&] {
+        QFile::remove(said);
+        const fixtures::ChildEnd end = fixtures::runChild(
+            "CopyOfTheBook",
+            {QStringLiteral("TARVO_BOOK=") + database, QStringLiteral("TARVO_COPIES=") + folder,
+             QStringLiteral("TARVO_SAID=") + said, QStringLiteral("HOME=") + book.folder(),
+             QStringLiteral("TMPDIR=") + book.folder(), QStringLiteral("XDG_RUNTIME_DIR=") + book.folder()},
+            fixtures::becomeOrdinaryUser);
+        if (end.exitCode == fixtures::NotAnOrdinaryUser)
+            return QStringLiteral("(not as an ordinary user)");
+        EXPECT_TRUE(end.ran) << end.output.toStdString();
+        QFile text(said);
+        return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QStringLiteral("(nothing said)");
+    };
+    const QString refused = copy();
+    if (refused == u"(not as an ordinary user)")
+        GTEST_SKIP() << "running as root, the copy could not be made as the user nobody";
+    EXPECT_EQ(refused, QStringLiteral("The copy could not be made. The folder %1 of the database may not be written, "
+                                      "and the database cannot be used without its log files beside it: allow "
+                                      "writing to that folder, then try again.")
+                           .arg(uninstall));
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+    EXPECT_EQ(filesIn(folder), QStringList());
+
+    ASSERT_TRUE(QFile::setPermissions(uninstall, open | QFile::WriteOwner));
+    EXPECT_EQ(copy(), QStringLiteral("made"));
+    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+    EXPECT_EQ(filesIn(folder), QStringList{backup::copyFileName(backup::CopyKind::Regular, Noon)});
+}
+
 // ---------------------------------------------------------------- restore
 
 TEST_F(BackupRules, RestorePutsTheCopyInPlaceAndKeepsTheDatabaseItReplaced)

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/KeptTotals.h"
+#include "fixtures/ChildRun.h"
 #include "fixtures/NoSharedMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -11,13 +12,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <functional>
+#include <iostream>
+#include <string>
 #include <stdexcept>
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -462,7 +468,8 @@ TEST_F(DatabaseFile, ABookOfANewerVersionIsRefusedAndLeftAsTheRefusalFoundIt)
 
 // A hot journal in a folder that takes no file: SQLite's roll-back of it cannot remove the
 // journal, and the start names the folder with the way out (SQLite itself says only "disk I/O
-// error"); a book that cannot be written either is named as read-only. Nothing else is written.
+// error"); a book that cannot be written either is named first, as a file the user may not
+// write. Nothing else is written.
 // Permission bits never stop root, whom the tests may run as: the start is made in a child
 // process, as the user nobody where the tests run as root, so that the folder refuses it as it
 // refuses a user.
@@ -481,8 +488,8 @@ TEST_F(DatabaseFile, AHotJournalInAReadOnlyFolderNamesTheFolder)
          "cannot be made or written to. Allow writing to it (or to the folder that holds it), then try again.",
          true},
         {"the book read-only too", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
-         "The database could not be opened. The database cannot be written to: the file or its folder is read-only. "
-         "Allow writing to them, then try again.\n\nReason: attempt to write a readonly database",
+         "The database could not be opened. The file {folder}/Uninstall.db may not be written (it is read-only, or "
+         "another user's): allow writing to it, then try again.",
          false},
     };
     for (const auto& c : cases) {
@@ -553,6 +560,192 @@ TEST_F(DatabaseFile, AHotJournalInAReadOnlyFolderNamesTheFolder)
         appdb::openOrCreate(conn, book);
         EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Employees WHERE EmpName LIKE 'half %'")).toInt(), 0);
         EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+}
+
+// Run by the test below as an ordinary user (fixtures::becomeOrdinaryUser): the program's start
+// of the book TARVO_BOOK, what the user was told written to TARVO_SAID ("opened" where it opened).
+class StartOfTheBook : public ::testing::Test {
+    void TestBody() override
+    {
+        QString said = QStringLiteral("opened");
+        try {
+            db::Connection conn;
+            appdb::openOrCreate(conn, qEnvironmentVariable("TARVO_BOOK"));
+        } catch (const appdb::OpenRefused& e) {
+            said = QString::fromUtf8(e.what());
+        } catch (const std::exception& e) {
+            said = db::failureText(QStringLiteral("The database could not be opened."), e);
+        }
+        QFile out(qEnvironmentVariable("TARVO_SAID"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(said.toUtf8()), said.toUtf8().size());
+    }
+};
+const bool startOfTheBook = fixtures::registerChildTest<StartOfTheBook>("StartOfTheBook");
+
+// Run by the test below as another copy of the program, on the book TARVO_BOOK: opens it as the
+// program's start does ("opened"), then saves each line it reads as the business's name and says
+// what it reads back ("saved <name>"); closes the book at the end of what it reads.
+class AnotherCopy : public ::testing::Test {
+    void TestBody() override
+    {
+        db::Connection conn;
+        appdb::openOrCreate(conn, qEnvironmentVariable("TARVO_BOOK"));
+        std::cout << "opened" << std::endl;
+        for (std::string line; std::getline(std::cin, line);) {
+            conn.execute(QStringLiteral("UPDATE businessinfo SET name = ?"), {QString::fromStdString(line)});
+            std::cout << "saved " << conn.scalar(QStringLiteral("SELECT name FROM businessinfo")).toString().toStdString()
+                      << std::endl;
+        }
+    }
+};
+const bool anotherCopy = fixtures::registerChildTest<AnotherCopy>("AnotherCopy");
+
+// Whether `process` says `line` (a whole line of what it writes) before it ends.
+bool says(QProcess& process, const QByteArray& line)
+{
+    QByteArray out;
+    while (!out.split('\n').contains(line)) {
+        if (!process.waitForReadyRead(60000))
+            return false;
+        out += process.readAll();
+    }
+    return true;
+}
+
+// Each file of a folder with its mode and bytes.
+QMap<QString, QString> listing(const QString& folder)
+{
+    QMap<QString, QString> files;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                          | QDir::NoDotAndDotDot)) {
+        struct stat st{};
+        QFile file(f.filePath());
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unread)");
+        files.insert(f.fileName(), ::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0
+                                       ? QStringLiteral("%1 %2").arg(st.st_mode & 07777, 0, 8).arg(qHash(bytes))
+                                       : QStringLiteral("(gone)"));
+    }
+    return files;
+}
+
+// A book that may not be written, or a log or its index beside it that may not be written (as an
+// earlier version's refused start left them), refuses the start as an ordinary user before SQLite
+// makes anything: the words name every such file with the way out, and the folder is left as it
+// was found, the files another copy of the program holds the book with untouched while it goes on
+// saving. Once the advice is followed, the next start opens the book.
+TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAndOpensOnceTheyMayBe)
+{
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto writable = readable | QFileDevice::WriteOwner;
+    const struct {
+        const char* name;
+        QStringList readOnly; // of the book's files ("" the book), made read-only
+        bool anotherCopy;     // another copy of the program has the book open meanwhile
+        const char* said;     // {book}: the book's path
+    } rows[] = {
+        {"the book read-only", {""}, false,
+         "The database could not be opened. The file {book} may not be written (it is read-only, or another "
+         "user's): allow writing to it, then try again."},
+        {"the book, its log and the log's index read-only", {"", "-wal", "-shm"}, false,
+         "The database could not be opened. The files {book}, {book}-wal and {book}-shm may not be written (they "
+         "are read-only, or another user's): allow writing to them, then try again."},
+        {"the log's index read-only", {"-shm"}, false,
+         "The database could not be opened. The file {book}-shm may not be written (it is read-only, or another "
+         "user's): allow writing to it, then try again."},
+        {"the book read-only while another copy runs", {""}, true,
+         "The database could not be opened. The file {book} may not be written (it is read-only, or another "
+         "user's): allow writing to it, then try again."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir base;
+        ASSERT_TRUE(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                           | QFile::ReadOther | QFile::ExeOther));
+        const QString home = base.filePath(QStringLiteral("home"));
+        const QString book = appdb::databasePath(home);
+        const QString folder = QFileInfo(book).absolutePath();
+        const QString said = home + QStringLiteral("/said");
+        {
+            db::Connection made;
+            appdb::openOrCreate(made, book);
+        }
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(book).constData(), fixtures::OrdinaryUser, fixtures::OrdinaryUser), 0);
+        }
+        // A log and an index as SQLite leaves them: empty, and of the index's first block.
+        for (const QString& suffix : row.readOnly) {
+            QFile side(book + suffix);
+            if (suffix == u"-wal") {
+                ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+            } else if (suffix == u"-shm") {
+                ASSERT_TRUE(side.open(QIODevice::WriteOnly) && side.write(QByteArray(32768, '\0')) == 32768);
+            }
+        }
+        if (::geteuid() == 0) {
+            for (const QString& suffix : row.readOnly)
+                ASSERT_EQ(::chown(QFile::encodeName(book + suffix).constData(), fixtures::OrdinaryUser,
+                                  fixtures::OrdinaryUser),
+                          0);
+            for (const QString& path : {home, folder})
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), fixtures::OrdinaryUser, fixtures::OrdinaryUser),
+                          0);
+        }
+        const QStringList environment = {QStringLiteral("TARVO_BOOK=") + book, QStringLiteral("TARVO_SAID=") + said,
+                                         QStringLiteral("HOME=") + home, QStringLiteral("TMPDIR=") + home,
+                                         QStringLiteral("XDG_RUNTIME_DIR=") + home};
+
+        // Another copy, of the same user, holds the book, its log and the log's index from before the
+        // book is read-only.
+        QProcess another;
+        if (row.anotherCopy) {
+            fixtures::startChild(another, "AnotherCopy", environment, fixtures::becomeOrdinaryUser);
+            ASSERT_TRUE(says(another, "opened")) << another.readAll().toStdString();
+            another.write("Shah & Sons\n");
+            ASSERT_TRUE(says(another, "saved Shah & Sons"));
+        }
+        for (const QString& suffix : row.readOnly)
+            ASSERT_TRUE(QFile::setPermissions(book + suffix, readable));
+        const QMap<QString, QString> found = listing(folder);
+
+        const auto start = [&] {
+            QFile::remove(said);
+            const fixtures::ChildEnd end = fixtures::runChild("StartOfTheBook", environment,
+                                                              fixtures::becomeOrdinaryUser);
+            if (end.exitCode == fixtures::NotAnOrdinaryUser)
+                return QStringLiteral("(not as an ordinary user)");
+            EXPECT_TRUE(end.ran) << end.output.toStdString();
+            QFile text(said);
+            return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QStringLiteral("(nothing said)");
+        };
+        const QString refused = start();
+        if (refused == u"(not as an ordinary user)")
+            GTEST_SKIP() << "running as root, the start could not be made as the user nobody";
+        EXPECT_EQ(refused, QString::fromLatin1(row.said).replace(QStringLiteral("{book}"), book));
+        EXPECT_EQ(listing(folder), found);
+        if (row.anotherCopy) {
+            another.write("Shah & Sons 2\n");
+            EXPECT_TRUE(says(another, "saved Shah & Sons 2"));
+        }
+
+        // The advice followed: each file named may be written.
+        for (const QString& suffix : row.readOnly)
+            ASSERT_TRUE(QFile::setPermissions(book + suffix, writable));
+        EXPECT_EQ(start(), QStringLiteral("opened"));
+        const QStringList beside = row.anotherCopy ? QStringList{QStringLiteral("Uninstall.db"),
+                                                                 QStringLiteral("Uninstall.db-shm"),
+                                                                 QStringLiteral("Uninstall.db-wal")}
+                                                   : QStringList{QStringLiteral("Uninstall.db")};
+        EXPECT_EQ(filesBeside(book), beside);
+        if (row.anotherCopy) {
+            another.write("Shah & Sons 3\n");
+            EXPECT_TRUE(says(another, "saved Shah & Sons 3"));
+            another.closeWriteChannel();
+            ASSERT_TRUE(another.waitForFinished(60000));
+            EXPECT_EQ(another.exitCode(), 0) << another.readAll().toStdString();
+            EXPECT_EQ(filesBeside(book), QStringList{QStringLiteral("Uninstall.db")});
+        }
     }
 }
 

@@ -146,7 +146,8 @@ QString situationText(const Error& error)
 
 QString reasonBesideCause(const Error& error)
 {
-    if ((error.sqliteCode() & 0xff) == SQLITE_IOERR || error.cause() != FileCause::Other)
+    if ((error.sqliteCode() & 0xff) == SQLITE_IOERR || error.cause() != FileCause::Other
+        || error.situation() == Error::Situation::ReadOnly)
         return QString();
     return error.message().trimmed();
 }

@@ -81,7 +81,9 @@ QString failureText(const QString& whatFailed, const std::exception& e);
 QString situationText(const Error& error);
 // The database's reason as said after a cause already given: none for an I/O error, for which
 // SQLite says only "disk I/O error", which tells less than any cause named, nor for a full disk or
-// the size limit, whose words say all that SQLite's "database or disk is full" would repeat.
+// the size limit, whose words say all that SQLite's "database or disk is full" would repeat, nor
+// for a database that may not be written, whose words say what "attempt to write a readonly
+// database" would repeat.
 QString reasonBesideCause(const Error& error);
 // A folder the program must write in but cannot (it cannot be made, or a file cannot be
 // written in it), worded as failureText words a database failure: `whatFailed`, the folder

@@ -10,8 +10,10 @@
 #include <limits>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace db {
@@ -55,6 +57,50 @@ bool folderTakesFiles(const QString& folder)
         return false;
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
     return probe.open();
+}
+
+QString unwritableFilesText(const QStringList& files)
+{
+    QStringList refused;
+    bool readOnlyDisk = false;
+#if defined(Q_OS_UNIX)
+    for (const QString& file : files) {
+        // As for the user the program runs as (its effective one), whose writes the system checks.
+        if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+            continue;
+        readOnlyDisk = readOnlyDisk || errno == EROFS;
+        if (errno == EROFS || errno == EACCES || errno == EPERM)
+            refused << QDir::toNativeSeparators(file);
+    }
+#else
+    Q_UNUSED(files);
+#endif
+    if (refused.isEmpty())
+        return QString();
+    const QString named = refused.size() == 1
+        ? refused.first()
+        : refused.mid(0, refused.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + refused.last();
+    if (readOnlyDisk)
+        return QStringLiteral("The disk of %1 may only be read: allow writing to that disk, then try again.").arg(named);
+    if (refused.size() == 1)
+        return QStringLiteral("The file %1 may not be written (it is read-only, or another user's): allow writing to it, "
+                              "then try again.")
+            .arg(named);
+    return QStringLiteral("The files %1 may not be written (they are read-only, or another user's): allow writing to "
+                          "them, then try again.")
+        .arg(named);
+}
+
+QString sideFolderText(const QString& database)
+{
+    const bool toMake = !QFileInfo::exists(database + QStringLiteral("-wal"))
+        || !QFileInfo::exists(database + QStringLiteral("-shm"));
+    const QString folder = QFileInfo(database).absolutePath();
+    if (!toMake || folderTakesFiles(folder))
+        return QString();
+    return QStringLiteral("The folder %1 of the database may not be written, and the database cannot be used without "
+                          "its log files beside it: allow writing to that folder, then try again.")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 void keepRunningAtFileSizeLimit()

@@ -3,6 +3,7 @@
 // set for it, asked of the system itself; why a file could not be written, and the words for it.
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -24,6 +25,18 @@ FileCause fileCauseOf(int systemError);
 // permission bits do not tell, since root passes every such check, yet a system folder
 // (/sys) or a read-only disk still refuses the file.
 bool folderTakesFiles(const QString& folder);
+
+// The plain sentence, with its way out, of those of `files` that are there but that this program's
+// user may not write (their permission bits, their owner, a disk that may only be read), asked of
+// the system; empty where each is missing or may be written. Asked before SQLite opens a database:
+// it would open such a file for reading alone, make its log and the log's index beside it with
+// the file's own mode (read-only too) and only then refuse, leaving files that refuse the next
+// open once the database itself may be written.
+QString unwritableFilesText(const QStringList& files);
+// The plain sentence, with its way out, of the folder of the database at `database` where it takes
+// no file and SQLite must make one there (its log, "-wal", or the log's index, "-shm"), as it must
+// to write the database, or to read it once it runs with the WAL; empty otherwise.
+QString sideFolderText(const QString& database);
 
 // Has a write past the file-size limit set for the program (a shell's "ulimit -f") fail with an
 // error its writer reports, where the system would end the program at once, without a word.

@@ -193,7 +193,7 @@ TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithou
          "Reason: database table is locked"},
         {SQLITE_READONLY, "attempt to write a readonly database",
          "The purchase bill could not be saved. The database cannot be written to: the file or its folder is "
-         "read-only. Allow writing to them, then try again.\n\nReason: attempt to write a readonly database"},
+         "read-only. Allow writing to them, then try again."},
         {SQLITE_CORRUPT, "database disk image is malformed",
          "The purchase bill could not be saved. The database is damaged. The Back-Up Utility's \"Compact & Repair "
          "Data\" or Restore can mend it.\n\nReason: database disk image is malformed"},
