@@ -639,11 +639,12 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
 {
     const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const auto writable = readable | QFileDevice::WriteOwner;
+    const auto searchable = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     const struct {
         const char* name;
-        QStringList readOnly; // of the book's files ("" the book), made read-only
+        QStringList readOnly; // the book's files ("" the book) or its "folder", made read-only
         bool anotherCopy;     // another copy of the program has the book open meanwhile
-        const char* said;     // {book}: the book's path
+        const char* said;     // {book}: the book's path; {folder}: its folder's
     } rows[] = {
         {"the book read-only", {""}, false,
          "The database could not be opened. The file {book} may not be written (it is read-only, or another "
@@ -654,6 +655,9 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
         {"the log's index read-only", {"-shm"}, false,
          "The database could not be opened. The file {book}-shm may not be written (it is read-only, or another "
          "user's): allow writing to it, then try again."},
+        {"the book's folder read-only", {"folder"}, false,
+         "The database could not be opened. The folder {folder} of the database may not be written, and the "
+         "database cannot be used without its log files beside it: allow writing to that folder, then try again."},
         {"the book read-only while another copy runs", {""}, true,
          "The database could not be opened. The file {book} may not be written (it is read-only, or another "
          "user's): allow writing to it, then try again."},
@@ -667,6 +671,7 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
         const QString book = appdb::databasePath(home);
         const QString folder = QFileInfo(book).absolutePath();
         const QString said = home + QStringLiteral("/said");
+        const auto fileOf = [&](const QString& suffix) { return suffix == u"folder" ? folder : book + suffix; };
         {
             db::Connection made;
             appdb::openOrCreate(made, book);
@@ -685,7 +690,7 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
         }
         if (::geteuid() == 0) {
             for (const QString& suffix : row.readOnly)
-                ASSERT_EQ(::chown(QFile::encodeName(book + suffix).constData(), fixtures::OrdinaryUser,
+                ASSERT_EQ(::chown(QFile::encodeName(fileOf(suffix)).constData(), fixtures::OrdinaryUser,
                                   fixtures::OrdinaryUser),
                           0);
             for (const QString& path : {home, folder})
@@ -706,7 +711,7 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
             ASSERT_TRUE(says(another, "saved Shah & Sons"));
         }
         for (const QString& suffix : row.readOnly)
-            ASSERT_TRUE(QFile::setPermissions(book + suffix, readable));
+            ASSERT_TRUE(QFile::setPermissions(fileOf(suffix), suffix == u"folder" ? readable | searchable : readable));
         const QMap<QString, QString> found = listing(folder);
 
         const auto start = [&] {
@@ -722,7 +727,9 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
         const QString refused = start();
         if (refused == u"(not as an ordinary user)")
             GTEST_SKIP() << "running as root, the start could not be made as the user nobody";
-        EXPECT_EQ(refused, QString::fromLatin1(row.said).replace(QStringLiteral("{book}"), book));
+        EXPECT_EQ(refused, QString::fromLatin1(row.said)
+                               .replace(QStringLiteral("{folder}"), folder)
+                               .replace(QStringLiteral("{book}"), book));
         EXPECT_EQ(listing(folder), found);
         if (row.anotherCopy) {
             another.write("Shah & Sons 2\n");
@@ -731,7 +738,7 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
 
         // The advice followed: each file named may be written.
         for (const QString& suffix : row.readOnly)
-            ASSERT_TRUE(QFile::setPermissions(book + suffix, writable));
+            ASSERT_TRUE(QFile::setPermissions(fileOf(suffix), suffix == u"folder" ? writable | searchable : writable));
         EXPECT_EQ(start(), QStringLiteral("opened"));
         const QStringList beside = row.anotherCopy ? QStringList{QStringLiteral("Uninstall.db"),
                                                                  QStringLiteral("Uninstall.db-shm"),
