@@ -151,31 +151,25 @@ TEST_F(BackupRules, ACopyOfABookInAFolderTheUserMayNotWriteNamesTheFolder)
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), fixtures::OrdinaryUser, fixtures::OrdinaryUser), 0);
     ASSERT_TRUE(QFile::setPermissions(uninstall, open));
     const auto copy = [&] {
-        QFile::remove(said);
-        const fixtures::ChildEnd end = fixtures::runChild(
+        return fixtures::runAsOrdinaryUser(
             "CopyOfTheBook",
             {QStringLiteral("TARVO_BOOK=") + database, QStringLiteral("TARVO_COPIES=") + folder,
              QStringLiteral("TARVO_SAID=") + said, QStringLiteral("HOME=") + book.folder(),
              QStringLiteral("TMPDIR=") + book.folder(), QStringLiteral("XDG_RUNTIME_DIR=") + book.folder()},
-            fixtures::becomeOrdinaryUser);
-        if (end.exitCode == fixtures::NotAnOrdinaryUser)
-            return QStringLiteral("(not as an ordinary user)");
-        EXPECT_TRUE(end.ran) << end.output.toStdString();
-        QFile text(said);
-        return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QStringLiteral("(nothing said)");
+            said);
     };
-    const QString refused = copy();
-    if (refused == u"(not as an ordinary user)")
+    const std::optional<QString> refused = copy();
+    if (!refused)
         GTEST_SKIP() << "running as root, the copy could not be made as the user nobody";
-    EXPECT_EQ(refused, QStringLiteral("The copy could not be made. The folder %1 of the database may not be written, "
-                                      "and the database cannot be used without its log files beside it: allow "
-                                      "writing to that folder, then try again.")
-                           .arg(uninstall));
+    EXPECT_EQ(*refused, QStringLiteral("The copy could not be made. The folder %1 of the database may not be "
+                                       "written, and the database cannot be used without its log files beside it: "
+                                       "allow writing to that folder, then try again.")
+                            .arg(uninstall));
     EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
     EXPECT_EQ(filesIn(folder), QStringList());
 
     ASSERT_TRUE(QFile::setPermissions(uninstall, open | QFile::WriteOwner));
-    EXPECT_EQ(copy(), QStringLiteral("made"));
+    EXPECT_EQ(copy(), std::optional(QStringLiteral("made")));
     EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
     EXPECT_EQ(filesIn(folder), QStringList{backup::copyFileName(backup::CopyKind::Regular, Noon)});
 }

@@ -714,22 +714,13 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
             ASSERT_TRUE(QFile::setPermissions(fileOf(suffix), suffix == u"folder" ? readable | searchable : readable));
         const QMap<QString, QString> found = listing(folder);
 
-        const auto start = [&] {
-            QFile::remove(said);
-            const fixtures::ChildEnd end = fixtures::runChild("StartOfTheBook", environment,
-                                                              fixtures::becomeOrdinaryUser);
-            if (end.exitCode == fixtures::NotAnOrdinaryUser)
-                return QStringLiteral("(not as an ordinary user)");
-            EXPECT_TRUE(end.ran) << end.output.toStdString();
-            QFile text(said);
-            return text.open(QIODevice::ReadOnly) ? QString::fromUtf8(text.readAll()) : QStringLiteral("(nothing said)");
-        };
-        const QString refused = start();
-        if (refused == u"(not as an ordinary user)")
+        const auto start = [&] { return fixtures::runAsOrdinaryUser("StartOfTheBook", environment, said); };
+        const std::optional<QString> refused = start();
+        if (!refused)
             GTEST_SKIP() << "running as root, the start could not be made as the user nobody";
-        EXPECT_EQ(refused, QString::fromLatin1(row.said)
-                               .replace(QStringLiteral("{folder}"), folder)
-                               .replace(QStringLiteral("{book}"), book));
+        EXPECT_EQ(*refused, QString::fromLatin1(row.said)
+                                .replace(QStringLiteral("{folder}"), folder)
+                                .replace(QStringLiteral("{book}"), book));
         EXPECT_EQ(listing(folder), found);
         if (row.anotherCopy) {
             another.write("Shah & Sons 2\n");
@@ -739,7 +730,7 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
         // The advice followed: each file named may be written.
         for (const QString& suffix : row.readOnly)
             ASSERT_TRUE(QFile::setPermissions(fileOf(suffix), suffix == u"folder" ? writable | searchable : writable));
-        EXPECT_EQ(start(), QStringLiteral("opened"));
+        EXPECT_EQ(start(), std::optional(QStringLiteral("opened")));
         const QStringList beside = row.anotherCopy ? QStringList{QStringLiteral("Uninstall.db"),
                                                                  QStringLiteral("Uninstall.db-shm"),
                                                                  QStringLiteral("Uninstall.db-wal")}
