@@ -35,6 +35,8 @@
 #include <functional>
 
 #include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -370,6 +372,7 @@ struct NamedWriter {
     const char* name;
     const char* suffix;
     std::function<QString(const QString& path)> write; // empty when written, else what was said
+    bool chosen = true; // the user chose the name (a logo's or a setting's is the program's)
 };
 
 std::vector<NamedWriter> namedWriters(const QString& picture)
@@ -387,7 +390,8 @@ std::vector<NamedWriter> namedWriters(const QString& picture)
     return {
         {"invoice PDF", ".pdf", pdf(invoice)},
         {"many-page report PDF", ".pdf", pdf(ledgers)},
-        {"picture copied in", ".png", [picture](const QString& path) { return files::copyPicture(picture, path); }},
+        {"picture copied in", ".png", [picture](const QString& path) { return files::copyPicture(picture, path); },
+         false},
         {"workbook saved under a name", ".xlsx",
          [](const QString& path) {
              sheet::Workbook wb(QStringLiteral("Customer 1"), QStringLiteral("From 01-07-2026 To 31-12-2026"),
@@ -404,7 +408,8 @@ std::vector<NamedWriter> namedWriters(const QString& picture)
              } catch (const backup::Failure& e) {
                  return e.reason();
              }
-         }},
+         },
+         false},
     };
 }
 
@@ -453,76 +458,153 @@ TEST(WholeFiles, ANameOfTheLengthTheDiskTakesIsWritten)
     }
 }
 
-// The user the test is run as where it must be an ordinary one: "nobody", who owns nothing here.
+// The user the test is run as where it must be an ordinary one: "nobody", who owns nothing here,
+// put in the group "staff"; "daemon" is another user.
 constexpr uid_t Ordinary = 65534;
+constexpr gid_t OrdinarysGroup = 65534;
+constexpr uid_t Another = 1;
+constexpr gid_t Staff = 50;
 
-// Run by the test below as an ordinary user: over a file of another user's and over one of his own
-// made read-only, every writer is refused in words, and the file and its folder stay as they were.
-class WritersOverFilesTheUserMayNotWrite : public ::testing::Test {
+// A file of the name "target" and each writer's suffix in a folder, as the writers find it.
+struct Found {
+    const char* folder; // its name, under the test's folder
+    uid_t folderOwner;
+    gid_t folderGroup;
+    mode_t folderMode;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    // What a writer says after what failed, of a name the user chose and of one the program keeps
+    // (a logo's, a setting's); empty: the file is replaced, keeping its owner, group and mode.
+    QString refusal;
+    QString refusalOfKeptName;
+};
+
+// Every file of `found` (made by makeFound in `base`) written over by every writer: refused in the
+// words of its row, the folder as it was; or replaced, keeping its owner, group and mode.
+void writeOverFound(const QString& base, const std::vector<Found>& found)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    QTemporaryDir roomy;
+    const QString picture = roomy.filePath(QStringLiteral("chosen.png"));
+    ASSERT_TRUE(noise(120).save(picture));
+    for (const Found& f : found) {
+        const QString folder = base + u'/' + QLatin1String(f.folder);
+        for (const NamedWriter& w : namedWriters(picture)) {
+            SCOPED_TRACE(std::string(w.name) + ", " + f.folder);
+            const QString path = folder + QStringLiteral("/target") + QLatin1String(w.suffix);
+            const QMap<QString, QByteArray> before = held(folder);
+            const QString said = w.write(path);
+            if (!f.refusal.isEmpty()) {
+                const QString& words = w.chosen ? f.refusal : f.refusalOfKeptName;
+                EXPECT_TRUE(said.contains(path) && said.endsWith(u' ' + words))
+                    << said.toStdString() << "\n  where it should end: " << words.toStdString();
+                EXPECT_EQ(held(folder), before);
+                continue;
+            }
+            EXPECT_EQ(said, QString());
+            struct stat replaced {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &replaced), 0);
+            EXPECT_EQ(replaced.st_uid, f.owner);
+            EXPECT_EQ(replaced.st_gid, f.group);
+            EXPECT_EQ(replaced.st_mode & 07777, f.mode);
+            const QString name = QStringLiteral("target") + QLatin1String(w.suffix);
+            EXPECT_NE(held(folder).value(name), before.value(name));
+            EXPECT_EQ(held(folder).keys(), before.keys());
+        }
+    }
+}
+
+// Makes the folders of `found` in `base`, each holding the files every writer writes.
+void makeFound(const QString& base, const std::vector<Found>& found)
+{
+    for (const Found& f : found) {
+        const QString folder = base + u'/' + QLatin1String(f.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray where = QFile::encodeName(folder);
+        ASSERT_EQ(::chown(where.constData(), f.folderOwner, f.folderGroup), 0);
+        ASSERT_EQ(::chmod(where.constData(), f.folderMode), 0);
+        for (const char* suffix : {".pdf", ".png", ".xlsx", ".ini"}) {
+            const QByteArray path = where + "/target" + suffix;
+            QFile there(QString::fromUtf8(path));
+            ASSERT_TRUE(there.open(QIODevice::WriteOnly) && there.write(Earlier.toUtf8()) == Earlier.size());
+            there.close();
+            ASSERT_EQ(::chown(path.constData(), f.owner, f.group), 0);
+            ASSERT_EQ(::chmod(path.constData(), f.mode), 0);
+        }
+    }
+}
+
+// What the ordinary user finds, a member of the group "staff": another user's file, and his own
+// made read-only, which he may not write; another member's file shared with the group, which he
+// may write but not give back to its owner, in a folder of the group and in a shared folder with
+// the sticky bit; his own file shared with the group, replaced and shared still.
+const std::vector<Found> OrdinaryFinds = {
+    {"another's", Ordinary, OrdinarysGroup, 0755, 0, 0, 0644,
+     QStringLiteral("It belongs to another user, root: save it under another name, or ask root to remove it first."),
+     QStringLiteral("It belongs to another user, root: ask root to remove it, then try again.")},
+    {"read-only", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0444,
+     QStringLiteral("It is read-only: allow writing to it, or save it under another name."),
+     QStringLiteral("It is read-only: allow writing to it, then try again.")},
+    {"another member's", 0, Staff, 0775, Another, Staff, 0664,
+     QStringLiteral("It belongs to another user, daemon: save it under another name, or ask daemon to remove it "
+                    "first."),
+     QStringLiteral("It belongs to another user, daemon: ask daemon to remove it, then try again.")},
+    {"sticky", 0, 0, 01777, Another, Another, 0666,
+     QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
+                    "file's owner may replace it: save it under another name, or ask daemon to remove it first."),
+     QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
+                    "file's owner may replace it: ask daemon to remove it, then try again.")},
+    {"his own shared", 0, Staff, 0775, Ordinary, Staff, 0664, {}, {}},
+};
+// What root finds: an ordinary user's file he alone may read, and one shared with a group.
+const std::vector<Found> RootFinds = {
+    {"clerk's", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {}},
+    {"the staff's", 0, Staff, 02775, Another, Staff, 0664, {}, {}},
+};
+
+// Run by the test below as the ordinary user.
+class WritersOverFilesTheUserFinds : public ::testing::Test {
     void TestBody() override
     {
         ASSERT_EQ(::geteuid(), Ordinary);
-        ui::ScriptedService svc;
-        ui::ScopedService use(svc);
-        QTemporaryDir roomy;
-        const QString picture = roomy.filePath(QStringLiteral("chosen.png"));
-        ASSERT_TRUE(noise(120).save(picture));
-        const QString refused = QStringLiteral("\n\nReason: You may not write the file there: it is read-only, or "
-                                               "another user's. Save it under another name.");
-        for (const char* whose : {"TARVO_ANOTHERS", "TARVO_READ_ONLY"}) {
-            const QString folder = qEnvironmentVariable(whose);
-            for (const NamedWriter& w : namedWriters(picture)) {
-                SCOPED_TRACE(std::string(w.name) + ", " + whose);
-                const QString path = folder + QStringLiteral("/target") + QLatin1String(w.suffix);
-                const QMap<QString, QByteArray> before = held(folder);
-                ASSERT_EQ(before.value(QStringLiteral("target") + QLatin1String(w.suffix)), Earlier.toUtf8());
-                const QString said = w.write(path);
-                EXPECT_TRUE(said.endsWith(refused) && said.contains(path)) << said.toStdString();
-                EXPECT_EQ(held(folder), before);
-            }
-        }
+        writeOverFound(qEnvironmentVariable("TARVO_FOUND"), OrdinaryFinds);
     }
 };
-const bool overFilesTheUserMayNotWrite =
-    fixtures::registerChildTest<WritersOverFilesTheUserMayNotWrite>("WritersOverFilesTheUserMayNotWrite");
+const bool overFilesTheUserFinds =
+    fixtures::registerChildTest<WritersOverFilesTheUserFinds>("WritersOverFilesTheUserFinds");
 
-TEST(WholeFiles, AFileTheUserMayNotWriteIsRefusedAndLeftAsItWas)
+// A file replaced keeps its owner and group as it keeps its mode, for root (an ordinary user's
+// file, a group's) and for a member of its group (his own shared with it); a file the user may not
+// write, or whose owner he cannot give back, is refused in words saying whose it is and what to
+// do, and stays as it was.
+TEST(WholeFiles, AReplacedFileKeepsItsOwnerAndGroupOrIsRefusedInWords)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make a file of another user's to try";
+        GTEST_SKIP() << "only root can make files of other users to try";
+    if (!::getpwuid(Another) || !::getgrgid(Staff) || !::getpwuid(Ordinary))
+        GTEST_SKIP() << "the users daemon and nobody and the group staff are not there to try with";
     QTemporaryDir base;
     ASSERT_TRUE(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                        | QFile::ReadOther | QFile::ExeOther));
     const QString home = base.filePath(QStringLiteral("home"));
-    const QString anothers = base.filePath(QStringLiteral("another's"));
-    const QString readOnly = base.filePath(QStringLiteral("read-only"));
-    for (const QString& folder : {home, anothers, readOnly}) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), Ordinary, Ordinary), 0);
-    }
-    for (const char* suffix : {".pdf", ".png", ".xlsx", ".ini"}) {
-        for (const QString& folder : {anothers, readOnly}) {
-            const QByteArray path = QFile::encodeName(folder + QStringLiteral("/target") + QLatin1String(suffix));
-            QFile there(QString::fromUtf8(path));
-            ASSERT_TRUE(there.open(QIODevice::WriteOnly) && there.write(Earlier.toUtf8()) == Earlier.size());
-            there.close();
-            // Another user's file the user may read; his own, read-only.
-            if (folder == readOnly) {
-                ASSERT_EQ(::chown(path.constData(), Ordinary, Ordinary), 0);
-            }
-            ASSERT_EQ(::chmod(path.constData(), folder == readOnly ? 0444 : 0644), 0);
-        }
-    }
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), Ordinary, OrdinarysGroup), 0);
+    makeFound(base.path(), OrdinaryFinds);
+    makeFound(base.path(), RootFinds);
     const fixtures::ChildEnd end = fixtures::runChild(
-        "WritersOverFilesTheUserMayNotWrite",
-        {QStringLiteral("TARVO_ANOTHERS=") + anothers, QStringLiteral("TARVO_READ_ONLY=") + readOnly,
-         QStringLiteral("HOME=") + home, QStringLiteral("TMPDIR=") + home, QStringLiteral("XDG_RUNTIME_DIR=") + home},
+        "WritersOverFilesTheUserFinds",
+        {QStringLiteral("TARVO_FOUND=") + base.path(), QStringLiteral("HOME=") + home, QStringLiteral("TMPDIR=") + home,
+         QStringLiteral("XDG_RUNTIME_DIR=") + home},
         [] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Ordinary) != 0 || ::setuid(Ordinary) != 0)
+            const gid_t groups[] = {Staff};
+            if (::setgroups(1, groups) != 0 || ::setgid(OrdinarysGroup) != 0 || ::setuid(Ordinary) != 0)
                 ::_exit(1);
         });
     EXPECT_FALSE(end.crashed) << end.output.toStdString();
     EXPECT_TRUE(end.ran) << end.output.toStdString();
+    writeOverFound(base.path(), RootFinds);
 }
 
 // ---------------------------------------------------------------- kills
