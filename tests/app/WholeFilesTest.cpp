@@ -615,6 +615,8 @@ class WritingUntilKilled : public ::testing::Test {
     void TestBody() override
     {
         const QString target = qEnvironmentVariable("TARVO_TARGET");
+        if (qEnvironmentVariableIsSet("TARVO_KILL_AT_RENAME"))
+            ASSERT_TRUE(fixtures::killAtRename());
         for (;;)
             killedWriting(qEnvironmentVariable("TARVO_KIND"))(target);
     }
@@ -655,51 +657,108 @@ bool writesIn(qint64 pid, const QStringList& folders)
     return false;
 }
 
+// Where a write is killed: anywhere while writing; so on a disk without files that have no name,
+// where Qt writes the file under the target's name and ".XXXXXX"; at the rename that gives a long
+// name (249 bytes or more) to a file written whole, linked under ".tarvo-XXXXXX" until then.
+enum class Kill { WhileWriting, WhileWritingOnADiskWithoutUnnamedFiles, AtTheRenameOfALongName };
+
 // A PDF or a workbook being written when the program is killed leaves nothing beside its name nor
-// in the temporary folder; the next write of that kind leaves only its file, and takes away what
-// an older version of the program left when it was killed so (its file under a private name beside
-// the target, its workbook's scratch file in the temporary folder), nothing else.
-TEST(WholeFiles, AKillWhileWritingLeavesNothingAndTheNextWriteTakesAwayWhatAnOlderVersionLeft)
+// in the temporary folder but what the kill's row says; the next write of that kind leaves only
+// its file, and takes away what the kill left and what an older version of the program left when
+// it was killed so (its file under a private name beside the target, its workbook's scratch file
+// in the temporary folder), nothing else: a user's files of like names stay.
+TEST(WholeFiles, AKillWhileWritingLeavesNothingTheNextWriteDoesNotTakeAway)
 {
     QTemporaryDir folder;
     QTemporaryDir temporary;
     QTemporaryDir runtime;
     const QString folderPath = QFileInfo(folder.path()).canonicalFilePath();
     const QString temporaryPath = QFileInfo(temporary.path()).canonicalFilePath();
-    const QStringList othersBeside = {"Accounts Ledger 2.pdf.5920962e.part", "notes.part", "Accounts Ledger.pdf.part"};
+    const QStringList othersBeside = {"Accounts Ledger 2.pdf.5920962e.part", "notes.part", "Accounts Ledger.pdf.part",
+                                      "Accounts Ledger.pdf.backup", ".tarvo-notes1"};
     const QStringList othersInTemporary = {"tarvo-sheet-notes.txt", "tarvo-sheet-1.xlsx", "Customer 1-AbC123.xlsx"};
+    const QString longName = nameOfBytes(250, ".pdf");
     const struct {
         const char* kind;
+        Kill kill;
         QString target;
+        QString leftByKill; // a regular expression of the one file the kill leaves; empty: none
         QStringList olderBeside;
         QStringList olderInTemporary;
     } rows[] = {
-        {"pdf", QStringLiteral("Accounts Ledger.pdf"), {"Accounts Ledger.pdf.5920962e.part"}, {}},
-        {"workbook", QStringLiteral("Customer 1.xlsx"), {"Customer 1.xlsx.0a1b2c3d.part"}, {"tarvo-sheet-Xy12Zq.xlsx"}},
+        {"pdf", Kill::WhileWriting, QStringLiteral("Accounts Ledger.pdf"), {}, {"Accounts Ledger.pdf.5920962e.part"}, {}},
+        {"workbook", Kill::WhileWriting, QStringLiteral("Customer 1.xlsx"), {}, {"Customer 1.xlsx.0a1b2c3d.part"},
+         {"tarvo-sheet-Xy12Zq.xlsx"}},
+        {"pdf", Kill::WhileWritingOnADiskWithoutUnnamedFiles, QStringLiteral("Accounts Ledger.pdf"),
+         QStringLiteral("\\AAccounts Ledger\\.pdf\\.[A-Za-z]{6}\\z"), {}, {}},
+        {"workbook", Kill::WhileWritingOnADiskWithoutUnnamedFiles, QStringLiteral("Customer 1.xlsx"),
+         QStringLiteral("\\ACustomer 1\\.xlsx\\.[A-Za-z]{6}\\z"), {}, {}},
+        {"pdf", Kill::AtTheRenameOfALongName, longName, QStringLiteral("\\A\\.tarvo-[A-Za-z0-9]{6}\\z"), {}, {}},
     };
     const auto namesIn = [](const QString& where) {
         return QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.kind);
+        SCOPED_TRACE(std::string(row.kind) + ", kill " + std::to_string(int(row.kill)));
         for (const QString& where : {folderPath, temporaryPath})
             for (const QString& name : namesIn(where))
                 ASSERT_TRUE(QFile::remove(QDir(where).filePath(name)));
         const QString target = QDir(folderPath).filePath(row.target);
+        const QRegularExpression leftByKill(row.leftByKill);
+        const auto leftOver = [&] {
+            const QStringList names = namesIn(folderPath);
+            return std::any_of(names.begin(), names.end(),
+                               [&](const QString& n) { return !row.leftByKill.isEmpty() && leftByKill.match(n).hasMatch(); });
+        };
 
         QProcess child;
-        fixtures::startChild(child, "WritingUntilKilled",
-                             {QStringLiteral("TARVO_KIND=") + QLatin1String(row.kind), QStringLiteral("TARVO_TARGET=") + target,
-                              QStringLiteral("TMPDIR=") + temporaryPath, QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()});
+        QStringList environment{QStringLiteral("TARVO_KIND=") + QLatin1String(row.kind),
+                                QStringLiteral("TARVO_TARGET=") + target, QStringLiteral("TMPDIR=") + temporaryPath,
+                                QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()};
+        if (row.kill == Kill::AtTheRenameOfALongName) {
+            // Over an earlier file: the rename is the step that gives a long name in place of one.
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write(Earlier.toUtf8()) == Earlier.size());
+            earlier.close();
+            environment << QStringLiteral("TARVO_KILL_AT_RENAME=1");
+        }
+        fixtures::startChild(child, "WritingUntilKilled", environment,
+                             row.kill == Kill::WhileWritingOnADiskWithoutUnnamedFiles ? fixtures::noUnnamedFiles()
+                                                                                       : std::function<void()>());
         ASSERT_TRUE(child.waitForStarted());
-        // Killed once it has written the file whole at least once and is writing it again.
-        bool caught = false;
-        for (int tries = 0; tries < 600000 && !caught && child.state() == QProcess::Running; ++tries)
-            caught = QFileInfo::exists(target) && writesIn(child.processId(), {folderPath, temporaryPath});
-        ASSERT_TRUE(caught) << child.readAll().toStdString();
-        ::kill(pid_t(child.processId()), SIGKILL);
-        ASSERT_TRUE(child.waitForFinished());
-        EXPECT_EQ(namesIn(folderPath), QStringList{row.target});
+        if (row.kill == Kill::AtTheRenameOfALongName) {
+            ASSERT_TRUE(child.waitForFinished(600000));
+            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+        } else {
+            // Killed once it has written the file whole at least once and is writing it again; on a
+            // disk without unnamed files, stopped first, and killed once its file is seen.
+            bool caught = false;
+            for (int tries = 0; tries < 600000 && !caught && child.state() == QProcess::Running; ++tries) {
+                if (!QFileInfo::exists(target) || !writesIn(child.processId(), {folderPath, temporaryPath}))
+                    continue;
+                if (row.leftByKill.isEmpty()) {
+                    caught = true;
+                    continue;
+                }
+                ::kill(pid_t(child.processId()), SIGSTOP);
+                caught = leftOver();
+                if (!caught)
+                    ::kill(pid_t(child.processId()), SIGCONT);
+            }
+            if (child.state() != QProcess::Running && child.exitCode() == fixtures::NoDiskOfItsOwn)
+                GTEST_SKIP() << "no process may be given a disk without unnamed files here";
+            ASSERT_TRUE(caught) << child.readAll().toStdString();
+            ::kill(pid_t(child.processId()), SIGKILL);
+            ASSERT_TRUE(child.waitForFinished());
+        }
+        QStringList afterKill = namesIn(folderPath);
+        EXPECT_TRUE(afterKill.removeOne(row.target));
+        if (row.leftByKill.isEmpty()) {
+            EXPECT_EQ(afterKill, QStringList());
+        } else {
+            ASSERT_EQ(afterKill.size(), 1) << afterKill.join(u' ').toStdString();
+            EXPECT_TRUE(leftByKill.match(afterKill.first()).hasMatch()) << afterKill.first().toStdString();
+        }
         EXPECT_EQ(namesIn(temporaryPath), QStringList());
 
         // What an older version left, and files of other names, beside it and in the temporary folder.
