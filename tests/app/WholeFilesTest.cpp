@@ -24,7 +24,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -605,6 +611,80 @@ TEST(WholeFiles, AReplacedFileKeepsItsOwnerAndGroupOrIsRefusedInWords)
     EXPECT_FALSE(end.crashed) << end.output.toStdString();
     EXPECT_TRUE(end.ran) << end.output.toStdString();
     writeOverFound(base.path(), RootFinds);
+}
+
+// A name typed with double quotes in a file dialog, which Qt's own dialog reads as a list of names
+// each in its current folder (`…/out/Report "March".pdf` as `March` there), is refused in words
+// where it is typed, the dialog staying open; the name then typed whole comes back as typed. Every
+// file dialog: Save PDF's, the logo's, the back-up folder's.
+TEST(WholeFiles, ANameTypedWithDoubleQuotesIsRefusedWhereItIsTypedAndANameTypedWholeIsTaken)
+{
+    ASSERT_EQ(ui::installedService(), nullptr); // the desktop's own dialogs
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/Back-ups")));
+    QFile logo(out + QStringLiteral("/Logo.jpg"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly) && logo.write("a logo") == 6);
+    logo.close();
+    const struct {
+        const char* dialog;
+        std::function<QString()> open;
+        QString quoted;
+        QString whole;
+    } rows[] = {
+        {"Save PDF",
+         [&] {
+             return ui::service().saveFileName(nullptr, QStringLiteral("Save as PDF"), folder.filePath("Report.pdf"),
+                                               QStringLiteral("PDF files (*.pdf)"));
+         },
+         out + QStringLiteral("/Report \"March\".pdf"), out + QStringLiteral("/Report March.pdf")},
+        {"logo",
+         [&] {
+             return ui::service().openFileName(nullptr, QStringLiteral("Select Logo (.jpg Pictures Only)"),
+                                               folder.path(), QStringLiteral("Pictures (*.jpg *.gif)"));
+         },
+         out + QStringLiteral("/\"Logo\".jpg"), out + QStringLiteral("/Logo.jpg")},
+        {"back-up folder",
+         [&] { return ui::service().existingFolder(nullptr, QStringLiteral("Back-Up Folder"), folder.path()); },
+         out + QStringLiteral("/Back-ups \"2026\""), out + QStringLiteral("/Back-ups")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dialog);
+        // Typed and entered in the dialog, once with quotes and once whole; the refusal read and closed.
+        int step = 0;
+        QString refusal;
+        bool openAfterRefusal = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            auto* typed = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (step == 0 && typed && typed->isVisible()) {
+                typed->setText(row.quoted);
+                QCoreApplication::postEvent(typed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                step = 1;
+            } else if (step == 1 && box) {
+                refusal = box->text();
+                box->done(QMessageBox::Ok);
+                step = 2;
+            } else if (step == 2 && typed && typed->isVisible()) {
+                openAfterRefusal = true;
+                typed->setText(row.whole);
+                QCoreApplication::postEvent(typed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                step = 3;
+            }
+        });
+        user.start(0);
+        const QString chosen = row.open();
+        user.stop();
+        EXPECT_EQ(step, 3);
+        EXPECT_EQ(refusal, QStringLiteral("The name %1 holds double quotes (\"), which this window reads as marking a "
+                                          "list of names: type it without them.")
+                               .arg(row.quoted));
+        EXPECT_TRUE(openAfterRefusal);
+        EXPECT_EQ(chosen, row.whole);
+    }
 }
 
 // ---------------------------------------------------------------- kills
