@@ -10,6 +10,7 @@
 // full disk, not the copy.
 #include "backup/BackupRules.h"
 #include "fixtures/ChildRun.h"
+#include "fixtures/LedgerPages.h"
 #include "fixtures/PrivateDisk.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/WorkbookReader.h"
@@ -64,13 +65,7 @@ QImage noise(int side)
     return image;
 }
 
-report::TextRun run(int left, int top, const QString& text)
-{
-    report::TextRun t;
-    t.rect = QRect(left, top, 5000, 255);
-    t.text = text;
-    return t;
-}
+using fixtures::textAt;
 
 // A sale invoice's page: its letterhead with the logo, the party, a line and the totals.
 report::Document invoice()
@@ -84,7 +79,7 @@ report::Document invoice()
                             QStringLiteral("Invoice No. 7"), QStringLiteral("Bilal Stores"),
                             QStringLiteral("1  Tea  12 Crtns  1,200.00"), QStringLiteral("Net Total  1,200.00")};
     for (int i = 0; i < texts.size(); ++i)
-        page.texts.push_back(run(2400, 720 + i * 400, texts.at(i)));
+        page.texts.push_back(textAt(2400, 720 + i * 400, texts.at(i)));
     doc.pages.push_back(page);
     return doc;
 }
@@ -95,17 +90,8 @@ report::Document ledgers()
     report::Document doc;
     doc.title = QStringLiteral("Accounts Ledger");
     doc.pageSize = QSize(11906, 16838);
-    for (int account = 0; account < 60; ++account) {
-        report::Page page;
-        page.texts.push_back(run(720, 720, QStringLiteral("Account %1").arg(12001 + account)));
-        for (int line = 0; line < 45; ++line)
-            page.texts.push_back(run(720, 1200 + line * 300,
-                                     QStringLiteral("%1-08-2026  SI %2  %3.00  Dr")
-                                         .arg(1 + line % 28, 2, 10, QLatin1Char('0'))
-                                         .arg(account * 100 + line)
-                                         .arg((account + 1) * (line + 3) * 37)));
-        doc.pages.push_back(page);
-    }
+    for (int account = 0; account < 60; ++account)
+        doc.pages.push_back(fixtures::ledgerPage(account));
     return doc;
 }
 
@@ -120,7 +106,7 @@ report::Document labels()
         for (int column = 0; column < 3; ++column) {
             const int left = 300 + column * 3888;
             const int top = 800 + row * 2016;
-            page.texts.push_back(run(left, top - 400, QStringLiteral("Item S%1  Rs. 120.00").arg(row * 3 + column)));
+            page.texts.push_back(textAt(left, top - 400, QStringLiteral("Item S%1  Rs. 120.00").arg(row * 3 + column)));
             for (int bar = 0; bar < 40; ++bar)
                 page.boxes.push_back({QRect(left + bar * 80, top, 15 + (bar * 7 % 3) * 15, 420), Qt::black, {}});
         }
