@@ -61,7 +61,7 @@ struct Book {
     {
         QDir::setCurrent(db.folder());
         customer = db.addAccount(12001, QStringLiteral("Retail Mart"));
-        db.conn().execute(QStringLiteral("UPDATE AccLevel3 SET Phone = '042-1', Contact = 'Ali' WHERE AccCode = ?"),
+        db.conn().execute(QStringLiteral("UPDATE AccLevel3 SET Phone = '042-1', Contact = 'Ali', EmpID = 1 WHERE AccCode = ?"),
                           {customer});
         account = db.addAccount(60001, QStringLiteral("Rent"));
         db.addCategory(QStringLiteral("A"), QStringLiteral("Alpha"));
@@ -141,7 +141,7 @@ protected:
              [](QDialog& d) { as<inventory::ModifyInventory>(d).DelBttn3->click(); }, QStringLiteral("Selling Price"),
              QStringLiteral("15"), QStringLiteral("12"), QStringLiteral("19"), QStringLiteral("Blue Pen"),
              QStringLiteral("Red Pen"),
-             QStringLiteral("SELECT SellingPrice / 10000 || '|' || ItemName FROM StockLevel3 WHERE ItemCode = '%1'")
+             QStringLiteral("SELECT (SellingPrice / 10000) || '|' || ItemName FROM StockLevel3 WHERE ItemCode = '%1'")
                  .arg(item),
              QStringLiteral("UPDATE StockLevel3 SET SellingPrice = 120000 WHERE ItemCode = '%1'").arg(item),
              QStringLiteral("DELETE FROM StockLevel3 WHERE ItemCode = '%1'").arg(item)},
@@ -296,6 +296,55 @@ TEST_F(MasterWritesTest, AWriteOverAChangeMadeElsewhereIsRefusedAndTheNextPressW
                     EXPECT_NE(before, changed);
                 }
             }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Back in a master window (from another window, or another copy), a change saved elsewhere to
+// the record it shows is shown at once where nothing was typed, the cursor where it stood; with
+// typing in it, the window waits for the save, which says what changed beside the typing.
+TEST_F(MasterWritesTest, AWindowActiveAgainShowsAChangeMadeElsewhereWhereNothingWasTyped)
+{
+    std::vector<Master> all;
+    {
+        const Book shape;
+        all = masters(shape);
+    }
+    for (const Master& m : all) {
+        for (const bool typed : {false, true}) {
+            if (typed && !m.boxB)
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1%2").arg(QLatin1String(m.kind), typed ? ", typed" : "").toStdString());
+            Book book;
+            std::unique_ptr<QDialog> w = m.open(*book.parent);
+            w->show();
+            QLineEdit* a = m.boxA(*w);
+            QLineEdit* b = m.boxB ? m.boxB(*w) : nullptr;
+            if (typed)
+                type(b, m.typedB);
+            a->setFocus();
+            a->setCursorPosition(2);
+            db::Connection(book.db.path()).execute(m.change);
+            QEvent activated(QEvent::WindowActivate);
+            QApplication::sendEvent(w.get(), &activated);
+            EXPECT_EQ(a->text(), typed ? m.shownA : m.elsewhereA);
+            EXPECT_EQ(a->cursorPosition(), 2);
+            if (b)
+                EXPECT_EQ(b->text(), typed ? m.typedB : m.shownB);
+            // Shown, the other copy's change is the record the next save writes over.
+            const qsizetype from = svc.messages().size();
+            m.save(*w);
+            if (typed)
+                EXPECT_EQ(saidSince(from), QStringList{QStringLiteral("Cannot Save: Not saved: changed elsewhere meanwhile: "
+                                                                      "%1 %2 now reads %3. Check it and save again.")
+                                                           .arg(m.caption, m.shownA, m.elsewhereA)});
+            else
+                EXPECT_EQ(saidSince(from), QStringList());
+            EXPECT_EQ(book.db.conn().scalar(m.book).toString(), m.elsewhereA + u'|' + m.shownB);
         }
     }
 }
