@@ -803,6 +803,25 @@ std::pair<qint64, qint64> addLineDates(db::Connection& conn)
     return {ledger, stock};
 }
 
+// The masters' versions came with MasterVersionsVersion: each versioned table's Version column
+// (0 for every record the book held, a version no write gives) and the block of schema.sql that
+// keeps them, run as a new book runs it.
+void addMasterVersions(db::Connection& conn)
+{
+    const QString schema = QString::fromUtf8(schemaScript());
+    const qsizetype begin = schema.indexOf(QStringLiteral("\n-- @master-versions\n"));
+    const qsizetype end = schema.indexOf(QStringLiteral("\n-- @end-master-versions"), begin);
+    const QString block = schema.mid(begin, end - begin);
+    static const QRegularExpression versioned(QStringLiteral("\\bUPDATE (\\w+) SET Version\\b"));
+    QSet<QString> tables;
+    for (auto it = versioned.globalMatch(block); it.hasNext();)
+        tables.insert(it.next().captured(1));
+    for (const QString& table : std::as_const(tables))
+        if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = 'Version'").arg(table)).isNull())
+            conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN Version INTEGER NOT NULL DEFAULT 0").arg(table));
+    conn.executeScript(block);
+}
+
 // Brings the book's kept part up to this version, when it is not (or `always`, for a repair),
 // and says what it put right.
 KeptMends bringUp(db::Connection& conn, bool always)
@@ -831,6 +850,8 @@ KeptMends bringUp(db::Connection& conn, bool always)
     // What a version before kept of a carried stock line is spelt as this one spells it.
     if (version < CarriedQuantitiesVersion)
         respellCarriedStock(conn);
+    if (version < MasterVersionsVersion)
+        addMasterVersions(conn);
     if (version != KeptVersion || keptDiffer || always) {
         // How far the totals were off, before they are made again: those of the tables that are
         // this version's (a book of an older version is brought up whole, not mended).

@@ -294,7 +294,8 @@ CREATE TABLE AccLevel3 (
     EmpID           INTEGER NOT NULL DEFAULT 0,
     SectorID        INTEGER NOT NULL DEFAULT 1,
     Region1ID       INTEGER NOT NULL DEFAULT 1,
-    Region2ID       INTEGER NOT NULL DEFAULT 1
+    Region2ID       INTEGER NOT NULL DEFAULT 1,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX AccLevel3_Level1 ON AccLevel3 (Level1ID);
 CREATE INDEX AccLevel3_Level2 ON AccLevel3 (Level2ID);
@@ -332,13 +333,15 @@ CREATE INDEX Employees_Name ON Employees (EmpName);
 
 CREATE TABLE Regions1 (
     Region1ID       INTEGER PRIMARY KEY AUTOINCREMENT,
-    Region1Name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+    Region1Name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 CREATE TABLE Regions2 (
     Region2ID       INTEGER PRIMARY KEY AUTOINCREMENT,
     Region2Name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    Region1ID       INTEGER
+    Region1ID       INTEGER,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX Regions2_Region1 ON Regions2 (Region1ID);
 
@@ -383,7 +386,8 @@ CREATE TABLE StockLevel3 (
     ValuationType   INTEGER NOT NULL DEFAULT 0,
     Status          INTEGER NOT NULL DEFAULT 0,
     CatID           TEXT COLLATE NOCASE,
-    SubCatID        TEXT COLLATE NOCASE
+    SubCatID        TEXT COLLATE NOCASE,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX StockLevel3_SubCategory ON StockLevel3 (SubCatID);
 CREATE INDEX StockLevel3_Category ON StockLevel3 (CatID);
@@ -395,12 +399,14 @@ CREATE INDEX StockLevel3_Name ON StockLevel3 (ItemName);
 CREATE TABLE StockLocation (
     LocationID      INTEGER PRIMARY KEY,
     LocationName    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    Description     TEXT DEFAULT ''
+    Description     TEXT DEFAULT '',
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 CREATE TABLE Brands (
     BrandID         INTEGER PRIMARY KEY AUTOINCREMENT,
-    BrandName       TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+    BrandName       TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 -- Shell: users, rights, the company row, help ------------------------------------------------
@@ -451,7 +457,8 @@ CREATE TABLE businessinfo (
     dctm            INTEGER NOT NULL DEFAULT 300,
     stocklocationid INTEGER NOT NULL DEFAULT 1,
     StockMovement   INTEGER NOT NULL DEFAULT 22,
-    termspo         TEXT DEFAULT ''
+    termspo         TEXT DEFAULT '',
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 -- Help topics of the welcome screen; Matter is rich text.
@@ -510,6 +517,99 @@ CREATE TABLE IF NOT EXISTS CarriedLines (
     PRIMARY KEY (Stock, LineId)
 ) WITHOUT ROWID;
 -- @end-carried-lines
+
+-- What tells a master record's versions apart: each record a window loads and writes back (an
+-- account or party, an item, a region, a location, a brand, the company details) carries a
+-- Version (the last column of its table) that these triggers change at every write of it, so
+-- that a save or delete can tell inside its transaction whether the record still stands as the
+-- window showed it. Versions come from one counter, so a record deleted and added again under
+-- its key never takes a version a window may still hold. The items' kept weighted average and
+-- the company row's settings are not what their windows show: writing them alone changes no
+-- version. A book made before them gets them when it is opened (appdb::ensureKeptTotals).
+-- @master-versions
+CREATE TABLE IF NOT EXISTS MasterVersion (
+    ID              INTEGER PRIMARY KEY CHECK (ID = 1),
+    Last            INTEGER NOT NULL DEFAULT 0
+);
+INSERT OR IGNORE INTO MasterVersion (ID) VALUES (1);
+CREATE TRIGGER IF NOT EXISTS AccLevel3_VersionIn AFTER INSERT ON AccLevel3
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE AccLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS AccLevel3_VersionChange AFTER UPDATE ON AccLevel3
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE AccLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Regions1_VersionIn AFTER INSERT ON Regions1
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Regions1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Regions1_VersionChange AFTER UPDATE ON Regions1
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Regions1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Regions2_VersionIn AFTER INSERT ON Regions2
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Regions2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Regions2_VersionChange AFTER UPDATE ON Regions2
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Regions2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel3_VersionIn AFTER INSERT ON StockLevel3
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel3_VersionChange AFTER UPDATE OF ItemCode, ItemAutoCode, ItemBarCode, ItemName, Description, BrandID, PurchasePrice, SellingPrice, DiscRateP, DiscRateS, PromoPPcs, PromoPFOC, PromoSPcs, PromoSFOC, PackPcs, Packing, Unit, ReorderLevel, valuationcost1, ValuationType, Status, CatID, SubCatID ON StockLevel3
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLocation_VersionIn AFTER INSERT ON StockLocation
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLocation SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLocation_VersionChange AFTER UPDATE ON StockLocation
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLocation SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Brands_VersionIn AFTER INSERT ON Brands
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Brands SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Brands_VersionChange AFTER UPDATE ON Brands
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Brands SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS businessinfo_VersionIn AFTER INSERT ON businessinfo
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE businessinfo SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS businessinfo_VersionChange AFTER UPDATE OF name, address, telephones, fax, email, website, NTN, cname, csymbol ON businessinfo
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE businessinfo SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+-- @end-master-versions
 
 -- Work table of the balance sheet, refilled on every preview.
 CREATE TABLE TempBS (
