@@ -41,7 +41,7 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused. A
 // version also says how the book spells what it keeps (appdb::CarriedQuantitiesVersion).
-inline constexpr int KeptVersion = 15;
+inline constexpr int KeptVersion = 18;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
