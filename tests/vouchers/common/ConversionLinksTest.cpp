@@ -804,7 +804,7 @@ TEST_F(ConversionLinks, AnEarlierBooksTypedReferencesAreKeyedAsTheRuleNamesWhenI
     const qint64 dated = invoice(QStringLiteral("co-1"), QStringLiteral("08-12-2026"));
     const qint64 undated = invoice(QStringLiteral("CO-1"), {});
     invoice(QStringLiteral("CO-9"), {});
-    const qint64 made = convertDocument(c, saleOrderToInvoice(), b, session, noon()).tranNo;
+    const qint64 made = convertDocument(c, saleOrderToInvoice(), b, session, noon(), {dated}).tranNo;
     const qint64 po = enter(c, 92);
     const qint64 bill = enter(c, 22, column(po, QStringLiteral("DocNo")));
     const auto keys = [](db::Connection& conn) {
