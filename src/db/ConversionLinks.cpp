@@ -3,6 +3,7 @@
 #include "db/DocumentKinds.h"
 #include "db/SqlScripts.h"
 #include "platform/db/Connection.h"
+#include "vouchers/common/NamingRules.h"
 
 namespace appdb {
 
@@ -25,13 +26,19 @@ constexpr ConversionColumns Conversions[] = {
     {PurchaseOrder, PurchaseBill, "text9", "", "D2", "D2Date"},
 };
 
+// A part of the schema, between its marker lines.
+QString schemaPart(const QString& name)
+{
+    const QString schema = QString::fromUtf8(schemaScript());
+    const qsizetype from = schema.indexOf(QStringLiteral("-- @") + name);
+    const qsizetype to = schema.indexOf(QStringLiteral("-- @end-") + name);
+    return schema.mid(from, to - from);
+}
+
 // The links' part of the schema.
 QString linksScript()
 {
-    const QString schema = QString::fromUtf8(schemaScript());
-    const qsizetype from = schema.indexOf(QStringLiteral("-- @conversion-links"));
-    const qsizetype to = schema.indexOf(QStringLiteral("-- @end-conversion-links"));
-    return schema.mid(from, to - from);
+    return schemaPart(QStringLiteral("conversion-links"));
 }
 
 } // namespace
@@ -95,6 +102,19 @@ bool ensureConversionLinks(db::Connection& conn)
     }
     work.commit();
     return true;
+}
+
+void ensureTypedLinks(db::Connection& conn)
+{
+    if (conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                   "name = 'TypedLinks' COLLATE NOCASE)"))
+            .toInt()
+        != 0)
+        return;
+    db::Transaction work(conn);
+    conn.executeScript(schemaPart(QStringLiteral("typed-links")));
+    vouchers::nameTypedReferencesOfBook(conn);
+    work.commit();
 }
 
 } // namespace appdb

@@ -833,6 +833,9 @@ KeptMends bringUp(db::Connection& conn, bool always)
     // A book made before the links between converted documents gets them from its marks, before
     // its indexes (the links' among them) are compared with this version's.
     ensureConversionLinks(conn);
+    // What its typed order references name today is kept by key from now on.
+    if (version < TypedLinksVersion)
+        ensureTypedLinks(conn);
     ensureCarriedLines(conn);
     // The objects are compared with this version's, not trusted by the version number: a book
     // written between a change of them and the raise of the number carries this number, and

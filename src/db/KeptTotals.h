@@ -41,7 +41,7 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused. A
 // version also says how the book spells what it keeps (appdb::CarriedQuantitiesVersion).
-inline constexpr int KeptVersion = 17;
+inline constexpr int KeptVersion = 18;
 // The version whose books first kept the masters' versions (schema.sql's master-versions block).
 inline constexpr int MasterVersionsVersion = 17;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql

@@ -500,6 +500,19 @@ CREATE TABLE IF NOT EXISTS ForgottenReferences (
     PRIMARY KEY (HolderTranNo, NumberColumn, DocNo)
 ) WITHOUT ROWID;
 -- @end-conversion-links
+-- @typed-links
+-- What a typed order reference (a purchase bill's Purchase Order No., an invoice's or a challan's
+-- P.O. No., each with its Dated) named when its holder was saved, by the two keys: one row per
+-- holder, written in the save's transaction, so that a re-date, a re-key, another order given
+-- that reference or date never moves it; the user's typing it again (or another party, another
+-- year) decides anew. The order's delete takes the row: the text then names by the rule again.
+-- A holder that named nothing at its save has none, and its text names what it names.
+CREATE TABLE IF NOT EXISTS TypedLinks (
+    HolderTranNo    INTEGER PRIMARY KEY REFERENCES Transactions (TranNo) ON DELETE CASCADE,
+    NamedTranNo     INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS TypedLinks_Named ON TypedLinks (NamedTranNo);
+-- @end-typed-links
 
 -- The lines of a year's opening entry that Import Balances wrote, each with what it wrote on it
 -- (Written: the account or item, its place, quantities and amounts, as appdb::carriedSpelling

@@ -202,6 +202,8 @@ void EntryForm::clearRecord()
     m_loaded.reset();
     m_namedFound.reset();
     m_earlierConfirmed.reset();
+    for (LookedUpDate* date : m_lookedUpDates)
+        date->documentShown(0);
     Lines->setLines({}, kind().blankRows);
     for (QLineEdit* b : {D1, D1Dt, D2, D2Dt})
         b->clear();
@@ -254,6 +256,8 @@ void EntryForm::showRecord()
     m_earlierConfirmed.reset();
     Lines->setLines(m_loaded->lines, kind().blankRows);
     showHeader(*m_loaded);
+    for (LookedUpDate* date : m_lookedUpDates)
+        date->documentShown(m_loaded->tranNo);
     // Once the columns have been fitted to the lines.
     QMetaObject::invokeMethod(this, [grid = QPointer<QTableView>(Grid)] {
         if (grid)
@@ -538,23 +542,10 @@ bool EntryForm::followChanges(bool saving)
 
 void EntryForm::followLookedUpDates(QStringList& changes)
 {
-    // The words name the boxes by the columns they show.
-    const auto columnOf = [this](const QWidget* box) {
-        for (const QString& c : {QStringLiteral("D1"), QStringLiteral("D1Date"), QStringLiteral("D2"), QStringLiteral("D2Date")})
-            if (columnBox(c) == box)
-                return c;
-        return QString();
-    };
-    for (LookedUpDate* date : m_lookedUpDates) {
-        // Only a date the look-up filled follows the book: any other is passed over before its
-        // words are built, as every save in every other window asks here.
-        if (!date->stillFilled())
-            continue;
-        const QStringList pair{columnOf(date->numberBox()), columnOf(date->dateBox())};
-        const QString before = shownColumns(pair);
-        if (date->followBook())
-            changes << before + QStringLiteral(" now reads ") + shownColumns(pair);
-    }
+    // Each says what happened to the order it holds.
+    for (LookedUpDate* date : m_lookedUpDates)
+        if (const QString said = date->followBook(); !said.isEmpty())
+            changes << said;
 }
 
 void EntryForm::refuseLookedUpDatesChanged()

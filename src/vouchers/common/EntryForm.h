@@ -159,12 +159,16 @@ public:
     // The date box still shows what the look-up filled, beside the number and party it was
     // looked up for: only such a date is looked up again (readsOtherwise, followBook).
     virtual bool stillFilled() const = 0;
-    // A date the look-up filled, still shown beside the number and party it was looked up for,
-    // that the book reads otherwise now (another date, or no order of that number). Reads on
-    // the form's connection, inside the caller's transaction. Throws db::Error.
+    // The order the boxes hold by its key (the look-up's find, still shown beside the number and
+    // party it was looked up for; a saved document's named order) that the book holds otherwise
+    // now: re-keyed, re-dated, cancelled, brought back, deleted. Reads on the form's connection,
+    // inside the caller's transaction. Throws db::Error.
     virtual bool readsOtherwise() = 0;
-    // Such a date filled again as the book reads it now; true when the date box changed.
-    virtual bool followBook() = 0;
+    // The boxes follow that order as the book holds it now; what happened in words ("Purchase
+    // order 1 is now No. 7 of 09-12-2026"), empty when nothing changed.
+    virtual QString followBook() = 0;
+    // The form shows the saved document `holder` (0: a new one).
+    virtual void documentShown(qint64 holder) = 0;
 };
 
 class EntryForm : public QWidget, public RecordCycle {

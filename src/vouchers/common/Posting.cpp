@@ -5,6 +5,7 @@
 #include "platform/text/Format.h"
 #include "vouchers/common/AgingBalance.h"
 #include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/NamingRules.h"
 #include "vouchers/common/Settlements.h"
 
 #include <QSet>
@@ -621,6 +622,20 @@ std::optional<StoredBefore> storedBefore(db::Connection& conn, qint64 editTranNo
                         db::value::toInteger(r.at(3)) != 0, db::value::toInteger(r.at(4))};
 }
 
+// The saved document's own reference by which typed references name it (a sale order's customer
+// order reference), as stored; nullopt for a kind not so named.
+std::optional<QString> namedByReference(db::Connection& conn, int tranType, qint64 tranNo)
+{
+    if (tranNo == 0)
+        return std::nullopt;
+    for (const TypedReference* ref : typedReferences())
+        if (ref->namedKind == tranType && !ref->bySerial)
+            // The column is the reference's own name, never typed text.
+            return db::value::toText(
+                conn.scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?").arg(ref->column), {tranNo}));
+    return std::nullopt;
+}
+
 QVariant optionalMoney(const std::optional<Money>& m)
 {
     return m ? money(*m) : QVariant();
@@ -693,7 +708,12 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
     const bool carried = marksCarriedSince(conn, kind, editTranNo, shown);
     const DocumentHeader header = withReturnedVendorNumber(conn, kind, doc, editTranNo, doc.header);
     const auto before = storedBefore(conn, editTranNo);
+    const QString typedBefore = typedReading(conn, editTranNo);
+    const std::optional<QString> namedAsBefore = namedByReference(conn, kind.tranType, editTranNo);
     const qint64 tranNo = writeHeader(conn, header, editTranNo);
+    // What its typed order reference names is kept by key: decided again where the user changed
+    // what decides it.
+    nameTypedReference(conn, tranNo, editTranNo == 0 || typedReading(conn, tranNo) != typedBefore);
     writeLines(conn, kind, doc, tranNo, editTranNo == 0);
     writeLedger(conn, doc.ledger, tranNo, editTranNo == 0);
     writeAging(conn, kind, doc, tranNo);
@@ -704,6 +724,10 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         if (before->fyid == header.fyid && (before->docNo != header.docNo || dated != header.tranDate))
             carryConversionMarks(conn, {tranNo, kind.tranType, header.fyid, before->party, before->docNo, header.docNo,
                                         dated, header.tranDate});
+        // What names it by its own reference and named it by key reads it as it stands.
+        if (const std::optional<QString> now = namedByReference(conn, kind.tranType, tranNo);
+            namedAsBefore && !namedAsBefore->trimmed().isEmpty() && now && *now != *namedAsBefore)
+            carryTypedReference(conn, tranNo, *namedAsBefore, *now);
         // Cancelled or brought back, its sources' marks name what is live.
         refreshSourceMarks(conn, tranNo);
         // Brought out of cancellation: judged again here, where another copy's conversion meanwhile
