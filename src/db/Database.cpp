@@ -323,6 +323,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     // The same over every location by the 4 parts of each month, keyed by the part first: 1,000
     // items in a part on 3 kinds of document each.
     {"ItemParts", "ItemParts", "288000 144000 3000 3 1"},
+    // The one counter the masters' versions are taken from.
+    {"MasterVersion", nullptr, "1"},
     {"Regions1", nullptr, "10"},
     {"Regions2", "Regions2_Region1", "50 5"},
     {"RunningStore", nullptr, "1"},

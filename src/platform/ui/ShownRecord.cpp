@@ -61,7 +61,7 @@ void putBack(QWidget* w, const QString& held)
         // A choice among several is clicked, as the user did, so that what follows it follows.
         if (button->autoExclusive() && ticked && button->isEnabled())
             button->click();
-        else if (button->autoExclusive() && !ticked) {
+        else if (button->autoExclusive() && !ticked && button->parentWidget()) {
             for (QAbstractButton* other : button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
                 if (other != button && other->autoExclusive() && other->isCheckable() && other->isEnabled()) {
                     other->click();
