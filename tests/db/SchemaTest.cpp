@@ -74,6 +74,7 @@ const TableColumns ExpectedTables[] = {
     {"FinancialYear", "FYID FinancialYearStart FinancialYearEnd Abbreviation"},
     {"ConversionLinks", "SourceTranNo TargetTranNo"},
     {"ForgottenReferences", "HolderTranNo NumberColumn DocNo"},
+    {"TypedLinks", "HolderTranNo NamedTranNo"},
     {"CarriedLines", "Stock LineId TranNo Written"},
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
@@ -102,7 +103,7 @@ const TableColumns ExpectedTables[] = {
      "First DueDate"},
 };
 
-TEST(Schema, HoldsTheFiftyTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftyOneTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -116,7 +117,7 @@ TEST(Schema, HoldsTheFiftyTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 50);
+    EXPECT_EQ(expectedNames.size(), 51);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
