@@ -74,6 +74,7 @@ const TableColumns ExpectedTables[] = {
     {"FinancialYear", "FYID FinancialYearStart FinancialYearEnd Abbreviation"},
     {"ConversionLinks", "SourceTranNo TargetTranNo"},
     {"ForgottenReferences", "HolderTranNo NumberColumn DocNo"},
+    {"TypedLinks", "HolderTranNo NamedTranNo"},
     {"CarriedLines", "Stock LineId TranNo Written"},
     {"MasterVersion", "ID Last"},
     {"TempBS", "TypeID NatureID Type Balance"},

@@ -272,6 +272,11 @@ void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew)
         return;
     if (anew)
         conn.execute(QStringLiteral("DELETE FROM TypedLinks WHERE HolderTranNo = ?"), {tranNo});
+    // No reference typed: it names nothing by it (what it was made from it names by its links).
+    // The column is the reference's own name, never typed text.
+    if (conn.scalar(QStringLiteral("SELECT trim(%1) = '' FROM Transactions WHERE TranNo = ?").arg(ref->column), {tranNo})
+            .toInt() != 0)
+        return;
     const SqlPart named = typedNamingSql(*ref, {QStringLiteral("h.TranNo = ?"), {tranNo}}, {},
                                          {{QStringLiteral("Transactions h"), {}}, false});
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO TypedLinks (HolderTranNo, NamedTranNo) SELECT HolderTranNo, "
