@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times the reports on a book of about 1,000,000 ledger lines. Builds the bench programs
+# Times the reports on a book of about 1,000,000 ledger lines, and Save PDF of a long report. Builds the bench programs
 # (they are built only with the CMake option TARVO_BENCH, which this script turns on), each of
 # which creates its book in a temporary folder (the account reports use the large book of
 # tests/fixtures) and prints its timings beside plain SQL of the same result. Every program
@@ -18,6 +18,7 @@ benches=(
   reports/sales/bench_trade_reports
   reports/receivables/bench_skewed_book
   reports/sales/bench_order_tracking
+  platform/report/bench_save_pdf
 )
 cmake --build "$build" -j"${JOBS:-3}" --target "${benches[@]##*/}" >/dev/null
 # The first is the table of goals of the large book: every row, the program's time beside

@@ -166,7 +166,7 @@ void CompanyInfo::SaveBttn_Click()
             return;
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("The company details could not be saved."), e),
-                       QStringLiteral("Cannot Save"), ui::Icon::Information);
+                       QStringLiteral("Cannot Save"), ui::Icon::Warning);
         return;
     }
     applyLetterhead(m_parent, details);
@@ -182,7 +182,7 @@ void CompanyInfo::NoLogoBttn_Click()
 {
     const QString why = removeLogo(QDir::currentPath());
     if (!why.isEmpty())
-        ui::messageBox(why, files::cannotRemovePictureTitle(), ui::Icon::Information);
+        ui::messageBox(why, files::cannotRemovePictureTitle(), ui::Icon::Warning);
     // The window shows what the folder holds, whatever happened.
     showLogo();
 }
@@ -199,7 +199,7 @@ void CompanyInfo::NewBttn_Click()
     const QString why = replaceLogo(programFolder, chosen);
     QDir::setCurrent(programFolder);
     if (!why.isEmpty())
-        ui::messageBox(why, files::cannotSetPictureTitle(), ui::Icon::Information);
+        ui::messageBox(why, files::cannotSetPictureTitle(), ui::Icon::Warning);
     showLogo();
 }
 

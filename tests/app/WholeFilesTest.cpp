@@ -35,6 +35,8 @@
 #include <functional>
 
 #include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -370,6 +372,7 @@ struct NamedWriter {
     const char* name;
     const char* suffix;
     std::function<QString(const QString& path)> write; // empty when written, else what was said
+    bool chosen = true; // the user chose the name (a logo's or a setting's is the program's)
 };
 
 std::vector<NamedWriter> namedWriters(const QString& picture)
@@ -387,7 +390,8 @@ std::vector<NamedWriter> namedWriters(const QString& picture)
     return {
         {"invoice PDF", ".pdf", pdf(invoice)},
         {"many-page report PDF", ".pdf", pdf(ledgers)},
-        {"picture copied in", ".png", [picture](const QString& path) { return files::copyPicture(picture, path); }},
+        {"picture copied in", ".png", [picture](const QString& path) { return files::copyPicture(picture, path); },
+         false},
         {"workbook saved under a name", ".xlsx",
          [](const QString& path) {
              sheet::Workbook wb(QStringLiteral("Customer 1"), QStringLiteral("From 01-07-2026 To 31-12-2026"),
@@ -404,7 +408,8 @@ std::vector<NamedWriter> namedWriters(const QString& picture)
              } catch (const backup::Failure& e) {
                  return e.reason();
              }
-         }},
+         },
+         false},
     };
 }
 
@@ -453,76 +458,153 @@ TEST(WholeFiles, ANameOfTheLengthTheDiskTakesIsWritten)
     }
 }
 
-// The user the test is run as where it must be an ordinary one: "nobody", who owns nothing here.
+// The user the test is run as where it must be an ordinary one: "nobody", who owns nothing here,
+// put in the group "staff"; "daemon" is another user.
 constexpr uid_t Ordinary = 65534;
+constexpr gid_t OrdinarysGroup = 65534;
+constexpr uid_t Another = 1;
+constexpr gid_t Staff = 50;
 
-// Run by the test below as an ordinary user: over a file of another user's and over one of his own
-// made read-only, every writer is refused in words, and the file and its folder stay as they were.
-class WritersOverFilesTheUserMayNotWrite : public ::testing::Test {
+// A file of the name "target" and each writer's suffix in a folder, as the writers find it.
+struct Found {
+    const char* folder; // its name, under the test's folder
+    uid_t folderOwner;
+    gid_t folderGroup;
+    mode_t folderMode;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    // What a writer says after what failed, of a name the user chose and of one the program keeps
+    // (a logo's, a setting's); empty: the file is replaced, keeping its owner, group and mode.
+    QString refusal;
+    QString refusalOfKeptName;
+};
+
+// Every file of `found` (made by makeFound in `base`) written over by every writer: refused in the
+// words of its row, the folder as it was; or replaced, keeping its owner, group and mode.
+void writeOverFound(const QString& base, const std::vector<Found>& found)
+{
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    QTemporaryDir roomy;
+    const QString picture = roomy.filePath(QStringLiteral("chosen.png"));
+    ASSERT_TRUE(noise(120).save(picture));
+    for (const Found& f : found) {
+        const QString folder = base + u'/' + QLatin1String(f.folder);
+        for (const NamedWriter& w : namedWriters(picture)) {
+            SCOPED_TRACE(std::string(w.name) + ", " + f.folder);
+            const QString path = folder + QStringLiteral("/target") + QLatin1String(w.suffix);
+            const QMap<QString, QByteArray> before = held(folder);
+            const QString said = w.write(path);
+            if (!f.refusal.isEmpty()) {
+                const QString& words = w.chosen ? f.refusal : f.refusalOfKeptName;
+                EXPECT_TRUE(said.contains(path) && said.endsWith(u' ' + words))
+                    << said.toStdString() << "\n  where it should end: " << words.toStdString();
+                EXPECT_EQ(held(folder), before);
+                continue;
+            }
+            EXPECT_EQ(said, QString());
+            struct stat replaced {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &replaced), 0);
+            EXPECT_EQ(replaced.st_uid, f.owner);
+            EXPECT_EQ(replaced.st_gid, f.group);
+            EXPECT_EQ(replaced.st_mode & 07777, f.mode);
+            const QString name = QStringLiteral("target") + QLatin1String(w.suffix);
+            EXPECT_NE(held(folder).value(name), before.value(name));
+            EXPECT_EQ(held(folder).keys(), before.keys());
+        }
+    }
+}
+
+// Makes the folders of `found` in `base`, each holding the files every writer writes.
+void makeFound(const QString& base, const std::vector<Found>& found)
+{
+    for (const Found& f : found) {
+        const QString folder = base + u'/' + QLatin1String(f.folder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray where = QFile::encodeName(folder);
+        ASSERT_EQ(::chown(where.constData(), f.folderOwner, f.folderGroup), 0);
+        ASSERT_EQ(::chmod(where.constData(), f.folderMode), 0);
+        for (const char* suffix : {".pdf", ".png", ".xlsx", ".ini"}) {
+            const QByteArray path = where + "/target" + suffix;
+            QFile there(QString::fromUtf8(path));
+            ASSERT_TRUE(there.open(QIODevice::WriteOnly) && there.write(Earlier.toUtf8()) == Earlier.size());
+            there.close();
+            ASSERT_EQ(::chown(path.constData(), f.owner, f.group), 0);
+            ASSERT_EQ(::chmod(path.constData(), f.mode), 0);
+        }
+    }
+}
+
+// What the ordinary user finds, a member of the group "staff": another user's file, and his own
+// made read-only, which he may not write; another member's file shared with the group, which he
+// may write but not give back to its owner, in a folder of the group and in a shared folder with
+// the sticky bit; his own file shared with the group, replaced and shared still.
+const std::vector<Found> OrdinaryFinds = {
+    {"another's", Ordinary, OrdinarysGroup, 0755, 0, 0, 0644,
+     QStringLiteral("It belongs to another user, root: save it under another name, or ask root to remove it first."),
+     QStringLiteral("It belongs to another user, root: ask root to remove it, then try again.")},
+    {"read-only", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0444,
+     QStringLiteral("It is read-only: allow writing to it, or save it under another name."),
+     QStringLiteral("It is read-only: allow writing to it, then try again.")},
+    {"another member's", 0, Staff, 0775, Another, Staff, 0664,
+     QStringLiteral("It belongs to another user, daemon: save it under another name, or ask daemon to remove it "
+                    "first."),
+     QStringLiteral("It belongs to another user, daemon: ask daemon to remove it, then try again.")},
+    {"sticky", 0, 0, 01777, Another, Another, 0666,
+     QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
+                    "file's owner may replace it: save it under another name, or ask daemon to remove it first."),
+     QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
+                    "file's owner may replace it: ask daemon to remove it, then try again.")},
+    {"his own shared", 0, Staff, 0775, Ordinary, Staff, 0664, {}, {}},
+};
+// What root finds: an ordinary user's file he alone may read, and one shared with a group.
+const std::vector<Found> RootFinds = {
+    {"clerk's", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {}},
+    {"the staff's", 0, Staff, 02775, Another, Staff, 0664, {}, {}},
+};
+
+// Run by the test below as the ordinary user.
+class WritersOverFilesTheUserFinds : public ::testing::Test {
     void TestBody() override
     {
         ASSERT_EQ(::geteuid(), Ordinary);
-        ui::ScriptedService svc;
-        ui::ScopedService use(svc);
-        QTemporaryDir roomy;
-        const QString picture = roomy.filePath(QStringLiteral("chosen.png"));
-        ASSERT_TRUE(noise(120).save(picture));
-        const QString refused = QStringLiteral("\n\nReason: You may not write the file there: it is read-only, or "
-                                               "another user's. Save it under another name.");
-        for (const char* whose : {"TARVO_ANOTHERS", "TARVO_READ_ONLY"}) {
-            const QString folder = qEnvironmentVariable(whose);
-            for (const NamedWriter& w : namedWriters(picture)) {
-                SCOPED_TRACE(std::string(w.name) + ", " + whose);
-                const QString path = folder + QStringLiteral("/target") + QLatin1String(w.suffix);
-                const QMap<QString, QByteArray> before = held(folder);
-                ASSERT_EQ(before.value(QStringLiteral("target") + QLatin1String(w.suffix)), Earlier.toUtf8());
-                const QString said = w.write(path);
-                EXPECT_TRUE(said.endsWith(refused) && said.contains(path)) << said.toStdString();
-                EXPECT_EQ(held(folder), before);
-            }
-        }
+        writeOverFound(qEnvironmentVariable("TARVO_FOUND"), OrdinaryFinds);
     }
 };
-const bool overFilesTheUserMayNotWrite =
-    fixtures::registerChildTest<WritersOverFilesTheUserMayNotWrite>("WritersOverFilesTheUserMayNotWrite");
+const bool overFilesTheUserFinds =
+    fixtures::registerChildTest<WritersOverFilesTheUserFinds>("WritersOverFilesTheUserFinds");
 
-TEST(WholeFiles, AFileTheUserMayNotWriteIsRefusedAndLeftAsItWas)
+// A file replaced keeps its owner and group as it keeps its mode, for root (an ordinary user's
+// file, a group's) and for a member of its group (his own shared with it); a file the user may not
+// write, or whose owner he cannot give back, is refused in words saying whose it is and what to
+// do, and stays as it was.
+TEST(WholeFiles, AReplacedFileKeepsItsOwnerAndGroupOrIsRefusedInWords)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make a file of another user's to try";
+        GTEST_SKIP() << "only root can make files of other users to try";
+    if (!::getpwuid(Another) || !::getgrgid(Staff) || !::getpwuid(Ordinary))
+        GTEST_SKIP() << "the users daemon and nobody and the group staff are not there to try with";
     QTemporaryDir base;
     ASSERT_TRUE(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                        | QFile::ReadOther | QFile::ExeOther));
     const QString home = base.filePath(QStringLiteral("home"));
-    const QString anothers = base.filePath(QStringLiteral("another's"));
-    const QString readOnly = base.filePath(QStringLiteral("read-only"));
-    for (const QString& folder : {home, anothers, readOnly}) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), Ordinary, Ordinary), 0);
-    }
-    for (const char* suffix : {".pdf", ".png", ".xlsx", ".ini"}) {
-        for (const QString& folder : {anothers, readOnly}) {
-            const QByteArray path = QFile::encodeName(folder + QStringLiteral("/target") + QLatin1String(suffix));
-            QFile there(QString::fromUtf8(path));
-            ASSERT_TRUE(there.open(QIODevice::WriteOnly) && there.write(Earlier.toUtf8()) == Earlier.size());
-            there.close();
-            // Another user's file the user may read; his own, read-only.
-            if (folder == readOnly) {
-                ASSERT_EQ(::chown(path.constData(), Ordinary, Ordinary), 0);
-            }
-            ASSERT_EQ(::chmod(path.constData(), folder == readOnly ? 0444 : 0644), 0);
-        }
-    }
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), Ordinary, OrdinarysGroup), 0);
+    makeFound(base.path(), OrdinaryFinds);
+    makeFound(base.path(), RootFinds);
     const fixtures::ChildEnd end = fixtures::runChild(
-        "WritersOverFilesTheUserMayNotWrite",
-        {QStringLiteral("TARVO_ANOTHERS=") + anothers, QStringLiteral("TARVO_READ_ONLY=") + readOnly,
-         QStringLiteral("HOME=") + home, QStringLiteral("TMPDIR=") + home, QStringLiteral("XDG_RUNTIME_DIR=") + home},
+        "WritersOverFilesTheUserFinds",
+        {QStringLiteral("TARVO_FOUND=") + base.path(), QStringLiteral("HOME=") + home, QStringLiteral("TMPDIR=") + home,
+         QStringLiteral("XDG_RUNTIME_DIR=") + home},
         [] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Ordinary) != 0 || ::setuid(Ordinary) != 0)
+            const gid_t groups[] = {Staff};
+            if (::setgroups(1, groups) != 0 || ::setgid(OrdinarysGroup) != 0 || ::setuid(Ordinary) != 0)
                 ::_exit(1);
         });
     EXPECT_FALSE(end.crashed) << end.output.toStdString();
     EXPECT_TRUE(end.ran) << end.output.toStdString();
+    writeOverFound(base.path(), RootFinds);
 }
 
 // ---------------------------------------------------------------- kills
@@ -533,6 +615,8 @@ class WritingUntilKilled : public ::testing::Test {
     void TestBody() override
     {
         const QString target = qEnvironmentVariable("TARVO_TARGET");
+        if (qEnvironmentVariableIsSet("TARVO_KILL_AT_RENAME"))
+            ASSERT_TRUE(fixtures::killAtRename());
         for (;;)
             killedWriting(qEnvironmentVariable("TARVO_KIND"))(target);
     }
@@ -573,51 +657,108 @@ bool writesIn(qint64 pid, const QStringList& folders)
     return false;
 }
 
+// Where a write is killed: anywhere while writing; so on a disk without files that have no name,
+// where Qt writes the file under the target's name and ".XXXXXX"; at the rename that gives a long
+// name (249 bytes or more) to a file written whole, linked under ".tarvo-XXXXXX" until then.
+enum class Kill { WhileWriting, WhileWritingOnADiskWithoutUnnamedFiles, AtTheRenameOfALongName };
+
 // A PDF or a workbook being written when the program is killed leaves nothing beside its name nor
-// in the temporary folder; the next write of that kind leaves only its file, and takes away what
-// an older version of the program left when it was killed so (its file under a private name beside
-// the target, its workbook's scratch file in the temporary folder), nothing else.
-TEST(WholeFiles, AKillWhileWritingLeavesNothingAndTheNextWriteTakesAwayWhatAnOlderVersionLeft)
+// in the temporary folder but what the kill's row says; the next write of that kind leaves only
+// its file, and takes away what the kill left and what an older version of the program left when
+// it was killed so (its file under a private name beside the target, its workbook's scratch file
+// in the temporary folder), nothing else: a user's files of like names stay.
+TEST(WholeFiles, AKillWhileWritingLeavesNothingTheNextWriteDoesNotTakeAway)
 {
     QTemporaryDir folder;
     QTemporaryDir temporary;
     QTemporaryDir runtime;
     const QString folderPath = QFileInfo(folder.path()).canonicalFilePath();
     const QString temporaryPath = QFileInfo(temporary.path()).canonicalFilePath();
-    const QStringList othersBeside = {"Accounts Ledger 2.pdf.5920962e.part", "notes.part", "Accounts Ledger.pdf.part"};
+    const QStringList othersBeside = {"Accounts Ledger 2.pdf.5920962e.part", "notes.part", "Accounts Ledger.pdf.part",
+                                      "Accounts Ledger.pdf.backup", ".tarvo-notes1"};
     const QStringList othersInTemporary = {"tarvo-sheet-notes.txt", "tarvo-sheet-1.xlsx", "Customer 1-AbC123.xlsx"};
+    const QString longName = nameOfBytes(250, ".pdf");
     const struct {
         const char* kind;
+        Kill kill;
         QString target;
+        QString leftByKill; // a regular expression of the one file the kill leaves; empty: none
         QStringList olderBeside;
         QStringList olderInTemporary;
     } rows[] = {
-        {"pdf", QStringLiteral("Accounts Ledger.pdf"), {"Accounts Ledger.pdf.5920962e.part"}, {}},
-        {"workbook", QStringLiteral("Customer 1.xlsx"), {"Customer 1.xlsx.0a1b2c3d.part"}, {"tarvo-sheet-Xy12Zq.xlsx"}},
+        {"pdf", Kill::WhileWriting, QStringLiteral("Accounts Ledger.pdf"), {}, {"Accounts Ledger.pdf.5920962e.part"}, {}},
+        {"workbook", Kill::WhileWriting, QStringLiteral("Customer 1.xlsx"), {}, {"Customer 1.xlsx.0a1b2c3d.part"},
+         {"tarvo-sheet-Xy12Zq.xlsx"}},
+        {"pdf", Kill::WhileWritingOnADiskWithoutUnnamedFiles, QStringLiteral("Accounts Ledger.pdf"),
+         QStringLiteral("\\AAccounts Ledger\\.pdf\\.[A-Za-z]{6}\\z"), {}, {}},
+        {"workbook", Kill::WhileWritingOnADiskWithoutUnnamedFiles, QStringLiteral("Customer 1.xlsx"),
+         QStringLiteral("\\ACustomer 1\\.xlsx\\.[A-Za-z]{6}\\z"), {}, {}},
+        {"pdf", Kill::AtTheRenameOfALongName, longName, QStringLiteral("\\A\\.tarvo-[A-Za-z0-9]{6}\\z"), {}, {}},
     };
     const auto namesIn = [](const QString& where) {
         return QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.kind);
+        SCOPED_TRACE(std::string(row.kind) + ", kill " + std::to_string(int(row.kill)));
         for (const QString& where : {folderPath, temporaryPath})
             for (const QString& name : namesIn(where))
                 ASSERT_TRUE(QFile::remove(QDir(where).filePath(name)));
         const QString target = QDir(folderPath).filePath(row.target);
+        const QRegularExpression leftByKill(row.leftByKill);
+        const auto leftOver = [&] {
+            const QStringList names = namesIn(folderPath);
+            return std::any_of(names.begin(), names.end(),
+                               [&](const QString& n) { return !row.leftByKill.isEmpty() && leftByKill.match(n).hasMatch(); });
+        };
 
         QProcess child;
-        fixtures::startChild(child, "WritingUntilKilled",
-                             {QStringLiteral("TARVO_KIND=") + QLatin1String(row.kind), QStringLiteral("TARVO_TARGET=") + target,
-                              QStringLiteral("TMPDIR=") + temporaryPath, QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()});
+        QStringList environment{QStringLiteral("TARVO_KIND=") + QLatin1String(row.kind),
+                                QStringLiteral("TARVO_TARGET=") + target, QStringLiteral("TMPDIR=") + temporaryPath,
+                                QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()};
+        if (row.kill == Kill::AtTheRenameOfALongName) {
+            // Over an earlier file: the rename is the step that gives a long name in place of one.
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write(Earlier.toUtf8()) == Earlier.size());
+            earlier.close();
+            environment << QStringLiteral("TARVO_KILL_AT_RENAME=1");
+        }
+        fixtures::startChild(child, "WritingUntilKilled", environment,
+                             row.kill == Kill::WhileWritingOnADiskWithoutUnnamedFiles ? fixtures::noUnnamedFiles()
+                                                                                       : std::function<void()>());
         ASSERT_TRUE(child.waitForStarted());
-        // Killed once it has written the file whole at least once and is writing it again.
-        bool caught = false;
-        for (int tries = 0; tries < 600000 && !caught && child.state() == QProcess::Running; ++tries)
-            caught = QFileInfo::exists(target) && writesIn(child.processId(), {folderPath, temporaryPath});
-        ASSERT_TRUE(caught) << child.readAll().toStdString();
-        ::kill(pid_t(child.processId()), SIGKILL);
-        ASSERT_TRUE(child.waitForFinished());
-        EXPECT_EQ(namesIn(folderPath), QStringList{row.target});
+        if (row.kill == Kill::AtTheRenameOfALongName) {
+            ASSERT_TRUE(child.waitForFinished(600000));
+            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+        } else {
+            // Killed once it has written the file whole at least once and is writing it again; on a
+            // disk without unnamed files, stopped first, and killed once its file is seen.
+            bool caught = false;
+            for (int tries = 0; tries < 600000 && !caught && child.state() == QProcess::Running; ++tries) {
+                if (!QFileInfo::exists(target) || !writesIn(child.processId(), {folderPath, temporaryPath}))
+                    continue;
+                if (row.leftByKill.isEmpty()) {
+                    caught = true;
+                    continue;
+                }
+                ::kill(pid_t(child.processId()), SIGSTOP);
+                caught = leftOver();
+                if (!caught)
+                    ::kill(pid_t(child.processId()), SIGCONT);
+            }
+            if (child.state() != QProcess::Running && child.exitCode() == fixtures::NoDiskOfItsOwn)
+                GTEST_SKIP() << "no process may be given a disk without unnamed files here";
+            ASSERT_TRUE(caught) << child.readAll().toStdString();
+            ::kill(pid_t(child.processId()), SIGKILL);
+            ASSERT_TRUE(child.waitForFinished());
+        }
+        QStringList afterKill = namesIn(folderPath);
+        EXPECT_TRUE(afterKill.removeOne(row.target));
+        if (row.leftByKill.isEmpty()) {
+            EXPECT_EQ(afterKill, QStringList());
+        } else {
+            ASSERT_EQ(afterKill.size(), 1) << afterKill.join(u' ').toStdString();
+            EXPECT_TRUE(leftByKill.match(afterKill.first()).hasMatch()) << afterKill.first().toStdString();
+        }
         EXPECT_EQ(namesIn(temporaryPath), QStringList());
 
         // What an older version left, and files of other names, beside it and in the temporary folder.

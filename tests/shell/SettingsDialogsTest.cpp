@@ -151,6 +151,7 @@ TEST_F(ShellDialogTest, ANewLogoReplacesTheOldOneWholeAndAFailedCopyKeepsIt)
     EXPECT_TRUE(form.LogoImg->isVisible());
     ASSERT_EQ(svc.messages().size(), 1);
     EXPECT_EQ(svc.lastMessage().title, "Cannot Set Picture");
+    EXPECT_EQ(svc.lastMessage().icon, ui::Icon::Warning); // a failure, shown as one
     EXPECT_EQ(svc.lastMessage().text, QDir::toNativeSeparators(vanished) + " cannot be read: No such file or directory");
     const QStringList left = QDir(db.folder()).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{"mylogo.jpg"}); // no half-written copy beside it

@@ -14,11 +14,19 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
 
 namespace {
+
+// What is held back before it is written: a PDF comes in many small pieces, which QSaveFile's
+// own buffer would take in pieces of memory made and freed again and again.
+constexpr qsizetype HeldBackBytes = 64 * 1024;
 
 QString systemWords(int systemError)
 {
@@ -57,18 +65,66 @@ QString withRandomPart(const QString& pattern)
     return name;
 }
 
-// What an older version of the program left beside `target` when it was ended while writing it:
-// the file under its private name, the target's name and ".<8 hex digits>.part".
-void removeOlderVersionsFiles(const QString& target)
+// A file being written is marked as the writer's own by its time of last reading, set to a day
+// no one reads a file on (1 January 2000) and put right once the file has its name: what a write
+// ended while writing left is told by it from a user's file of a like name. Within days, since a
+// USB stick's vfat keeps only the day of that time, in local time.
+constexpr time_t MarkedDay = 946728000;
+
+bool markedAsWriters(const struct stat& file)
+{
+    return file.st_atime > MarkedDay - 2 * 86400 && file.st_atime < MarkedDay + 2 * 86400;
+}
+
+// Removes `path` when it is what a write left: a file bearing the writer's mark that no writer,
+// of this program or another, still writes (each holds the lock of the file it writes).
+void removeIfLeft(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+        && markedAsWriters(held) && ::lstat(name.constData(), &named) == 0 && named.st_dev == held.st_dev
+        && named.st_ino == held.st_ino)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
+// What a write ended while writing (the program killed, the power gone) left beside `target`:
+// Qt's file under the target's name and ".XXXXXX" (six letters, as Qt makes them), made where the
+// disk has no files without a name; the writer's ".tarvo-XXXXXX" of a long name; with
+// `olderVersion`, an older version's file under the target's name and ".<8 hex digits>.part".
+// Only those exact names, and of the first two only a file bearing the writer's mark and written
+// by no one (removeIfLeft): a user's file of a like name stays.
+void removeLeftovers(const QString& target, bool olderVersion)
 {
     const QFileInfo info(target);
-    const QRegularExpression left(QStringLiteral("\\A%1\\.[0-9a-f]{8}\\.part\\z")
-                                      .arg(QRegularExpression::escape(info.fileName())));
+    const QString name = QRegularExpression::escape(info.fileName());
+    const QRegularExpression left(QStringLiteral("\\A(?:%1\\.[A-Za-z]{6}|\\.tarvo-[A-Za-z0-9]{6})\\z").arg(name));
+    const QRegularExpression older(QStringLiteral("\\A%1\\.[0-9a-f]{8}\\.part\\z").arg(name));
     const QDir folder(info.absolutePath());
-    for (const QString& name : folder.entryList({QStringLiteral("*.part")},
-                                                QDir::Files | QDir::Hidden | QDir::System))
-        if (left.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
+    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (olderVersion && older.match(file).hasMatch())
+            QFile::remove(folder.filePath(file));
+        else if (left.match(file).hasMatch())
+            removeIfLeft(folder.filePath(file));
+    }
+}
+
+// How the system names the user `uid`: his login name, else his number.
+QString userName(uid_t uid)
+{
+    const struct passwd* user = ::getpwuid(uid);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
+
+QString groupName(gid_t gid)
+{
+    const struct group* group = ::getgrgid(gid);
+    return group ? QString::fromLocal8Bit(group->gr_name) : QString::number(gid);
 }
 
 } // namespace
@@ -78,6 +134,8 @@ QString WriteFailure::text(const QString& whatFailed) const
     const auto sentences = [&whatFailed](const QString& cause) {
         return whatFailed.isEmpty() ? cause : cause.isEmpty() ? whatFailed : whatFailed + u' ' + cause;
     };
+    if (!refusal.isEmpty())
+        return sentences(refusal);
     switch (cause) {
     case Cause::Full:
         return sentences(db::fullDiskText(QDir::toNativeSeparators(folder), isTemporaryFolder(folder)));
@@ -127,33 +185,94 @@ void WholeFile::fail(int systemError)
         m_failure = WriteFailure::ofSystemError(systemError, QFileInfo(m_target).absolutePath(), m_limit);
 }
 
+void WholeFile::refuse(const QString& why, const QString& wayOut)
+{
+    m_failure = WriteFailure{};
+    m_failure->folder = QFileInfo(m_target).absolutePath();
+    m_failure->refusal = why + QStringLiteral(": ") + wayOut;
+}
+
 bool WholeFile::open(OpenMode mode)
 {
     if (isOpen() || (mode & ReadOnly) || !(mode & WriteOnly))
         return false;
     m_failure.reset();
     m_limit = db::FileSizeLimitWatch();
-    if (m_naming == Naming::Replace)
-        removeOlderVersionsFiles(m_target);
+    removeLeftovers(m_target, m_naming != Naming::New);
     m_file = std::make_unique<QSaveFile>(m_target);
     errno = 0;
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    // Unbuffered: what is written is held back here (writeData).
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int systemError = errno;
         m_file.reset();
-        const QFileInfo there(m_target);
-        if (there.isDir()) {
+        const QByteArray path = QFile::encodeName(m_target);
+        struct stat there {};
+        const bool exists = ::stat(path.constData(), &there) == 0;
+        if (exists && S_ISDIR(there.st_mode)) {
             fail(EISDIR);
-        } else if (there.exists() && !there.isWritable()) {
+        } else if (exists && ::access(path.constData(), W_OK) != 0 && errno == EACCES) {
             fail(EACCES);
-            if (m_failure->cause == WriteFailure::Cause::Other)
-                m_failure->reason = QStringLiteral("You may not write the file there: it is read-only, or another "
-                                                   "user's. Save it under another name.");
+            if (m_failure->cause == WriteFailure::Cause::Other) {
+                if (there.st_uid != ::geteuid())
+                    refuseAnothers(there.st_uid);
+                else
+                    refuse(QStringLiteral("It is read-only"),
+                           m_naming == Naming::Chosen ? QStringLiteral("allow writing to it, or save it under another name.")
+                                                      : QStringLiteral("allow writing to it, then try again."));
+            }
         } else {
             fail(systemError);
         }
         return false;
     }
+    // Locked while it is written and marked as the writer's (removeIfLeft), in that order: never
+    // marked and free at once while it is written.
+    ::flock(m_file->handle(), LOCK_EX | LOCK_NB);
+    const struct timespec marked[2] = {{MarkedDay, 0}, {0, UTIME_OMIT}};
+    ::futimens(m_file->handle(), marked);
+    if (m_naming != Naming::New && !keepOwner()) {
+        m_file.reset();
+        return false;
+    }
+    m_heldBack.reserve(HeldBackBytes);
     return QIODevice::open(mode | Unbuffered);
+}
+
+// The file there is another user's: the way out is his. A name the program keeps cannot be
+// changed, so only a name the user chose offers another.
+void WholeFile::refuseAnothers(uid_t owner)
+{
+    const QString name = userName(owner);
+    QString why = QStringLiteral("It belongs to another user, %1").arg(name);
+    // A shared folder with the sticky bit (as /tmp has) lets only a file's owner replace it.
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), &folder) == 0
+        && (folder.st_mode & S_ISVTX))
+        why += QStringLiteral(", and in this folder, shared with the sticky bit, only a file's owner may replace it");
+    refuse(why, m_naming == Naming::Chosen ? QStringLiteral("save it under another name, or ask %1 to remove it first.").arg(name)
+                                           : QStringLiteral("ask %1 to remove it, then try again.").arg(name));
+}
+
+// A file replaced keeps its owner and group, as QSaveFile keeps its mode, where the system lets
+// the user give them (root both; a member of the file's group that group). Where it does not,
+// the file is not given away to the user: the write is refused.
+bool WholeFile::keepOwner()
+{
+    struct stat there {};
+    struct stat made {};
+    if (::stat(QFile::encodeName(m_target).constData(), &there) != 0 || ::fstat(m_file->handle(), &made) != 0
+        || (there.st_uid == made.st_uid && there.st_gid == made.st_gid)
+        || ::fchown(m_file->handle(), there.st_uid, there.st_gid) == 0)
+        return true;
+    if (there.st_uid != made.st_uid) {
+        refuseAnothers(there.st_uid);
+    } else {
+        const QString group = groupName(there.st_gid);
+        refuse(QStringLiteral("It is shared with the group %1, which you are not in").arg(group),
+               m_naming == Naming::Chosen ? QStringLiteral("save it under another name, or ask to be put in that group.")
+                                          : QStringLiteral("ask to be put in the group %1, then try again.").arg(group));
+    }
+    return false;
 }
 
 QString WholeFile::pathToWriteThrough() const
@@ -165,27 +284,35 @@ qint64 WholeFile::writeData(const char* data, qint64 size)
 {
     if (!m_file || m_failure)
         return -1;
+    m_heldBack.append(data, size);
+    if (m_heldBack.size() >= HeldBackBytes && !writeHeldBack())
+        return -1;
+    return size;
+}
+
+bool WholeFile::writeHeldBack()
+{
     errno = 0;
     // A write cut short without an error number is one the disk had no room for.
-    if (m_file->write(data, size) != size) {
+    if (!m_heldBack.isEmpty() && m_file->write(m_heldBack) != m_heldBack.size()) {
         fail(errno != 0 ? errno : ENOSPC);
-        return -1;
+        return false;
     }
-    return size;
+    // Emptied, its room kept for what comes next.
+    m_heldBack.resize(0);
+    return true;
 }
 
 bool WholeFile::commit()
 {
     if (!isOpen() || !m_file)
         return false;
-    // QSaveFile's own commit neither looks at the last buffered write nor at the wait for the
-    // disk: both are checked here first. The system reports at that wait what a close would
-    // report of the file's bytes, so the close of a file whose wait passed has nothing left to say.
-    if (!m_failure) {
-        errno = 0;
-        if (!m_file->flush())
-            fail(errno != 0 ? errno : ENOSPC);
-    }
+    // QSaveFile's own commit does not look at the wait for the disk: it is checked here first,
+    // the last bytes held back written before it. The system reports at that wait what a close
+    // would report of the file's bytes, so the close of a file whose wait passed has nothing left
+    // to say.
+    if (!m_failure)
+        writeHeldBack();
     if (!m_failure && ::fsync(m_file->handle()) != 0 && errno != EINVAL)
         fail(errno);
     // A write cut short at the limit is told by the signal the system sent, whatever it returned.
@@ -198,6 +325,9 @@ bool WholeFile::commit()
     m_file.reset();
     QIODevice::close();
     if (named) {
+        // Its time of last reading put right (it bore the writer's mark).
+        const struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(m_target).constData(), now, 0);
         // The new name itself is kept by the disk too, not only the bytes.
         const int folder = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -262,6 +392,7 @@ void WholeFile::cancelWriting()
 {
     // QSaveFile drops its file, and any name it gave it, as it goes.
     m_file.reset();
+    m_heldBack.resize(0);
     if (isOpen())
         QIODevice::close();
 }

@@ -3,8 +3,9 @@
 // setting) is whole or not there. It is written through Qt's own whole-file writer, QSaveFile:
 // on Linux a file without a name in the target's folder, which the system drops if the program
 // dies, linked under its name only once whole; a target the user may not write is refused, a link
-// is written through, and the file replaced keeps who may read it. On top of it every write is
-// checked, the last buffered one and the wait for the disk included, and a failure is sorted by
+// is written through, and the file replaced keeps who may read it, and its owner and group (a file
+// the user cannot give them back is refused: never given away). On top of it every write is
+// checked, the last one held back and the wait for the disk included, and a failure is sorted by
 // its cause. A failure leaves a file already there under that name as it was.
 #include "platform/db/FolderCheck.h"
 
@@ -16,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/types.h>
+
 namespace files {
 
 // Why a file could not be written, sorted by what the user can do about it.
@@ -26,9 +29,12 @@ struct WriteFailure {
     Cause cause = Cause::Other;
     QString folder; // as the system names it
     QString reason; // the system's words; may be empty
+    // The file there is not the writer's to replace (read-only, another user's, of a group the
+    // user is not in): the sentence of why, with the way out; said in place of the cause.
+    QString refusal;
 
     // The failure as a user reads it: `whatFailed` ("The file … could not be written."), then the
-    // cause with its way out (the full disk naming its folder, the size limit, the folder that
+    // refusal, or the cause with its way out (the full disk naming its folder, the size limit, the folder that
     // takes no file), then the system's reason where the cause does not already say it.
     QString text(const QString& whatFailed) const;
 
@@ -42,7 +48,9 @@ struct WriteFailure {
 class WholeFile : public QIODevice {
 public:
     enum class Naming {
-        Replace, // the file is written under `target`, replacing a file of that name
+        Replace, // the file is written under `target`, a name of the program's own (a logo, a
+                 // setting), replacing a file of that name
+        Chosen,  // the same, `target` being a name the user chose: a refusal offers another name
         New,     // under a name no file holds, made from `target` with its "XXXXXX" replaced
     };
     explicit WholeFile(QString target, Naming naming = Naming::Replace);
@@ -50,8 +58,9 @@ public:
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
-    // Starts the file. False when it cannot be: failure() tells. What an older version of the
-    // program left beside the target when it was ended while writing it goes.
+    // Starts the file. False when it cannot be: failure() tells; so when the file there is not the
+    // user's to replace (he cannot give it back its owner and group). What a write of the program
+    // ended while writing left beside the target goes.
     bool open(OpenMode mode = WriteOnly) override;
     // Writes what is held back, waits for the disk to hold the file and gives it its name. False
     // when any step failed, or any write before: nothing is left of it.
@@ -77,12 +86,17 @@ protected:
 
 private:
     void fail(int systemError);
+    bool writeHeldBack();
+    void refuse(const QString& why, const QString& wayOut);
+    void refuseAnothers(uid_t owner);
+    bool keepOwner();
     bool linkUnder(const QString& name);
     void giveName();
 
     QString m_target;
     Naming m_naming;
     std::unique_ptr<QSaveFile> m_file;
+    QByteArray m_heldBack;
     db::FileSizeLimitWatch m_limit;
     std::optional<WriteFailure> m_failure;
 };

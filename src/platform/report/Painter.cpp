@@ -125,7 +125,7 @@ Written savePdf(const PageFeed& feed, const QString& path, files::WriteFailure* 
 {
     // The PDF writer looks at none of its writes: the device it writes through checks them all,
     // the last ones, written at the end, included.
-    files::WholeFile file(path);
+    files::WholeFile file(path, files::WholeFile::Naming::Chosen);
     Written done = Written::Failed;
     if (file.open()) {
         QPdfWriter writer(&file);

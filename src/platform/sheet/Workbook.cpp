@@ -340,7 +340,7 @@ void Workbook::setWidthsBeyond(QList<double> widths)
 
 std::optional<files::WriteFailure> Workbook::save(const QString& path) const
 {
-    files::WholeFile file(path);
+    files::WholeFile file(path, files::WholeFile::Naming::Chosen);
     return save(file);
 }
 
@@ -450,7 +450,7 @@ ExportResult exportAndOpen(const Workbook& workbook, const QString& path, const 
     files::WholeFile file(path.isEmpty() ? QDir::tempPath() + u'/' + fileNamePart(workbook.title())
                                                + QStringLiteral("-XXXXXX.xlsx")
                                          : path,
-                          path.isEmpty() ? files::WholeFile::Naming::New : files::WholeFile::Naming::Replace);
+                          path.isEmpty() ? files::WholeFile::Naming::New : files::WholeFile::Naming::Chosen);
     const auto failure = workbook.save(file);
     over();
     if (failure) {

@@ -133,6 +133,43 @@ private:
     static inline QPointer<QWidget> s_handedBack;
 };
 
+// A file dialog whose name is taken as typed, or refused in words where it is typed. Qt's own
+// dialog (where the desktop offers none of its own) reads a name with double quotes as a list of
+// names, each in its current folder, and gives back the first: `…/out/Report "March".pdf` would
+// come back as `March` in another folder.
+class FileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The file or folder chosen in the dialog, as the static functions of QFileDialog choose one;
+    // empty when it was cancelled.
+    static QString chosen(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                          FileMode mode, AcceptMode accept = AcceptOpen)
+    {
+        const KeyboardBack back;
+        const QuestionTakesKeyboard keyboard;
+        FileDialog dialog(parent ? parent : programWindow(), caption, start, filter);
+        dialog.setFileMode(mode);
+        dialog.setAcceptMode(accept);
+        if (mode == Directory)
+            dialog.setOption(ShowDirsOnly);
+        return dialog.exec() == Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
+
+    void accept() override
+    {
+        const auto* typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (typed && typed->isVisible() && typed->text().contains(u'"')) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("The name %1 holds double quotes (\"), which this window reads as "
+                                                "marking a list of names: type it without them.")
+                                     .arg(typed->text()));
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 class DesktopService final : public Service {
 public:
     Button messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons,
@@ -159,24 +196,18 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override
     {
-        const KeyboardBack back;
-        const QuestionTakesKeyboard keyboard;
-        return QFileDialog::getOpenFileName(parent ? parent : programWindow(), caption, dir, filter);
+        return FileDialog::chosen(parent, caption, dir, filter, QFileDialog::ExistingFile);
     }
 
     QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                          const QString& filter) override
     {
-        const KeyboardBack back;
-        const QuestionTakesKeyboard keyboard;
-        return QFileDialog::getSaveFileName(parent ? parent : programWindow(), caption, suggested, filter);
+        return FileDialog::chosen(parent, caption, suggested, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
     }
 
     QString existingFolder(QWidget* parent, const QString& caption, const QString& dir) override
     {
-        const KeyboardBack back;
-        const QuestionTakesKeyboard keyboard;
-        return QFileDialog::getExistingDirectory(parent ? parent : programWindow(), caption, dir);
+        return FileDialog::chosen(parent, caption, dir, {}, QFileDialog::Directory);
     }
 
     int showModal(QDialog& dialog) override
