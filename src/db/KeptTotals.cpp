@@ -822,6 +822,14 @@ void addMasterVersions(db::Connection& conn)
     conn.executeScript(block);
 }
 
+// A book of a version before the documents' versions: each document gets its Version, 0 for all
+// alike; this version's triggers change it from the next write on.
+void addRecordVersions(db::Connection& conn)
+{
+    if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('Transactions') WHERE name = 'Version'")).isNull())
+        conn.execute(QStringLiteral("ALTER TABLE Transactions ADD COLUMN Version INTEGER NOT NULL DEFAULT 0"));
+}
+
 // Brings the book's kept part up to this version, when it is not (or `always`, for a repair),
 // and says what it put right.
 KeptMends bringUp(db::Connection& conn, bool always)
@@ -874,6 +882,8 @@ KeptMends bringUp(db::Connection& conn, bool always)
         for (const char* table : {"ItemRunningFilter", "ItemFilterStale", "ItemRunning", "StockRunning", "ItemRunningMonth"})
             conn.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
         std::tie(mends.ledgerDates, mends.stockDates) = addLineDates(conn);
+        if (version < RecordVersionsVersion)
+            addRecordVersions(conn);
         createKeptTriggers(conn);
         fill(conn);
         if (mends.madeTotals)

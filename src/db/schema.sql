@@ -74,7 +74,8 @@ CREATE TABLE Transactions (
     TimeAdded       TEXT,
     UserEdited      INTEGER NOT NULL DEFAULT 0,
     TimeEdited      TEXT,
-    Cancel          INTEGER NOT NULL DEFAULT 0
+    Cancel          INTEGER NOT NULL DEFAULT 0,
+    Version         INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX Transactions_KindNumber ON Transactions (fyid, TranType, DocNo);
 CREATE INDEX Transactions_Date ON Transactions (TranDate);
@@ -1928,3 +1929,70 @@ BEGIN
     DELETE FROM ForgottenReferences WHERE HolderTranNo = new.TranNo AND ((NumberColumn = 'D2' AND old.D2 IS NOT new.D2)
         OR (NumberColumn = 'text9' AND old.text9 IS NOT new.text9) OR (NumberColumn = 'text10' AND old.text10 IS NOT new.text10));
 END;
+
+-- @record-versions: every write of a document changes its Transactions.Version, whatever writes
+-- it (a save, a cancel, a re-key's carry, a conversion's mark): its header, its stock lines, its
+-- ledger lines or its aging rows. A window that showed the document compares it inside its own
+-- save's transaction, so that it never writes over what was saved since. One row updated by its
+-- key per row written; the header's own trigger names every column but Version, so that the
+-- lines' updates of it fire no trigger of Transactions at all.
+CREATE TRIGGER IF NOT EXISTS Transactions_Version AFTER UPDATE OF DocNo, TranDate, DueDate, Nature, EmpID, "Desc", TranType,
+    D1, D1Date, D2, D2Date, partycode, partycode2, text1, text2, text3, text4, text5, text6, text7, text8, text9, text10,
+    text11, text12, Numeric1, Numeric2, Discount, Tax1, Tax2, AdditionalTax, carriage, tramount, Received, Balance,
+    WordsAmt, LocationFrom, LocationTo, fyid, UserAdded, TimeAdded, UserEdited, TimeEdited, Cancel ON Transactions
+BEGIN
+    UPDATE Transactions SET Version = old.Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_VersionIn AFTER INSERT ON StockFlow
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_VersionOut AFTER DELETE ON StockFlow
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_VersionChange AFTER UPDATE ON StockFlow
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_VersionIn AFTER INSERT ON SubTransactions
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_VersionOut AFTER DELETE ON SubTransactions
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_VersionChange AFTER UPDATE ON SubTransactions
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingDr_VersionIn AFTER INSERT ON AgingDr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingDr_VersionOut AFTER DELETE ON AgingDr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingDr_VersionChange AFTER UPDATE ON AgingDr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingCr_VersionIn AFTER INSERT ON AgingCr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingCr_VersionOut AFTER DELETE ON AgingCr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingCr_VersionChange AFTER UPDATE ON AgingCr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
+END;
+-- @end record-versions

@@ -858,6 +858,14 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "PRAGMA user_version = 10;",
          false},
         {"version 16: a book without the masters' versions", WithoutMasterVersions, false},
+        {"version 15: a book whose documents carry no version",
+         "DROP TRIGGER Transactions_Version; DROP TRIGGER StockFlow_VersionIn; DROP TRIGGER StockFlow_VersionOut; "
+         "DROP TRIGGER StockFlow_VersionChange; DROP TRIGGER SubTransactions_VersionIn; "
+         "DROP TRIGGER SubTransactions_VersionOut; DROP TRIGGER SubTransactions_VersionChange; "
+         "DROP TRIGGER AgingDr_VersionIn; DROP TRIGGER AgingDr_VersionOut; DROP TRIGGER AgingDr_VersionChange; "
+         "DROP TRIGGER AgingCr_VersionIn; DROP TRIGGER AgingCr_VersionOut; DROP TRIGGER AgingCr_VersionChange; "
+         "ALTER TABLE Transactions DROP COLUMN Version; PRAGMA user_version = 15;",
+         false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "
          "PRAGMA user_version = 3;",
@@ -916,7 +924,16 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
                      {third, acc});
         conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, ItemCode, StockOut, LocationID) VALUES (?, ?, 1, 1)"),
                      {third, item});
+        // Every write of a document changes its version: its header, or a line of it.
+        const auto version = [&conn](qint64 tranNo) {
+            return conn.scalar(QStringLiteral("SELECT Version FROM Transactions WHERE TranNo = ?"), {tranNo}).toLongLong();
+        };
+        const qint64 firstBefore = version(first);
+        const qint64 thirdBefore = version(third);
         conn.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {first});
+        EXPECT_GT(version(first), firstBefore);
+        conn.execute(QStringLiteral("UPDATE StockFlow SET Crtn = 3 WHERE TranNo = ?"), {third});
+        EXPECT_GT(version(third), thirdBefore);
         conn.execute(QStringLiteral("UPDATE Transactions SET TranDate = '2026-09-02' WHERE TranNo = ?"), {third});
         EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
         EXPECT_EQ(fixtures::compareRunningBalances(conn).lineDates, 0);

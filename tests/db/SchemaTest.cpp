@@ -31,7 +31,7 @@ const TableColumns ExpectedTables[] = {
      "TranNo DocNo TranDate DueDate Nature EmpID Desc TranType D1 D1Date D2 D2Date partycode partycode2 "
      "text1 text2 text3 text4 text5 text6 text7 text8 text9 text10 text11 text12 Numeric1 Numeric2 "
      "Discount Tax1 Tax2 AdditionalTax carriage tramount Received Balance WordsAmt LocationFrom LocationTo "
-     "fyid UserAdded TimeAdded UserEdited TimeEdited Cancel"},
+     "fyid UserAdded TimeAdded UserEdited TimeEdited Cancel Version"},
     {"SubTransactions", "Serial TranNo AccCode AccName Desc Debit Credit Balance Status LineDate"},
     {"StockFlow",
      "FlowId TranNo Serial ItemCode ItemName Crtn CrtnPcs Bonus BonusPcs StockIn StockOut Unit Rate GrossAmt "

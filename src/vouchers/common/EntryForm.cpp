@@ -418,6 +418,7 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
         std::optional<db::Transaction> work;
         if (insideSave || !m_lookedUpDates.empty()) {
             work.emplace(m_parent.KLVXconn);
+            refuseEditedMeanwhile(m_parent.KLVXconn, editTranNo);
             if (insideSave)
                 insideSave(editTranNo);
             refuseLookedUpDatesChanged();
@@ -434,6 +435,8 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
     doc.removingBeside = removingBeside;
     // The check and the write in one transaction.
     db::Transaction work(m_parent.KLVXconn);
+    // Written meanwhile elsewhere: said as such, before what the form's own checks find of it.
+    refuseEditedMeanwhile(m_parent.KLVXconn, editTranNo);
     if (insideSave)
         insideSave(editTranNo);
     refuseLookedUpDatesChanged();
@@ -526,18 +529,28 @@ QString EntryForm::shownColumns(const QStringList& columns) const
     return out.join(u' ');
 }
 
-bool EntryForm::followChanges(bool saving)
+void EntryForm::followCarried(QStringList& changes)
 {
-    QStringList changes;
     followLookedUpDates(changes);
     followStoredMarks(changes);
-    if (changes.isEmpty())
-        return false;
-    const QString what = QStringLiteral("changed elsewhere meanwhile: ") + changes.join(QStringLiteral("; ")) + u'.';
-    if (ui::CellRefusals* line = ui::CellRefusals::of(Grid))
-        line->say(saving ? QStringLiteral("Not saved: ") + what + QStringLiteral(" Check it and save again.")
-                         : what.at(0).toUpper() + what.mid(1));
-    return true;
+}
+
+bool EntryForm::followedOwnWay(const QWidget* box) const
+{
+    // The references and their dates are said together, as followStoredMarks says them.
+    QStringList columns{QStringLiteral("D1"), QStringLiteral("D1Date"), QStringLiteral("D2"), QStringLiteral("D2Date")};
+    columns += markColumnsOf(kind().tranType);
+    return std::any_of(columns.cbegin(), columns.cend(), [&](const QString& c) { return box && columnBox(c) == box; });
+}
+
+std::any EntryForm::keptLines() const
+{
+    return Lines->lines();
+}
+
+void EntryForm::putLinesBack(const std::any& lines)
+{
+    Lines->setLines(std::any_cast<std::vector<EntryLine>>(lines), kind().blankRows);
 }
 
 void EntryForm::followLookedUpDates(QStringList& changes)

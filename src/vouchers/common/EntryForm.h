@@ -351,8 +351,12 @@ protected:
     }
     std::vector<qint64> takeRemovalAsked() override { return std::exchange(removingBeside, {}); }
     bool mayRestoreDocument() override;
-    // The references and marks of the shown document (markColumnsOf) as the book holds them now.
-    bool followChanges(bool saving) override;
+    // The dates the look-ups filled and the references and marks of the shown document
+    // (markColumnsOf) as the book holds them now.
+    void followCarried(QStringList& changes) override;
+    bool followedOwnWay(const QWidget* box) const override;
+    std::any keptLines() const override;
+    void putLinesBack(const std::any& lines) override;
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -691,6 +691,58 @@ LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines)
     return t;
 }
 
+namespace {
+
+// The guards held now, the innermost last (a window's save runs one at a time; a test's second
+// copy holds its own connection).
+ShownVersion* innermostVersion = nullptr;
+
+} // namespace
+
+std::optional<qint64> documentVersion(db::Connection& conn, qint64 tranNo)
+{
+    const QVariant v = conn.scalar(QStringLiteral("SELECT Version FROM Transactions WHERE TranNo = ?"), {tranNo});
+    if (v.isNull())
+        return std::nullopt;
+    return db::value::toInteger(v);
+}
+
+ShownVersion::ShownVersion(db::Connection& conn, qint64 tranNo, std::optional<qint64> version)
+    : m_conn(conn), m_tranNo(tranNo), m_version(version), m_outer(innermostVersion)
+{
+    innermostVersion = this;
+}
+
+ShownVersion::~ShownVersion()
+{
+    innermostVersion = m_outer;
+}
+
+void refuseEditedMeanwhile(db::Connection& conn, qint64 tranNo)
+{
+    if (tranNo == 0)
+        return;
+    for (ShownVersion* g = innermostVersion; g; g = g->m_outer) {
+        if (&g->m_conn != &conn || g->m_tranNo != tranNo || !g->m_version)
+            continue;
+        if (documentVersion(conn, tranNo) != g->m_version)
+            throw EditedMeanwhile(QStringLiteral("This document was changed or deleted elsewhere while it was shown "
+                                                 "here. Show it again to see it as it stands."));
+        return;
+    }
+}
+
+void keepWrittenVersion(db::Connection& conn, qint64 tranNo, qint64 editTranNo)
+{
+    for (ShownVersion* g = innermostVersion; g; g = g->m_outer) {
+        if (&g->m_conn != &conn || g->m_tranNo != editTranNo || g->m_written)
+            continue;
+        if (const auto v = documentVersion(conn, tranNo))
+            g->m_written = std::pair{tranNo, *v};
+        return;
+    }
+}
+
 qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
                      const QString& duplicateSerialMessage, const DocumentHeader* shown)
 {
@@ -700,6 +752,8 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
 
     if (!conn.inTransaction())
         throw db::Error(QStringLiteral("A document is written only inside a transaction."));
+    // Written meanwhile by another window or copy: nothing else is judged of what it would overwrite.
+    refuseEditedMeanwhile(conn, editTranNo);
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     refuseUnsettlingSave(conn, kind, doc, editTranNo);
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);
@@ -742,6 +796,7 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         throw CarriedMeanwhile(QStringLiteral("This %1 was changed elsewhere while it was shown here. Show it again "
                                               "to see it as it stands, then save.")
                                    .arg(kind.documentName));
+    keepWrittenVersion(conn, tranNo, editTranNo);
     return tranNo;
 }
 
@@ -775,6 +830,7 @@ qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qin
                                : voucher.mirrorSide == Side::Credit ? QStringLiteral(" AND Credit IS NOT NULL")
                                                                     : QString();
     db::Transaction work(conn);
+    refuseEditedMeanwhile(conn, editTranNo);
     refuseTakenSerial(conn, voucher.header.tranType, voucher.header, editTranNo, duplicateSerialMessage);
     const qint64 tranNo = writeHeader(conn, voucher.header, editTranNo);
     QSet<qint64> existing;
@@ -807,6 +863,7 @@ qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qin
             conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE Serial = ?"), {serial});
     for (const VoucherLine& l : voucher.mirror)
         insert(l);
+    keepWrittenVersion(conn, tranNo, editTranNo);
     work.commit();
     return tranNo;
 }
@@ -830,6 +887,7 @@ QString deleteRefusal(db::Connection& conn, qint64 tranNo)
 void deleteDocument(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked)
 {
     db::Transaction work(conn);
+    refuseEditedMeanwhile(conn, tranNo);
     if (const QString refusal = deleteRefusal(conn, tranNo); !refusal.isEmpty())
         throw PostingRefused(refusal);
     refuseUnaskedRemoval(conn, tranNo, asked, true);
