@@ -4,6 +4,7 @@
 #include "db/KeptTotals.h"
 #include "fixtures/ChildRun.h"
 #include "fixtures/NoSharedMemory.h"
+#include "fixtures/PrivateDisk.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 
@@ -745,6 +746,49 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
             EXPECT_EQ(filesBeside(book), QStringList{QStringLiteral("Uninstall.db")});
         }
     }
+}
+
+// Run by the test below on a disk of its own (TARVO_DISK), made read-only once the book is on it.
+class StartOnADiskThatMayOnlyBeRead : public DatabaseFile {
+    void TestBody() override
+    {
+        const QString disk = qEnvironmentVariable("TARVO_DISK");
+        const QString book = appdb::databasePath(disk);
+        const auto remount = [&disk](unsigned long readOnly) {
+            return ::mount("tarvo-small-disk", QFile::encodeName(disk).constData(), "tmpfs", MS_REMOUNT | readOnly,
+                           nullptr);
+        };
+        {
+            db::Connection made;
+            appdb::openOrCreate(made, book);
+        }
+        ASSERT_EQ(remount(MS_RDONLY), 0);
+        const QMap<QString, QString> found = listing(QFileInfo(book).absolutePath());
+        try {
+            db::Connection conn;
+            appdb::openOrCreate(conn, book);
+            ADD_FAILURE() << "opened";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(db::failureText(QStringLiteral("The database could not be opened."), e),
+                      QStringLiteral("The database could not be opened. The disk of the folder %1 may only be read: "
+                                     "allow writing to that disk, then try again.")
+                          .arg(QFileInfo(book).absolutePath()));
+        }
+        EXPECT_EQ(listing(QFileInfo(book).absolutePath()), found);
+        ASSERT_EQ(remount(0), 0);
+        db::Connection conn;
+        appdb::openOrCreate(conn, book);
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+};
+const bool startOnADiskThatMayOnlyBeRead =
+    fixtures::registerChildTest<StartOnADiskThatMayOnlyBeRead>("StartOnADiskThatMayOnlyBeRead");
+
+// A book on a disk that may only be read is refused before SQLite opens it, naming the folder whose
+// disk it is, and nothing is made; once the disk may be written, the start opens it.
+TEST(DatabaseFileOnAReadOnlyDisk, TheStartNamesTheFolderWhoseDiskMayOnlyBeRead)
+{
+    fixtures::runChildOnPrivateDisk("StartOnADiskThatMayOnlyBeRead", "TARVO_DISK", "8m");
 }
 
 TEST_F(DatabaseFile, ADamagedDatabaseIsNamedWithWhatMendsItAndLeftAsItIs)

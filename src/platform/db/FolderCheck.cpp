@@ -80,8 +80,10 @@ QString unwritableFilesText(const QStringList& files)
     const QString named = refused.size() == 1
         ? refused.first()
         : refused.mid(0, refused.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + refused.last();
+    // A disk that may only be read holds the folder: naming it says all.
     if (readOnlyDisk)
-        return QStringLiteral("The disk of %1 may only be read: allow writing to that disk, then try again.").arg(named);
+        return QStringLiteral("The disk of the folder %1 may only be read: allow writing to that disk, then try again.")
+            .arg(QFileInfo(refused.first()).absolutePath());
     if (refused.size() == 1)
         return QStringLiteral("The file %1 may not be written (it is read-only, or another user's): allow writing to it, "
                               "then try again.")
