@@ -10,6 +10,7 @@
 // full disk, not the copy.
 #include "backup/BackupRules.h"
 #include "fixtures/ChildRun.h"
+#include "fixtures/LedgerPages.h"
 #include "fixtures/PrivateDisk.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/WorkbookReader.h"
@@ -24,7 +25,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,13 +65,7 @@ QImage noise(int side)
     return image;
 }
 
-report::TextRun run(int left, int top, const QString& text)
-{
-    report::TextRun t;
-    t.rect = QRect(left, top, 5000, 255);
-    t.text = text;
-    return t;
-}
+using fixtures::textAt;
 
 // A sale invoice's page: its letterhead with the logo, the party, a line and the totals.
 report::Document invoice()
@@ -78,7 +79,7 @@ report::Document invoice()
                             QStringLiteral("Invoice No. 7"), QStringLiteral("Bilal Stores"),
                             QStringLiteral("1  Tea  12 Crtns  1,200.00"), QStringLiteral("Net Total  1,200.00")};
     for (int i = 0; i < texts.size(); ++i)
-        page.texts.push_back(run(2400, 720 + i * 400, texts.at(i)));
+        page.texts.push_back(textAt(2400, 720 + i * 400, texts.at(i)));
     doc.pages.push_back(page);
     return doc;
 }
@@ -89,17 +90,8 @@ report::Document ledgers()
     report::Document doc;
     doc.title = QStringLiteral("Accounts Ledger");
     doc.pageSize = QSize(11906, 16838);
-    for (int account = 0; account < 60; ++account) {
-        report::Page page;
-        page.texts.push_back(run(720, 720, QStringLiteral("Account %1").arg(12001 + account)));
-        for (int line = 0; line < 45; ++line)
-            page.texts.push_back(run(720, 1200 + line * 300,
-                                     QStringLiteral("%1-08-2026  SI %2  %3.00  Dr")
-                                         .arg(1 + line % 28, 2, 10, QLatin1Char('0'))
-                                         .arg(account * 100 + line)
-                                         .arg((account + 1) * (line + 3) * 37)));
-        doc.pages.push_back(page);
-    }
+    for (int account = 0; account < 60; ++account)
+        doc.pages.push_back(fixtures::ledgerPage(account));
     return doc;
 }
 
@@ -114,7 +106,7 @@ report::Document labels()
         for (int column = 0; column < 3; ++column) {
             const int left = 300 + column * 3888;
             const int top = 800 + row * 2016;
-            page.texts.push_back(run(left, top - 400, QStringLiteral("Item S%1  Rs. 120.00").arg(row * 3 + column)));
+            page.texts.push_back(textAt(left, top - 400, QStringLiteral("Item S%1  Rs. 120.00").arg(row * 3 + column)));
             for (int bar = 0; bar < 40; ++bar)
                 page.boxes.push_back({QRect(left + bar * 80, top, 15 + (bar * 7 % 3) * 15, 420), Qt::black, {}});
         }
@@ -605,6 +597,80 @@ TEST(WholeFiles, AReplacedFileKeepsItsOwnerAndGroupOrIsRefusedInWords)
     EXPECT_FALSE(end.crashed) << end.output.toStdString();
     EXPECT_TRUE(end.ran) << end.output.toStdString();
     writeOverFound(base.path(), RootFinds);
+}
+
+// A name typed with double quotes in a file dialog, which Qt's own dialog reads as a list of names
+// each in its current folder (`…/out/Report "March".pdf` as `March` there), is refused in words
+// where it is typed, the dialog staying open; the name then typed whole comes back as typed. Every
+// file dialog: Save PDF's, the logo's, the back-up folder's.
+TEST(WholeFiles, ANameTypedWithDoubleQuotesIsRefusedWhereItIsTypedAndANameTypedWholeIsTaken)
+{
+    ASSERT_EQ(ui::installedService(), nullptr); // the desktop's own dialogs
+    QTemporaryDir folder;
+    const QString out = folder.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/Back-ups")));
+    QFile logo(out + QStringLiteral("/Logo.jpg"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly) && logo.write("a logo") == 6);
+    logo.close();
+    const struct {
+        const char* dialog;
+        std::function<QString()> open;
+        QString quoted;
+        QString whole;
+    } rows[] = {
+        {"Save PDF",
+         [&] {
+             return ui::service().saveFileName(nullptr, QStringLiteral("Save as PDF"), folder.filePath("Report.pdf"),
+                                               QStringLiteral("PDF files (*.pdf)"));
+         },
+         out + QStringLiteral("/Report \"March\".pdf"), out + QStringLiteral("/Report March.pdf")},
+        {"logo",
+         [&] {
+             return ui::service().openFileName(nullptr, QStringLiteral("Select Logo (.jpg Pictures Only)"),
+                                               folder.path(), QStringLiteral("Pictures (*.jpg *.gif)"));
+         },
+         out + QStringLiteral("/\"Logo\".jpg"), out + QStringLiteral("/Logo.jpg")},
+        {"back-up folder",
+         [&] { return ui::service().existingFolder(nullptr, QStringLiteral("Back-Up Folder"), folder.path()); },
+         out + QStringLiteral("/Back-ups \"2026\""), out + QStringLiteral("/Back-ups")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dialog);
+        // Typed and entered in the dialog, once with quotes and once whole; the refusal read and closed.
+        int step = 0;
+        QString refusal;
+        bool openAfterRefusal = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            auto* typed = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (step == 0 && typed && typed->isVisible()) {
+                typed->setText(row.quoted);
+                QCoreApplication::postEvent(typed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                step = 1;
+            } else if (step == 1 && box) {
+                refusal = box->text();
+                box->done(QMessageBox::Ok);
+                step = 2;
+            } else if (step == 2 && typed && typed->isVisible()) {
+                openAfterRefusal = true;
+                typed->setText(row.whole);
+                QCoreApplication::postEvent(typed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                step = 3;
+            }
+        });
+        user.start(0);
+        const QString chosen = row.open();
+        user.stop();
+        EXPECT_EQ(step, 3);
+        EXPECT_EQ(refusal, QStringLiteral("The name %1 holds double quotes (\"), which this window reads as marking a "
+                                          "list of names: type it without them.")
+                               .arg(row.quoted));
+        EXPECT_TRUE(openAfterRefusal);
+        EXPECT_EQ(chosen, row.whole);
+    }
 }
 
 // ---------------------------------------------------------------- kills

@@ -228,8 +228,7 @@ bool WholeFile::open(OpenMode mode)
     // Locked while it is written and marked as the writer's (removeIfLeft), in that order: never
     // marked and free at once while it is written.
     ::flock(m_file->handle(), LOCK_EX | LOCK_NB);
-    const struct timespec marked[2] = {{MarkedDay, 0}, {0, UTIME_OMIT}};
-    ::futimens(m_file->handle(), marked);
+    mark();
     if (m_naming != Naming::New && !keepOwner()) {
         m_file.reset();
         return false;
@@ -303,6 +302,12 @@ bool WholeFile::writeHeldBack()
     return true;
 }
 
+void WholeFile::mark()
+{
+    const struct timespec marked[2] = {{MarkedDay, 0}, {0, UTIME_OMIT}};
+    ::futimens(m_file->handle(), marked);
+}
+
 bool WholeFile::commit()
 {
     if (!isOpen() || !m_file)
@@ -318,8 +323,11 @@ bool WholeFile::commit()
     // A write cut short at the limit is told by the signal the system sent, whatever it returned.
     if (m_limit.refused())
         fail(EFBIG);
-    if (!m_failure)
+    if (!m_failure) {
+        // Marked again: a writer that read its file back has put the time of last reading right.
+        mark();
         giveName();
+    }
     const bool named = !m_failure;
     // Drops the file when it took no name (and, where Qt had to name it, that name).
     m_file.reset();

@@ -87,6 +87,7 @@ protected:
 private:
     void fail(int systemError);
     bool writeHeldBack();
+    void mark();
     void refuse(const QString& why, const QString& wayOut);
     void refuseAnothers(uid_t owner);
     bool keepOwner();

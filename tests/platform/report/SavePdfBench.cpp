@@ -5,6 +5,7 @@
 // (user and system), the best of interleaved runs. Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchTimes.h"
+#include "fixtures/LedgerPages.h"
 #include "platform/report/Painter.h"
 
 #include <QApplication>
@@ -28,34 +29,13 @@ constexpr int Pages = 1000;
 // How much longer the save may take than the same file written at once.
 constexpr double Goal = 1.05;
 
-report::TextRun run(int left, int top, const QString& text)
-{
-    report::TextRun t;
-    t.rect = QRect(left, top, 5000, 255);
-    t.text = text;
-    return t;
-}
-
-report::Page ledgerPage(int account)
-{
-    report::Page page;
-    page.texts.push_back(run(720, 720, QStringLiteral("Account %1").arg(12001 + account)));
-    for (int line = 0; line < 45; ++line)
-        page.texts.push_back(run(720, 1200 + line * 300,
-                                 QStringLiteral("%1-08-2026  SI %2  %3.00  Dr")
-                                     .arg(1 + line % 28, 2, 10, QLatin1Char('0'))
-                                     .arg(account * 100 + line)
-                                     .arg((account + 1) * (line + 3) * 37)));
-    return page;
-}
-
 report::PageFeed feed()
 {
     report::PageFeed f;
     f.frame.title = QStringLiteral("Accounts Ledger");
     f.frame.pageSize = QSize(11906, 16838);
     f.count = Pages;
-    f.page = ledgerPage;
+    f.page = fixtures::ledgerPage;
     return f;
 }
 
