@@ -153,6 +153,11 @@ public:
         return said.join(QStringLiteral("; "));
     }
 
+    qint64 heldKey() const override
+    {
+        return holding() && !m_held->order.cancelled ? m_held->order.tranNo : 0;
+    }
+
     void documentShown(qint64 holder) override
     {
         m_held.reset();

@@ -18,6 +18,7 @@
 #include "vouchers/common/FillWatch.h"
 #include "vouchers/common/FindForm.h"
 #include "vouchers/common/LookupList.h"
+#include "vouchers/common/NamingRules.h"
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/PrintHandOver.h"
 
@@ -442,6 +443,10 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
     refuseLookedUpDatesChanged();
     const qint64 tranNo = writeDocument(m_parent.KLVXconn, kind(), doc, editTranNo, duplicateSerialText(kind()),
                                         m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
+    // The order its look-up found and held is what its reference names (checked above as shown).
+    for (const LookedUpDate* date : m_lookedUpDates)
+        if (const qint64 key = date->heldKey())
+            nameTypedReference(m_parent.KLVXconn, tranNo, true, key);
     work.commit();
     restoringBeside.clear();
     removingBeside.clear();

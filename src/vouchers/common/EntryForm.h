@@ -169,6 +169,8 @@ public:
     virtual QString followBook() = 0;
     // The form shows the saved document `holder` (0: a new one).
     virtual void documentShown(qint64 holder) = 0;
+    // The key of the live order the look-up found, while the boxes show it as found; 0 none.
+    virtual qint64 heldKey() const = 0;
 };
 
 class EntryForm : public QWidget, public RecordCycle {

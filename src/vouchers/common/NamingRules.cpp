@@ -265,13 +265,21 @@ QString typedReading(db::Connection& conn, qint64 tranNo)
         .toString();
 }
 
-void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew)
+void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew, qint64 chosen)
 {
     const TypedReference* ref = typedReferenceOfDocument(conn, tranNo);
     if (!ref)
         return;
-    if (anew)
+    if (anew || chosen > 0)
         conn.execute(QStringLiteral("DELETE FROM TypedLinks WHERE HolderTranNo = ?"), {tranNo});
+    if (chosen > 0) {
+        // Unless it was made from an order: that one it names by its link.
+        conn.execute(QStringLiteral("INSERT INTO TypedLinks (HolderTranNo, NamedTranNo) SELECT ?, o.TranNo FROM "
+                                    "Transactions o WHERE o.TranNo = ? AND o.TranType = ? AND NOT ") +
+                         madeFromKindSql(QStringLiteral("?"), ref->namedKind),
+                     {tranNo, chosen, ref->namedKind, tranNo, tranNo});
+        return;
+    }
     // No reference typed: it names nothing by it (what it was made from it names by its links).
     // The column is the reference's own name, never typed text.
     if (conn.scalar(QStringLiteral("SELECT trim(%1) = '' FROM Transactions WHERE TranNo = ?").arg(ref->column), {tranNo})

@@ -109,8 +109,9 @@ QString typedReading(db::Connection& conn, qint64 tranNo);
 // typed reference names is kept by key. `anew` (its reading changed by the save, or a new
 // document: the user typed it): named again by the rule as the book now reads; else a key it
 // holds stays, and one that named nothing by key names now what its text names. Where it names
-// nothing it keeps no key.
-void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew);
+// nothing it keeps no key. `chosen`: the order its window's look-up found and held by key, still
+// shown as the book holds it (the save checked so): that one is what it names.
+void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew, qint64 chosen = 0);
 
 // A book made before the keys (TypedLinks): every saved holder not made from an order is given
 // the key of what its text names by the rule. Inside the caller's transaction.

@@ -995,6 +995,42 @@ TEST_F(OrderLookup, ASavedDocumentIsToldItsOrderWasDeleted)
     }
 }
 
+// Ali Traders' sale orders 1 and 2 both CO-1 of 01-12-2026, order 1 cancelled: a new invoice typed
+// with CO-1 finds order 2 and holds it. Another copy brings order 1 back (the tie's first, saved
+// first): nothing the window shows changed, Ctrl+S saves, and the invoice names order 2, the one
+// the user was shown, by key.
+TEST_F(OrderLookup, ANewDocumentNamesTheOrderItsLookUpFoundWhateverTiesWithItMeanwhile)
+{
+    addSecondOrders(QStringLiteral("CO-1"), QDate(2026, 12, 1), QDate(2026, 12, 2));
+    nameParties();
+    const auto orderOf = [this](int docNo) {
+        return db.conn().scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = 93 AND DocNo = ?"), {docNo})
+            .toLongLong();
+    };
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {orderOf(1)});
+    vouchers::EntryForm* f = open(SaleInvoiceWindow);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::ItemCodeCol), QStringLiteral("SOAP01")));
+    ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol), QStringLiteral("1")));
+    fixtures::typeOver(f->PartyCodeTxt, QString::number(ali));
+    fixtures::typeOver(f->D1, QStringLiteral("CO-1"));
+    f->Desc->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f->D1Dt->text(), "01-12-2026");
+    {
+        db::Connection other(db.path());
+        other.execute(QStringLiteral("UPDATE Transactions SET Cancel = 0 WHERE TranNo = ?"), {orderOf(1)});
+    }
+    f->Desc->setFocus();
+    QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+    const qint64 saved = f->LastSavedTranNo;
+    ASSERT_GT(saved, 0) << lineSays(f).toStdString();
+    EXPECT_TRUE(f->D1->text().isEmpty()) << lineSays(f).toStdString();
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT NamedTranNo FROM TypedLinks WHERE HolderTranNo = ?"), {saved})
+                  .toLongLong(),
+              orderOf(2));
+    close(f);
+}
+
 // A number typed in an order number box, even the text it held, fills its order's date as a look-up
 // does, over a date typed meanwhile; the box entered and left untouched fills nothing. New and
 // saved, sale and purchase; Ctrl+S saves what the box shows.
