@@ -61,14 +61,22 @@ QString namedSerialSql(const QString& column)
         .arg(column);
 }
 
+namespace {
+
+// Whether the book holds the table `table`.
+bool holdsTable(db::Connection& conn, const char* table)
+{
+    return conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                      "name = ? COLLATE NOCASE)"),
+                       {QString::fromLatin1(table)})
+               .toInt() != 0;
+}
+
+} // namespace
+
 bool ensureConversionLinks(db::Connection& conn)
 {
-    const auto held = [&conn](const char* table) {
-        return conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                                          "name = ? COLLATE NOCASE)"),
-                           {QString::fromLatin1(table)})
-                   .toInt() != 0;
-    };
+    const auto held = [&conn](const char* table) { return holdsTable(conn, table); };
     const bool linksHeld = held("ConversionLinks");
     if (linksHeld && held("ForgottenReferences"))
         return false;
@@ -106,10 +114,7 @@ bool ensureConversionLinks(db::Connection& conn)
 
 void ensureTypedLinks(db::Connection& conn)
 {
-    if (conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                                   "name = 'TypedLinks' COLLATE NOCASE)"))
-            .toInt()
-        != 0)
+    if (holdsTable(conn, "TypedLinks"))
         return;
     db::Transaction work(conn);
     conn.executeScript(schemaPart(QStringLiteral("typed-links")));
