@@ -200,6 +200,36 @@ void finishCopy(const Handle& target, sqlite3_backup* copy, int rc)
         target.fail(finished);
 }
 
+// Whether a process other than this one holds a lock on `file`, as every connection of SQLite
+// holds one on a database it reads or writes and on the log's index it shares. Asked once this
+// process holds none of its own on it: closing the handle opened here lets go of those.
+bool lockedByAnother(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// SQLite reads a book in WAL mode that it may not write through a log and its index it makes
+// beside it, read-only as the book is, and leaves there: they would refuse the program's start
+// once the book may be written. Those of `made` (the ones not there before the read) go once the
+// read is done, unless another program has the book open meanwhile.
+void removeSideFilesMade(const QString& databasePath, const QStringList& made)
+{
+    if (made.isEmpty() || db::unwritableFilesText({databasePath}).isEmpty())
+        return;
+    if (lockedByAnother(databasePath) || lockedByAnother(databasePath + QStringLiteral("-shm")))
+        return;
+    for (const QString& file : made)
+        QFile::remove(file);
+}
+
 void removeFiles(const QString& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
@@ -823,10 +853,18 @@ Copy backUp(const QString& databasePath, const QString& folder, const QDateTime&
     }
     const WorkingFiles work(privateName(QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at)), "part"));
     const QString& temp = work.path();
+    QStringList sidesMade;
+    for (const QString& side : {databasePath + QStringLiteral("-wal"), databasePath + QStringLiteral("-shm")})
+        if (!QFileInfo::exists(side))
+            sidesMade << side;
     try {
-        Handle src(databasePath, false);
-        copySnapshot(src, temp, progress, stepPages);
+        {
+            Handle src(databasePath, false);
+            copySnapshot(src, temp, progress, stepPages);
+        }
+        removeSideFilesMade(databasePath, sidesMade);
     } catch (const SqliteError& e) {
+        removeSideFilesMade(databasePath, sidesMade);
         if (busy(e))
             throw Failure(QStringLiteral("The copy could not be made. ")
                           + inUseReason(databasePath, mark ? QStringList{mark->path()} : QStringList()));

@@ -135,21 +135,35 @@ class CopyOfTheBook : public ::testing::Test {
 };
 const bool copyOfTheBook = fixtures::registerChildTest<CopyOfTheBook>("CopyOfTheBook");
 
-// A book whose folder the user may not write cannot be read by SQLite, which must make its log
-// beside it: the copy is refused in words naming that folder and the way out, and nothing is
-// made there or among the copies. Once the folder may be written, the copy is made.
-TEST_F(BackupRules, ACopyOfABookInAFolderTheUserMayNotWriteNamesTheFolder)
+// A copy made as an ordinary user leaves the book's folder as it found it. A book whose folder the
+// user may not write cannot be read by SQLite, which must make its log beside it: the copy is
+// refused in words naming that folder and the way out, and once the folder may be written it is
+// made. A book the user may not write is read through a log and an index SQLite makes beside it
+// read-only, which would refuse the program's start once the book may be written: they go once
+// the copy is made.
+TEST_F(BackupRules, ACopyAsAnOrdinaryUserLeavesTheBooksFolderAsFoundAndNamesAFolderItMayNotWrite)
 {
     book.conn().close();
     const QString said = QDir(book.folder()).filePath(QStringLiteral("said"));
-    const auto open = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-        | QFile::ExeOther;
+    const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto open = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const struct {
+        const char* name;
+        QString readOnly; // made read-only
+        QFileDevice::Permissions was;
+        const char* said; // {folder}: the book's folder; "made" where the copy was made
+    } rows[] = {
+        {"the book's folder read-only", uninstall, open | QFile::WriteOwner,
+         "The copy could not be made. The folder {folder} of the database may not be written, and the database "
+         "cannot be used without its log files beside it: allow writing to that folder, then try again."},
+        {"the book read-only", database, readable | QFile::WriteOwner, "made"},
+    };
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::setPermissions(book.folder(), open | QFile::WriteOwner));
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         for (const QString& path : {book.folder(), uninstall, database, folder})
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), fixtures::OrdinaryUser, fixtures::OrdinaryUser), 0);
-    ASSERT_TRUE(QFile::setPermissions(uninstall, open));
+    }
     const auto copy = [&] {
         return fixtures::runAsOrdinaryUser(
             "CopyOfTheBook",
@@ -158,20 +172,27 @@ TEST_F(BackupRules, ACopyOfABookInAFolderTheUserMayNotWriteNamesTheFolder)
              QStringLiteral("TMPDIR=") + book.folder(), QStringLiteral("XDG_RUNTIME_DIR=") + book.folder()},
             said);
     };
-    const std::optional<QString> refused = copy();
-    if (!refused)
-        GTEST_SKIP() << "running as root, the copy could not be made as the user nobody";
-    EXPECT_EQ(*refused, QStringLiteral("The copy could not be made. The folder %1 of the database may not be "
-                                       "written, and the database cannot be used without its log files beside it: "
-                                       "allow writing to that folder, then try again.")
-                            .arg(uninstall));
-    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
-    EXPECT_EQ(filesIn(folder), QStringList());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const QString& name : filesIn(folder))
+            ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
+        ASSERT_TRUE(QFile::setPermissions(row.readOnly, row.readOnly == uninstall ? open : readable));
+        const std::optional<QString> told = copy();
+        if (!told)
+            GTEST_SKIP() << "running as root, the copy could not be made as the user nobody";
+        EXPECT_EQ(*told, QString::fromLatin1(row.said).replace(QStringLiteral("{folder}"), uninstall));
+        EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+        const QStringList copies{backup::copyFileName(backup::CopyKind::Regular, Noon)};
+        EXPECT_EQ(filesIn(folder), *told == u"made" ? copies : QStringList());
 
-    ASSERT_TRUE(QFile::setPermissions(uninstall, open | QFile::WriteOwner));
-    EXPECT_EQ(copy(), std::optional(QStringLiteral("made")));
-    EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
-    EXPECT_EQ(filesIn(folder), QStringList{backup::copyFileName(backup::CopyKind::Regular, Noon)});
+        // The advice followed.
+        ASSERT_TRUE(QFile::setPermissions(row.readOnly, row.was));
+        if (*told != u"made") {
+            EXPECT_EQ(copy(), std::optional(QStringLiteral("made")));
+            EXPECT_EQ(filesIn(uninstall), QStringList{QStringLiteral("Uninstall.db")});
+            EXPECT_EQ(filesIn(folder), copies);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- restore
