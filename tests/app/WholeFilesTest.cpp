@@ -454,7 +454,7 @@ TEST(WholeFiles, ANameOfTheLengthTheDiskTakesIsWritten)
 // put in the group "staff"; "daemon" is another user.
 constexpr uid_t Ordinary = 65534;
 constexpr gid_t OrdinarysGroup = 65534;
-constexpr uid_t Another = 1;
+constexpr uid_t Another = 1; // and his group "daemon", which the ordinary user is not in
 constexpr gid_t Staff = 50;
 
 // A file of the name "target" and each writer's suffix in a folder, as the writers find it.
@@ -531,7 +531,8 @@ void makeFound(const QString& base, const std::vector<Found>& found)
 // What the ordinary user finds, a member of the group "staff": another user's file, and his own
 // made read-only, which he may not write; another member's file shared with the group, which he
 // may write but not give back to its owner, in a folder of the group and in a shared folder with
-// the sticky bit; his own file shared with the group, replaced and shared still.
+// the sticky bit; his own file of a group he is not in, which he cannot give back to it; his own
+// file shared with the group, replaced and shared still.
 const std::vector<Found> OrdinaryFinds = {
     {"another's", Ordinary, OrdinarysGroup, 0755, 0, 0, 0644,
      QStringLiteral("It belongs to another user, root: save it under another name, or ask root to remove it first."),
@@ -548,6 +549,11 @@ const std::vector<Found> OrdinaryFinds = {
                     "file's owner may replace it: save it under another name, or ask daemon to remove it first."),
      QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
                     "file's owner may replace it: ask daemon to remove it, then try again.")},
+    {"his own of another group", Ordinary, OrdinarysGroup, 0755, Ordinary, Another, 0664,
+     QStringLiteral("It is shared with the group daemon, which you are not in: save it under another name, or ask "
+                    "to be put in that group."),
+     QStringLiteral("It is shared with the group daemon, which you are not in: ask to be put in the group daemon, "
+                    "then try again.")},
     {"his own shared", 0, Staff, 0775, Ordinary, Staff, 0664, {}, {}},
 };
 // What root finds: an ordinary user's file he alone may read, and one shared with a group.
@@ -575,8 +581,8 @@ TEST(WholeFiles, AReplacedFileKeepsItsOwnerAndGroupOrIsRefusedInWords)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make files of other users to try";
-    if (!::getpwuid(Another) || !::getgrgid(Staff) || !::getpwuid(Ordinary))
-        GTEST_SKIP() << "the users daemon and nobody and the group staff are not there to try with";
+    if (!::getpwuid(Another) || !::getgrgid(Another) || !::getgrgid(Staff) || !::getpwuid(Ordinary))
+        GTEST_SKIP() << "the users daemon and nobody and the groups daemon and staff are not there to try with";
     QTemporaryDir base;
     ASSERT_TRUE(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                        | QFile::ReadOther | QFile::ExeOther));

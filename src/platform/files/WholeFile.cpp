@@ -243,10 +243,11 @@ void WholeFile::refuseAnothers(uid_t owner)
 {
     const QString name = userName(owner);
     QString why = QStringLiteral("It belongs to another user, %1").arg(name);
-    // A shared folder with the sticky bit (as /tmp has) lets only a file's owner replace it.
+    // A shared folder with the sticky bit (as /tmp has) lets only a file's owner (or its own)
+    // replace it.
     struct stat folder {};
     if (::stat(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), &folder) == 0
-        && (folder.st_mode & S_ISVTX))
+        && (folder.st_mode & S_ISVTX) && folder.st_uid != ::geteuid())
         why += QStringLiteral(", and in this folder, shared with the sticky bit, only a file's owner may replace it");
     refuse(why, m_naming == Naming::Chosen ? QStringLiteral("save it under another name, or ask %1 to remove it first.").arg(name)
                                            : QStringLiteral("ask %1 to remove it, then try again.").arg(name));
