@@ -266,7 +266,7 @@ bool ShownRecord::eventFilter(QObject* watched, QEvent* event)
 void ShownRecord::followOnActivation()
 {
     // What the user typed waits for the save, which says what changed beside it.
-    if (m_busy || !m_key.isValid() || typedIn())
+    if (m_busy || !m_key.isValid() || !m_window || !m_window->isVisible() || typedIn())
         return;
     const QScopedValueRollback busy(m_busy, true);
     try {
