@@ -5,6 +5,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/CellRefusals.h"
+#include "platform/ui/ChangeWatch.h"
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/Log.h"
@@ -178,18 +179,25 @@ private:
         if (now)
             m_lookedUp = now->second;
         say(QString());
+        // Looked up again for the book's change: the user may be in the date box.
+        const auto fill = [this, again](const QString& text) {
+            if (again)
+                ui::showFollowed(m_orderDate, text);
+            else
+                m_orderDate->setText(text);
+        };
         const bool filledHere = m_filled && m_orderDate->text() == *m_filled;
         if (found.date) {
             if (!numberTyped && !filledHere && !m_orderDate->text().isEmpty())
                 return; // typed by the user
             if (!filledHere)
                 m_before = m_orderDate->text();
-            m_orderDate->setText(*found.date);
+            fill(*found.date);
             m_filled = *found.date;
             return;
         }
         if (filledHere)
-            m_orderDate->setText(m_before);
+            fill(m_before);
         m_filled.reset();
         if (found.madeFrom)
             say(QStringLiteral("This %1 was made from %2 %3 of %4, so the date of %2 %5 is not filled in.")
