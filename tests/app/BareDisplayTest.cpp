@@ -1634,7 +1634,8 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
 // another program holds; Yes stopped because another copy converted the source while the
 // question waited, or at the conversion's tick; the question about the target window's typing not saved answered No) leaves
 // the source in front and the keyboard where Convert was pressed, as it was left: remarks with
-// the cursor mid-text, a grid cell's editor open again with its text and cursor, the button
+// the cursor mid-text, a grid cell's editor open again with its text and cursor (the grid
+// itself where the press saved the source and showed it again: its row is shown anew), the button
 // itself pressed by Space. Each row types a key at once and says where it landed, and what the
 // book holds. Every route, end and place, with the question asked before the save (a saved
 // source converted once already) and after it (a new one that a document typed by hand names).
@@ -1983,6 +1984,18 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
             EXPECT_EQ(holder->Desc->text(), QStringLiteral("typed there"));
             EXPECT_TRUE(holder->shownDocument() && holder->shownDocument()->tranNo == namedBy);
             holder->acceptAsShown();
+        }
+        // A source the press saved is shown again from the book: the cell's typing the click
+        // committed is saved, its row shown anew; the grid has the keyboard and no editor is
+        // opened, nothing put into a cell.
+        const bool savedHere = c.source == Source::New && !locked && c.end != End::YesKeepTyping;
+        if (c.where == Where::CellEditor && (savedHere || c.end == End::YesRefusedAtTick)) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form->Grid->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+                << "the keyboard is with " << focusName();
+            EXPECT_EQ(frontTitle(), form->parentWidget()->windowTitle());
+            EXPECT_EQ(boxState(box()), "no box");
+            form->acceptAsShown();
+            continue;
         }
         // A cell's editor is one opened again.
         const auto keyboardAt = [&]() -> QWidget* { return c.where == Where::CellEditor ? box() : held.data(); };
