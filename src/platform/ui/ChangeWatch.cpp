@@ -141,19 +141,41 @@ QString cellEntry(const QAbstractItemModel& model, int row, int column, const QS
 
 namespace {
 
-// The cursor of `box` put back at `cursor`, or at the end of a shorter text.
-void cursorBack(QLineEdit* box, int cursor)
+// Where a box's cursor and selection stand, to be put back over a text set anew.
+struct CursorPlace {
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+};
+
+CursorPlace cursorPlaceOf(const QLineEdit* box)
 {
-    box->setCursorPosition(std::min(cursor, static_cast<int>(box->text().size())));
+    return {box->cursorPosition(), box->selectionStart(), static_cast<int>(box->selectedText().size())};
+}
+
+// The cursor and selection of `box` put back where `place` says, cut at the end of a shorter
+// text; a selection made backwards (Shift+Home) keeps the cursor at its start.
+void putBack(QLineEdit* box, const CursorPlace& place)
+{
+    const int size = static_cast<int>(box->text().size());
+    const int cursor = std::min(place.cursor, size);
+    const int start = std::min(place.selectionStart, size);
+    const int end = std::min(place.selectionStart + place.selectionLength, size);
+    if (place.selectionStart < 0 || end <= start)
+        box->setCursorPosition(cursor);
+    else if (place.cursor == place.selectionStart)
+        box->setSelection(end, start - end);
+    else
+        box->setSelection(start, end - start);
 }
 
 } // namespace
 
 void showFollowed(QLineEdit* box, const QString& text)
 {
-    const int cursor = box->cursorPosition();
+    const CursorPlace place = cursorPlaceOf(box);
     box->setText(text);
-    cursorBack(box, cursor);
+    putBack(box, place);
 }
 
 void showFollowed(QDateEdit* box, const QDate& date)
@@ -161,18 +183,22 @@ void showFollowed(QDateEdit* box, const QDate& date)
     if (box->date() == date)
         return;
     auto* typing = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    const int cursor = typing ? typing->cursorPosition() : 0;
+    const CursorPlace place = typing ? cursorPlaceOf(typing) : CursorPlace{};
     box->setDate(date);
     if (typing)
-        cursorBack(typing, cursor);
+        putBack(typing, place);
 }
 
 void showFollowed(QPlainTextEdit* box, const QString& text)
 {
+    // Read now: a text cursor moves with the text it stands in.
+    const int anchor = box->textCursor().anchor();
     const int cursor = box->textCursor().position();
     box->setPlainText(text);
+    const int last = static_cast<int>(box->document()->characterCount()) - 1;
     QTextCursor at = box->textCursor();
-    at.setPosition(std::min(cursor, static_cast<int>(box->document()->characterCount()) - 1));
+    at.setPosition(std::min(anchor, last));
+    at.setPosition(std::min(cursor, last), QTextCursor::KeepAnchor);
     box->setTextCursor(at);
 }
 

@@ -52,9 +52,10 @@ void holdsNumber(QLineEdit* box, EmptyText empty = EmptyText::IsText);
 QString entryOf(const QLineEdit& box);
 
 // A box filled again with what the book holds now, while the user may be in it (a change made
-// elsewhere followed): the keyboard's cursor stays where it was, at the end where the text is now
-// shorter, whatever the box's own setter does with it; nothing is selected. A picker's date
-// that does not change leaves it as it is.
+// elsewhere followed, also while another child window or a message has the keyboard): the
+// keyboard's cursor and selection stay where they were, cut at the end where the text is now
+// shorter, whatever the box's own setter does with them. A picker's date that does not change
+// leaves it as it is. Every box that follows the book is set through these.
 void showFollowed(QLineEdit* box, const QString& text);
 void showFollowed(QDateEdit* box, const QDate& date);
 void showFollowed(QPlainTextEdit* box, const QString& text);

@@ -248,19 +248,26 @@ private:
         if (now)
             m_lookedUp = now->second;
         say(QString());
+        // Looked up again for the book's change: the user may be in the date box.
+        const auto fill = [this, again](const QString& text) {
+            if (again)
+                ui::showFollowed(m_orderDate, text);
+            else
+                m_orderDate->setText(text);
+        };
         const bool filledHere = m_filled && m_orderDate->text() == *m_filled;
         if (found.date) {
             if (!numberTyped && !filledHere && !m_orderDate->text().isEmpty())
                 return; // typed by the user
             if (!filledHere)
                 m_before = m_orderDate->text();
-            m_orderDate->setText(*found.date);
+            fill(*found.date);
             m_filled = *found.date;
             hold(found.tranNo, now->second);
             return;
         }
         if (filledHere)
-            m_orderDate->setText(m_before);
+            fill(m_before);
         m_filled.reset();
         m_held.reset();
         if (found.madeFrom)
