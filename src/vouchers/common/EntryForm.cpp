@@ -533,7 +533,11 @@ void EntryForm::followCarried(QStringList& changes)
 
 bool EntryForm::followedOwnWay(const QWidget* box) const
 {
-    // The references and marks followStoredMarks followed are said as it says them.
+    // The references and marks followStoredMarks followed, and the look-ups' numbers and dates,
+    // are said and shown as followCarried leaves them.
+    if (std::any_of(m_lookedUpDates.cbegin(), m_lookedUpDates.cend(),
+                    [&](const LookedUpDate* d) { return box && (d->numberBox() == box || d->dateBox() == box); }))
+        return true;
     return std::any_of(m_followedColumns.cbegin(), m_followedColumns.cend(),
                        [&](const QString& c) { return box && columnBox(c) == box; });
 }
