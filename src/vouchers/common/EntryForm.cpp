@@ -542,10 +542,13 @@ void EntryForm::followCarried(QStringList& changes)
 
 bool EntryForm::followedOwnWay(const QWidget* box) const
 {
-    // The references and their dates are said together, as followStoredMarks says them.
-    QStringList columns{QStringLiteral("D1"), QStringLiteral("D1Date"), QStringLiteral("D2"), QStringLiteral("D2Date")};
-    columns += markColumnsOf(kind().tranType);
-    return std::any_of(columns.cbegin(), columns.cend(), [&](const QString& c) { return box && columnBox(c) == box; });
+    // The references and marks followStoredMarks followed, and the look-ups' numbers and dates,
+    // are said and shown as followCarried leaves them.
+    if (std::any_of(m_lookedUpDates.cbegin(), m_lookedUpDates.cend(),
+                    [&](const LookedUpDate* d) { return box && (d->numberBox() == box || d->dateBox() == box); }))
+        return true;
+    return std::any_of(m_followedColumns.cbegin(), m_followedColumns.cend(),
+                       [&](const QString& c) { return box && columnBox(c) == box; });
 }
 
 std::any EntryForm::keptLines() const
@@ -577,11 +580,13 @@ void EntryForm::refuseLookedUpDatesChanged()
 
 void EntryForm::followStoredMarks(QStringList& changes)
 {
+    m_followedColumns.clear();
     if (AddMode || !m_loaded || !shownDocument() || m_loaded->tranNo != shownDocument()->tranNo)
         return;
     QHash<QString, QString> stored;
     try {
         stored = storedMarks(m_parent.KLVXconn, m_loaded->tranNo, kind().tranType);
+        m_followedColumns = stored.keys();
     } catch (const db::Error& e) {
         // The save reads them again inside its transaction, and stops there if they changed.
         qCWarning(documentKitLog).noquote() << "The references of the document shown could not be read again:"

@@ -417,6 +417,7 @@ private:
     appdb::DocumentPlace m_readAheadDocument;
     QWidget* m_sumsRow = nullptr;
     std::vector<LookedUpDate*> m_lookedUpDates; // owned by their boxes, as long-lived as the form
+    QStringList m_followedColumns; // the columns followStoredMarks last followed (followedOwnWay)
 };
 
 // handOverDocument for a form built on this skeleton; nullptr for any other form.

@@ -511,10 +511,11 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
         if (!cells.isEmpty())
             changes << QStringLiteral("Line %1 ").arg(r + 1) + cells.join(QStringLiteral(", "));
     }
-    // The typing put back where the user left it.
+    // The typing put back where the user left it, and the boxes the form's own follow of carried
+    // values set as it left them.
     for (const auto& [box, t] : typed.boxes) {
         const ui::Shown::Held* was = box ? shown.of(box) : nullptr;
-        if (was && was->value != t.value)
+        if (was && (was->value != t.value || followedOwnWay(box)))
             ui::showTyped(box, t.text);
     }
     if (linesTyped)

@@ -249,7 +249,8 @@ protected:
     // not typed in show the book's values now, and `changes` gets what the screen shows changed
     // ("Purchase Order No. 1 Dated 12-12-2026 now reads ..."). Part of followChanges, first.
     virtual void followCarried(QStringList& /*changes*/) {}
-    // A box whose change followCarried says in its own words: followChanges says nothing of it.
+    // A box whose change followCarried says in its own words: followChanges says nothing of it,
+    // and leaves it as followCarried did.
     virtual bool followedOwnWay(const QWidget* /*box*/) const { return false; }
     // The grid's lines as they stand, and put back: the lines the user typed in stay through a
     // follow that shows the rest of the document as the book holds it.

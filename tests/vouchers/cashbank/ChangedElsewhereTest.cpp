@@ -6,6 +6,7 @@
 
 #include "SettlementFixture.h"
 
+#include "fixtures/DeliveredSession.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/CellRefusals.h"
 #include "vouchers/cashbank/GeneralJournal.h"
@@ -42,7 +43,7 @@ template <class Form> Window windowOf(Form* f)
 }
 
 enum class Record { Invoice, Order, Receipt, Journal };
-enum class Change { Date, Remark, Line, Settlement, Cancel, Delete, OtherWindow };
+enum class Change { Date, Remark, Line, Settlement, Cancel, Delete, Convert, OtherWindow };
 enum class Typed { Nothing, Remark, Date, SameLine };
 enum class Press { CtrlS, Print, Cancel, Delete, Convert };
 
@@ -162,6 +163,12 @@ protected:
             return;
         }
         db::Connection other(db.path());
+        if (c == Change::Convert) {
+            // Converted again by the other copy's user, who was asked about the invoice before.
+            convertDocument(other, saleOrderToInvoice(), tranNo, fixtures::deliveredSession(),
+                            QDateTime(QDate(2026, 12, 5), QTime(12, 0)), {lastOf(32)});
+            return;
+        }
         db::Transaction work(other);
         switch (c) {
         case Change::Date:
@@ -187,6 +194,7 @@ protected:
         case Change::Delete:
             other.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
             break;
+        case Change::Convert:
         case Change::OtherWindow:
             break;
         }
@@ -226,6 +234,11 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
     const char* redated = "Not saved: changed elsewhere meanwhile: Date 05-12-2026 now reads 06-12-2026. Check it and "
                           "save again.";
     const Case cases[] = {
+        // First: the invoices are the first two of the table (13 and 14).
+        {"order converted again by another copy while its cancel asks, a remark typed", Record::Order,
+         Change::Convert, Typed::Remark, Press::Cancel,
+         "Not saved: changed elsewhere meanwhile: Invoice No. 13 now reads Invoice No. 14. Check it and save again.",
+         "05-12-2026|remark one|1", "05-12-2026||0", "05-12-2026|remark one|1"},
         {"order re-dated by another copy, a remark typed, Ctrl+S", Record::Order, Change::Date, Typed::Remark,
          Press::CtrlS, redated, "06-12-2026|remark one|0", "06-12-2026||0", "06-12-2026|remark one|0"},
         {"order re-dated by another copy, the date typed over, Ctrl+S", Record::Order, Change::Date, Typed::Date,
@@ -275,8 +288,10 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         ASSERT_NE(key, 0);
         ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
         ASSERT_EQ(stored(key), QStringLiteral("05-12-2026||0"));
-        // The order converted once already: Convert asks before it converts again.
-        if (c.press == Press::Convert) {
+        // The order converted once already: Convert asks before it converts again, a cancel
+        // before it cancels the order of a live invoice.
+        const bool asks = c.press == Press::Convert || c.change == Change::Convert;
+        if (asks) {
             auto* order = qobject_cast<SaleOrders*>(w.form);
             ASSERT_TRUE(order);
             order->ConvertBttn4->click();
@@ -296,7 +311,7 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         }
         case Typed::Nothing: break;
         }
-        if (c.press != Press::Convert)
+        if (!asks)
             change(c.change, key);
         fixtures::activateWindow(w.form);
         // Another window's save is shown at once.
@@ -313,6 +328,8 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
                 break;
             case Press::Print: w.print->click(); break;
             case Press::Cancel:
+                if (asks)
+                    svc.queueAnswer(ui::Button::Yes);
                 if (!w.cancel->isChecked())
                     w.cancel->click();
                 w.save->click();
@@ -338,11 +355,12 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
             }
             }
         };
-        if (c.press == Press::Convert) {
-            // The other copy re-dates the order while the question waits.
+        if (asks) {
+            // The other copy changes the order while the question waits.
             bool changed = false;
+            const QLatin1String question(c.press == Press::Convert ? ConvertAgainTitle : ConvertedDocumentTitle);
             svc.setMessageHook([&](const QString&, const QString& title) {
-                if (!changed && title == QLatin1String(ConvertAgainTitle)) {
+                if (!changed && title == question) {
                     changed = true;
                     change(c.change, key);
                 }
@@ -367,6 +385,8 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         // The second press writes what is shown.
         if (*c.said) {
             pressOnce(false);
+            // Done, or still gone.
+            EXPECT_EQ(lineSays(w), c.change == Change::Delete ? QLatin1String(c.said) : QLatin1String(""));
             EXPECT_EQ(stored(key), QLatin1String(c.second));
             if (c.press == Press::Convert)
                 EXPECT_EQ(lastOf(32), invoicesBefore + 1);
