@@ -419,7 +419,6 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
         std::optional<db::Transaction> work;
         if (insideSave || !m_lookedUpDates.empty()) {
             work.emplace(m_parent.KLVXconn);
-            refuseEditedMeanwhile(m_parent.KLVXconn, editTranNo);
             if (insideSave)
                 insideSave(editTranNo);
             refuseLookedUpDatesChanged();
@@ -436,8 +435,6 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
     doc.removingBeside = removingBeside;
     // The check and the write in one transaction.
     db::Transaction work(m_parent.KLVXconn);
-    // Written meanwhile elsewhere: said as such, before what the form's own checks find of it.
-    refuseEditedMeanwhile(m_parent.KLVXconn, editTranNo);
     if (insideSave)
         insideSave(editTranNo);
     refuseLookedUpDatesChanged();

@@ -752,8 +752,14 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
 
     if (!conn.inTransaction())
         throw db::Error(QStringLiteral("A document is written only inside a transaction."));
-    // Written meanwhile by another window or copy: nothing else is judged of what it would overwrite.
-    refuseEditedMeanwhile(conn, editTranNo);
+    // Written meanwhile by another window or copy: read before this write changes the version, and
+    // refused after the refusals that say more of what happened meanwhile.
+    bool edited = false;
+    try {
+        refuseEditedMeanwhile(conn, editTranNo);
+    } catch (const EditedMeanwhile&) {
+        edited = true;
+    }
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     refuseUnsettlingSave(conn, kind, doc, editTranNo);
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);
@@ -792,6 +798,10 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         if (!before->cancelled && header.cancel)
             refuseUnaskedRemoval(conn, tranNo, doc.removingBeside, false);
     }
+    if (edited)
+        throw EditedMeanwhile(QStringLiteral("This %1 was changed or deleted elsewhere while it was shown here. Show it "
+                                             "again to see it as it stands.")
+                                  .arg(kind.documentName));
     if (carried)
         throw CarriedMeanwhile(QStringLiteral("This %1 was changed elsewhere while it was shown here. Show it again "
                                               "to see it as it stands, then save.")
@@ -887,10 +897,10 @@ QString deleteRefusal(db::Connection& conn, qint64 tranNo)
 void deleteDocument(db::Connection& conn, qint64 tranNo, const std::vector<qint64>& asked)
 {
     db::Transaction work(conn);
-    refuseEditedMeanwhile(conn, tranNo);
     if (const QString refusal = deleteRefusal(conn, tranNo); !refusal.isEmpty())
         throw PostingRefused(refusal);
     refuseUnaskedRemoval(conn, tranNo, asked, true);
+    refuseEditedMeanwhile(conn, tranNo);
     // Its sources' marks no longer name it; its links go with it, and what other documents' users
     // typed or printed stays as it is.
     forgetDeletedConversion(conn, tranNo);

@@ -237,8 +237,9 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         // First: the invoices are the first two of the table (13 and 14).
         {"order converted again by another copy while its cancel asks, a remark typed", Record::Order,
          Change::Convert, Typed::Remark, Press::Cancel,
-         "Not saved: changed elsewhere meanwhile: Invoice No. 13 now reads Invoice No. 14. Check it and save again.",
-         "05-12-2026|remark one|1", "05-12-2026||0", "05-12-2026|remark one|1"},
+         // Refused with its own message, the mark as stored; the typing stays, the line says what changed.
+         "Changed elsewhere meanwhile: Invoice No. 13 now reads Invoice No. 14.", "05-12-2026|remark one|0",
+         "05-12-2026||0", "05-12-2026|remark one|1"},
         {"order re-dated by another copy, a remark typed, Ctrl+S", Record::Order, Change::Date, Typed::Remark,
          Press::CtrlS, redated, "06-12-2026|remark one|0", "06-12-2026||0", "06-12-2026|remark one|0"},
         {"order re-dated by another copy, the date typed over, Ctrl+S", Record::Order, Change::Date, Typed::Date,
@@ -315,9 +316,10 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
             change(c.change, key);
         fixtures::activateWindow(w.form);
         // Another window's save is shown at once.
-        if (c.change == Change::OtherWindow)
+        if (c.change == Change::OtherWindow) {
             EXPECT_EQ(lineSays(w), QStringLiteral("Changed elsewhere meanwhile: Line 1 Invoice Date 01-12-2026 now reads "
                                                   "02-12-2026."));
+        }
         const int invoicesBefore = int(lastOf(32));
         const auto pressOnce = [&](bool first) {
             svc.clearRecords();
@@ -373,11 +375,13 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         }
         const QString boxes = w.date->text() + u'|' + w.remarks->text() + u'|' + (w.cancel->isChecked() ? u'1' : u'0');
         EXPECT_EQ(lineSays(w), QLatin1String(c.said));
-        if (*c.said)
+        if (*c.said) {
             EXPECT_EQ(boxes, QLatin1String(c.boxes));
+        }
         EXPECT_EQ(stored(key), QLatin1String(c.first));
-        if (c.press == Press::Convert)
+        if (c.press == Press::Convert) {
             EXPECT_EQ(lastOf(32), invoicesBefore) << "converted at the stop";
+        }
         if (c.typed == Typed::SameLine) {
             auto* journal = qobject_cast<LedgerVoucherForm*>(w.form);
             EXPECT_EQ(journal->Lines->Lines->lines().at(0).desc, QStringLiteral("Freight Mar"));
@@ -388,15 +392,17 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
             // Done, or still gone.
             EXPECT_EQ(lineSays(w), c.change == Change::Delete ? QLatin1String(c.said) : QLatin1String(""));
             EXPECT_EQ(stored(key), QLatin1String(c.second));
-            if (c.press == Press::Convert)
+            if (c.press == Press::Convert) {
                 EXPECT_EQ(lastOf(32), invoicesBefore + 1);
-            if (c.typed == Typed::SameLine)
+            }
+            if (c.typed == Typed::SameLine) {
                 EXPECT_EQ(db.conn()
                               .scalar(QStringLiteral("SELECT \"Desc\" FROM SubTransactions WHERE TranNo = ? AND "
                                                      "AccCode = 50001004"),
                                       {key})
                               .toString(),
                           QStringLiteral("Freight Mar"));
+            }
         }
         EXPECT_EQ(stored(key), QLatin1String(c.second));
         // Done with: each window given a new document, nothing asked.
