@@ -248,13 +248,8 @@ private:
         if (now)
             m_lookedUp = now->second;
         say(QString());
-        // Looked up again for the book's change: the user may be in the date box.
-        const auto fill = [this, again](const QString& text) {
-            if (again)
-                ui::showFollowed(m_orderDate, text);
-            else
-                m_orderDate->setText(text);
-        };
+        // A look-up of the user's own typing (a follow of the book's change is followBook's).
+        const auto fill = [this](const QString& text) { m_orderDate->setText(text); };
         const bool filledHere = m_filled && m_orderDate->text() == *m_filled;
         if (found.date) {
             if (!numberTyped && !filledHere && !m_orderDate->text().isEmpty())
