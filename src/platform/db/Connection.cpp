@@ -512,13 +512,6 @@ void Connection::open(const QString& path, OpenMode mode)
             executeScript(QStringLiteral("PRAGMA synchronous=FULL"));
         } else {
             executeScript(QStringLiteral("PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=%1").arg(WalBytes));
-            // The book's pages read from the file's mapping (up to 2 GB of it), as a report's
-            // snapshot reads them, not copied one by one into the connection's cache: the first
-            // read of a year's lines after the book is opened then costs what the later ones do
-            // (a window's first Display ran twice as long as its next). Only with the WAL, as the
-            // snapshots: where a read of a mapped page fails (a book on a network share), the
-            // program would end by a signal instead of an error said in words.
-            executeScript(QStringLiteral("PRAGMA mmap_size=2147418112"));
             const int pageSize = scalar(QStringLiteral("PRAGMA page_size")).toInt();
             m_walFrames = std::max(1, WalBytes / std::max(pageSize, 512));
             m_walCopier = std::make_unique<WalCopier>(path, m_walFrames);
