@@ -134,7 +134,9 @@ SqlPart typedNamingSql(const TypedReference& ref, const SqlPart& holderWhere, co
     const QString kind = QString::number(ref.namedKind);
     const QString hw = holderWhere.sql.isEmpty() ? QStringLiteral("1") : holderWhere.sql;
     const QString nw = namedWhere.sql.isEmpty() ? QStringLiteral("1") : namedWhere.sql;
-    const QString notMade = QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("h.TranNo"), ref.namedKind);
+    const auto notMade = [&](const QString& holder) {
+        return QStringLiteral(" AND NOT ") + madeFromKindSql(holder, ref.namedKind);
+    };
     const auto conditions = [&](SqlPart& to) {
         append(to, QStringLiteral(" AND (%1)").arg(hw), holderWhere.params);
         append(to, QStringLiteral(" AND (%1)").arg(nw), namedWhere.params);
@@ -154,7 +156,8 @@ SqlPart typedNamingSql(const TypedReference& ref, const SqlPart& holderWhere, co
             append(out, holders.from.sql, holders.from.params);
             out.sql += QStringLiteral(" ON h.TranNo = k.HolderTranNo WHERE o.TranType = %1").arg(kind);
         }
-        out.sql += notMade;
+        // Asked of the link's holder key, so that only holders with a link are asked it.
+        out.sql += notMade(QStringLiteral("k.HolderTranNo"));
         conditions(out);
         out.sql += QStringLiteral(" UNION ALL ");
     }
@@ -177,9 +180,12 @@ SqlPart typedNamingSql(const TypedReference& ref, const SqlPart& holderWhere, co
         out.sql += QStringLiteral(" ON %1 AND h.partycode2 = o.partycode2 AND h.fyid = o.fyid WHERE o.TranType = %2")
                        .arg(match, kind);
     }
-    out.sql += QStringLiteral(" AND h.%1 <> ''").arg(column) + notMade;
+    out.sql += QStringLiteral(" AND h.%1 <> ''").arg(column);
+    // The one look-up of its key first: most saved holders have one, and are then not asked
+    // what they were made from.
     if (holders.keyed)
         out.sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TypedLinks k WHERE k.HolderTranNo = h.TranNo)");
+    out.sql += notMade(QStringLiteral("h.TranNo"));
     conditions(out);
     if (drive == NamingDrive::Named)
         append(out, QStringLiteral(" AND o.TranNo = ") + pick.sql, pick.params);
