@@ -3,7 +3,7 @@
 #include "db/DocumentKinds.h"
 #include "db/SqlScripts.h"
 #include "platform/db/Connection.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 namespace appdb {
 

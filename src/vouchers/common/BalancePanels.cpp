@@ -10,7 +10,7 @@
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/Log.h"
 #include "vouchers/common/LookupList.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 #include <QDate>
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "vouchers/common/ConversionRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/Settlements.h"
 

@@ -6,7 +6,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Words.h"
 #include "shell/ShellRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 #include "vouchers/common/Settlements.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "vouchers/common/FillWatch.h"
 #include "vouchers/common/FindForm.h"
 #include "vouchers/common/LookupList.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/PrintHandOver.h"
 

@@ -7,7 +7,7 @@
 #include "platform/text/Format.h"
 #include "shell/StockBalance.h"
 #include "vouchers/common/LookupRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 namespace vouchers {
 

@@ -5,7 +5,7 @@
 #include "db/DocumentKinds.h"
 #include "platform/text/Money.h"
 #include "vouchers/common/LookupRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 #include <QDate>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "platform/text/Format.h"
 #include "vouchers/common/AgingBalance.h"
 #include "vouchers/common/ConversionRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 #include "vouchers/common/Settlements.h"
 
 #include <QSet>

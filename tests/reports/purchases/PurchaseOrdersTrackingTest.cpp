@@ -11,7 +11,7 @@
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/ConversionLinkRules.h"
 #include "vouchers/common/ConversionRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 #include "fixtures/RekeyElsewhere.h"
 
 #include <QTest>

@@ -10,7 +10,7 @@
 #include "platform/db/Value.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/InvoiceRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 #include "db/ConversionLinks.h"
 #include "db/DocumentKinds.h"
