@@ -104,7 +104,7 @@ const TableColumns ExpectedTables[] = {
      "First DueDate"},
 };
 
-TEST(Schema, HoldsTheFiftyOneTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftyTwoTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -118,7 +118,7 @@ TEST(Schema, HoldsTheFiftyOneTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 51);
+    EXPECT_EQ(expectedNames.size(), 52);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
