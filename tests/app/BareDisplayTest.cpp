@@ -1618,9 +1618,7 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
             << "the keyboard is with " << focusName();
         EXPECT_EQ(boxState(form->D1Dt), c.state);
         EXPECT_EQ(ui::CellRefusals::of(form->Grid)->messageLine()->text(),
-                  QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. %1 Dated %2 now reads Purchase Order "
-                                 "No. %1 Dated %3.")
-                      .arg(reference, was, now));
+                  QStringLiteral("Changed elsewhere meanwhile: Sale order %1 is now No. %1 of %2.").arg(reference, now));
         Keyboard::type(c.typed);
         EXPECT_TRUE(QTest::qWaitFor([&] { return form->D1Dt->text() == c.expected; }, WaitMs))
             << "the key made " << boxState(form->D1Dt) << "; the keyboard is with " << focusName();
@@ -1635,7 +1633,7 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
 // question waited, or at the conversion's tick; the question about the target window's typing not saved answered No) leaves
 // the source in front and the keyboard where Convert was pressed, as it was left: remarks with
 // the cursor mid-text, a grid cell's editor open again with its text and cursor (the grid
-// itself where the press saved the source and showed it again: its row is shown anew), the button
+// itself where the press saved a new source and showed it again: its row is a saved line now), the button
 // itself pressed by Space. Each row types a key at once and says where it landed, and what the
 // book holds. Every route, end and place, with the question asked before the save (a saved
 // source converted once already) and after it (a new one that a document typed by hand names).
@@ -1985,11 +1983,12 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
             EXPECT_TRUE(holder->shownDocument() && holder->shownDocument()->tranNo == namedBy);
             holder->acceptAsShown();
         }
-        // A source the press saved is shown again from the book: the cell's typing the click
-        // committed is saved, its row shown anew; the grid has the keyboard and no editor is
-        // opened, nothing put into a cell.
+        // A new source the press saved is shown again from the book: the cell's typing the click
+        // committed is saved, its row is a saved line now, no more the row typed in; the grid has
+        // the keyboard and no editor is opened, nothing put into a cell. A saved source shown
+        // again keeps its rows: the editor opens again on its own row.
         const bool savedHere = c.source == Source::New && !locked && c.end != End::YesKeepTyping;
-        if (c.where == Where::CellEditor && (savedHere || c.end == End::YesRefusedAtTick)) {
+        if (c.where == Where::CellEditor && savedHere) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return form->Grid->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
                 << "the keyboard is with " << focusName();
             EXPECT_EQ(frontTitle(), form->parentWidget()->windowTitle());

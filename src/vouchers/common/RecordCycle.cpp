@@ -227,7 +227,9 @@ bool RecordCycle::showSaved(qint64 tranNo)
     CancelOption_Click();
     recordTotals();
     m_parts.grid->setEnabled(true);
-    gridFromFirstLine();
+    // Followed, its lines kept their rows: the cell the user is at stays, an open editor too.
+    if (!m_following || !m_parts.grid->currentIndex().isValid())
+        gridFromFirstLine();
     m_parent.LOpen = false;
     refreshPanels();
     m_watch.accept();
@@ -472,7 +474,10 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
     QWidget* focus = QApplication::focusWidget();
     auto* focusLine = qobject_cast<QLineEdit*>(focus);
     const int cursor = focusLine ? focusLine->cursorPosition() : -1;
-    if (!showSaved(tranNo))
+    m_following = true;
+    const bool shownAgain = showSaved(tranNo);
+    m_following = false;
+    if (!shownAgain)
         return true;
     const ui::Shown book = m_watch.accepted();
     for (const auto& [box, held] : book.boxes) {

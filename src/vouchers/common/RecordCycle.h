@@ -297,6 +297,7 @@ private:
     bool m_buttonsEnabled = true;
     bool m_unloaded = false;
     bool m_savingAgain = false; // a save gone on with after a change elsewhere of nothing shown
+    bool m_following = false;   // showing the document again from the book over what is shown
     std::optional<ui::ControlAsLeft> m_pressedIn; // the action's guard (actionPressed)
     QWidget* m_form = nullptr;
     ui::ChangeWatch m_watch;
