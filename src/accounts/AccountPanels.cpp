@@ -6,6 +6,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "shell/Parent.h"
 
 #include <QCheckBox>
@@ -131,6 +132,10 @@ AccountPanels::AccountPanels(shell::Parent& parent, ChartForm form, const PanelC
     m_layout->addWidget(L2Frame);
     m_layout->addWidget(L3Frame, 1);
     m_layout->addWidget(SCFrame);
+
+    m_shownAccount = new ui::ShownRecord(this, parent.KLVXconn, QStringLiteral("AccLevel3"), QStringLiteral("AccCode"),
+                                         [this] { return showStoredAccount(); });
+    m_shownAccount->watch(AccCodeTxt, QStringLiteral("Account Name"));
 
     ui::selectAllOnFocus({AccCode, AccCodeTxt, SubCatCodeTxt});
     ui::onMasterListPick(L2List, [this](int position) { L2List_Click(position); });
@@ -320,6 +325,24 @@ void AccountPanels::showAccountRow(int position)
         if (row)
             L3List->setCurrentRow(position);
     });
+    if (position >= 0)
+        m_shownAccount->shown(m_accounts[std::size_t(position)].AccCode, m_accounts[std::size_t(position)].Version);
+    else
+        m_shownAccount->none();
+}
+
+std::optional<qint64> AccountPanels::showStoredAccount()
+{
+    if (m_accPos < 0)
+        return std::nullopt;
+    const std::optional<AccountRow> row = readAccount(m_parent.KLVXconn, m_accounts[std::size_t(m_accPos)].AccCode);
+    if (!row)
+        return std::nullopt;
+    m_accounts[std::size_t(m_accPos)] = *row;
+    if (QListWidgetItem* name = L3List->item(m_accPos))
+        name->setText(row->AccName);
+    showAccountRow(m_accPos);
+    return row->Version;
 }
 
 void AccountPanels::L2List_Click(int position)
@@ -438,6 +461,7 @@ void AccountPanels::AddBttn3_Click()
         showAccountDetails(nullptr);
         presetNewAccount();
     });
+    m_shownAccount->none();
     applyStates();
     if (QWidget* w = newAccountFocus())
         w->setFocus();
@@ -464,7 +488,13 @@ void AccountPanels::SaveBttn3_Click()
         return;
     }
     try {
-        saveAccount(m_parent.KLVXconn, row, L3AddMode);
+        // Refused when another window or copy saved the account since it was shown: the book's
+        // account is shown where nothing was typed, and the next press writes what is shown.
+        if (!m_shownAccount->write(ui::ShownRecord::Action::Save, [&] {
+                saveAccount(m_parent.KLVXconn, row, L3AddMode);
+                return QVariant(row.AccCode);
+            }))
+            return;
     } catch (const db::Error& e) {
         reportFailure(CannotSaveTitle, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
@@ -495,7 +525,12 @@ void AccountPanels::DelBttn3_Click()
         }
         if (!ui::confirmDestroy(accountDeleteQuestion(m_form, row->AccName), DeleteConfirmationTitle))
             return;
-        deleteAccount(m_parent.KLVXconn, row->AccCode);
+        const qint64 code = row->AccCode;
+        if (!m_shownAccount->write(ui::ShownRecord::Action::Delete, [&] {
+                deleteAccount(m_parent.KLVXconn, code);
+                return QVariant();
+            }))
+            return;
     } catch (const db::Error& e) {
         reportFailure(CannotDeleteTitle, db::failureText(QStringLiteral("The entry could not be deleted."), e));
         return;

@@ -32,6 +32,9 @@ class QVBoxLayout;
 namespace shell {
 class Parent;
 }
+namespace ui {
+class ShownRecord;
+}
 
 namespace accounts {
 
@@ -168,6 +171,8 @@ protected:
 
     shell::Parent& m_parent;
     ChartForm m_form;
+    // The account shown, as the book held it: its save and delete write over nothing saved since.
+    ui::ShownRecord* m_shownAccount = nullptr;
     QVBoxLayout* m_layout = nullptr;       // heading, then the panels from top to bottom
     QGridLayout* m_accountGrid = nullptr;  // code and name, then the forms' own detail fields
     std::vector<SubTypeRow> m_subTypes;
@@ -178,6 +183,8 @@ protected:
 private:
     void showSubType(int position);
     void showAccountRow(int position);
+    // The shown account read again and shown; its version, nullopt when it is gone.
+    std::optional<qint64> showStoredAccount();
     void subTypeEdited();
 
     bool m_subEdited = false;

@@ -77,6 +77,7 @@ AccountRow accountFrom(const db::Columns& columns, const std::vector<QVariant>& 
     r.SectorID = val::toInteger(at("SectorID"));
     r.Region1ID = val::toInteger(at("Region1ID"));
     r.Region2ID = val::toInteger(at("Region2ID"));
+    r.Version = val::toInteger(at("Version"));
     return r;
 }
 
@@ -263,7 +264,7 @@ std::vector<AccountRow> readAccounts(db::Connection& conn, qint64 level2Id)
 {
     std::vector<AccountRow> out;
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT %1 FROM AccLevel3 WHERE Level2ID = ? ORDER BY AccCode").arg(AccountColumns),
+        QStringLiteral("SELECT %1, Version FROM AccLevel3 WHERE Level2ID = ? ORDER BY AccCode").arg(AccountColumns),
         {level2Id});
     const db::Columns columns(rs.columns);
     for (const auto& row : rs.rows)
@@ -274,7 +275,7 @@ std::vector<AccountRow> readAccounts(db::Connection& conn, qint64 level2Id)
 std::optional<AccountRow> readAccount(db::Connection& conn, qint64 accCode)
 {
     const db::ResultSet rs =
-        conn.select(QStringLiteral("SELECT %1 FROM AccLevel3 WHERE AccCode = ?").arg(AccountColumns), {accCode});
+        conn.select(QStringLiteral("SELECT %1, Version FROM AccLevel3 WHERE AccCode = ?").arg(AccountColumns), {accCode});
     if (rs.rows.empty())
         return std::nullopt;
     return accountFrom(db::Columns(rs.columns), rs.rows.front());

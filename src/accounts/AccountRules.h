@@ -84,6 +84,8 @@ struct AccountRow {
     qint64 SectorID = 1;
     qint64 Region1ID = 1;
     qint64 Region2ID = 1;
+    // The version the book held when the row was read (never written by a save).
+    qint64 Version = 0;
 };
 
 // A row of a pick list (regions, sectors, employees).

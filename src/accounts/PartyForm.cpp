@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/AmountInput.h"
 #include "platform/ui/InputIdioms.h"
+#include "platform/ui/ShownRecord.h"
 #include "shell/Parent.h"
 
 #include <QGridLayout>
@@ -91,6 +92,7 @@ PartyForm::PartyForm(shell::Parent& parent, ChartForm form, qint64 mainType, con
         w->setObjectName(QStringLiteral("AccBox%1").arg(i));
         w->setVisible(!spec.label.isEmpty());
         AccBox[std::size_t(i)] = w;
+        m_shownAccount->watch(w, spec.label.trimmed());
     }
 
     int gridRow = 2;

@@ -4,6 +4,7 @@
 #include "accounts/RegionListCascade.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/InputIdioms.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -109,6 +110,10 @@ ModifyCustomers::ModifyCustomers(shell::Parent& parent, QWidget* owner)
     m_accountGrid->addWidget(new QLabel(QStringLiteral("Acc. Manager "), L3Frame), row, 2);
     m_accountGrid->addLayout(withButton(EmpList, EmpBttn), row, 3);
     resize(820, 720);
+    m_shownAccount->watch(RegionList1, QStringLiteral("Region"));
+    m_shownAccount->watch(RegionList2, QStringLiteral("Sub-Region"));
+    m_shownAccount->watch(SectorList, QStringLiteral("Business Sector"));
+    m_shownAccount->watch(EmpList, QStringLiteral("Acc. Manager"));
 
     for (QComboBox* list : {RegionList1, RegionList2, SectorList, EmpList}) {
         connect(list, &QComboBox::currentTextChanged, this, [this] {

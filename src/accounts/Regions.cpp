@@ -6,6 +6,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -111,6 +112,12 @@ Regions::Regions(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
     connect(R1Rst, &db::DataControl::currentRowChanged, this, &Regions::showMainCode);
     connect(CatCode, &QLineEdit::textChanged, this, &Regions::CatCode_Change);
     R1Rst->setRecordset(openMainRegions(parent.KLVXconn));
+    m_shownMain = ui::ShownRecord::ofRows(this, parent.KLVXconn, *R1Rst, QStringLiteral("Regions1"),
+                                          QStringLiteral("Region1ID"));
+    m_shownMain->watch(CatCodeTxt, QStringLiteral("Main Region"));
+    m_shownSub = ui::ShownRecord::ofRows(this, parent.KLVXconn, *R2Rst, QStringLiteral("Regions2"),
+                                         QStringLiteral("Region2ID"));
+    m_shownSub->watch(SubCatCodeTxt, QStringLiteral("Sub Region"));
 
     ui::selectAllOnFocus({CatCodeTxt, SubCatCodeTxt});
     ui::onMasterListPick(L1List, [this](int position) { L1List_Click(position); });
@@ -194,6 +201,7 @@ void Regions::AddBttn_Click()
 {
     R1Rst->recordset().addNew();
     R1Rst->refresh();
+    m_shownMain->none();
     showMainCode();
     L1List->clearSelection();
     L1AddMode = true;
@@ -218,7 +226,12 @@ void Regions::SaveBttn_Click()
         return;
     }
     try {
-        R1Rst->update();
+        // Refused, writing nothing, when the region was saved elsewhere since it was shown.
+        if (!m_shownMain->write(ui::ShownRecord::Action::Save, [&] {
+                R1Rst->update();
+                return rs.value("Region1ID");
+            }))
+            return;
     } catch (const db::Error& e) {
         refuse(db::failureText(QStringLiteral("The change could not be saved."), e), QStringLiteral("Cannot Save"));
         return;
@@ -268,7 +281,11 @@ void Regions::DelBttn_Click()
              + QLatin1Char('?')))
         return;
     try {
-        rs.remove();
+        if (!m_shownMain->write(ui::ShownRecord::Action::Delete, [&] {
+                rs.remove();
+                return QVariant();
+            }))
+            return;
     } catch (const db::Error& e) {
         refuse(db::failureText(QStringLiteral("The entry could not be deleted."), e), QStringLiteral("Cannot Delete"));
     }
@@ -283,6 +300,7 @@ void Regions::AddBttn2_Click()
 {
     R2Rst->recordset().addNew();
     R2Rst->refresh();
+    m_shownSub->none();
     showSubCode();
     L2List->clearSelection();
     L2AddMode = true;
@@ -307,9 +325,13 @@ void Regions::SaveBttn2_Click()
         return;
     }
     try {
-        rs.setValue("Region2Name", SubCatCodeTxt->text());
-        rs.setValue("Region1ID", CatCode->text().toLongLong());
-        rs.update();
+        if (!m_shownSub->write(ui::ShownRecord::Action::Save, [&] {
+                rs.setValue("Region2Name", SubCatCodeTxt->text());
+                rs.setValue("Region1ID", CatCode->text().toLongLong());
+                rs.update();
+                return rs.value("Region2ID");
+            }))
+            return;
     } catch (const db::Error& e) {
         refuse(db::failureText(QStringLiteral("The change could not be saved."), e), QStringLiteral("Cannot Save"));
         return;
@@ -358,7 +380,11 @@ void Regions::DelBttn2_Click()
     if (!ask(QStringLiteral("Are you sure, you want to delete this selected sub region, ") + name + QLatin1Char('?')))
         return;
     try {
-        rs.remove();
+        if (!m_shownSub->write(ui::ShownRecord::Action::Delete, [&] {
+                rs.remove();
+                return QVariant();
+            }))
+            return;
     } catch (const db::Error& e) {
         refuse(db::failureText(QStringLiteral("The entry could not be deleted."), e), QStringLiteral("Cannot Delete"));
     }

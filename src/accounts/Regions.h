@@ -16,6 +16,9 @@ class DataControl;
 namespace shell {
 class Parent;
 }
+namespace ui {
+class ShownRecord;
+}
 
 namespace accounts {
 
@@ -75,6 +78,9 @@ private:
     void showSubCode();
 
     shell::Parent& m_parent;
+    // The main region and the sub-region shown, as the book held them.
+    ui::ShownRecord* m_shownMain = nullptr;
+    ui::ShownRecord* m_shownSub = nullptr;
 };
 
 } // namespace accounts

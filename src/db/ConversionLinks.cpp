@@ -3,6 +3,7 @@
 #include "db/DocumentKinds.h"
 #include "db/SqlScripts.h"
 #include "platform/db/Connection.h"
+#include "db/NamingRules.h"
 
 namespace appdb {
 
@@ -25,13 +26,19 @@ constexpr ConversionColumns Conversions[] = {
     {PurchaseOrder, PurchaseBill, "text9", "", "D2", "D2Date"},
 };
 
+// A part of the schema, between its marker lines.
+QString schemaPart(const QString& name)
+{
+    const QString schema = QString::fromUtf8(schemaScript());
+    const qsizetype from = schema.indexOf(QStringLiteral("-- @") + name);
+    const qsizetype to = schema.indexOf(QStringLiteral("-- @end-") + name);
+    return schema.mid(from, to - from);
+}
+
 // The links' part of the schema.
 QString linksScript()
 {
-    const QString schema = QString::fromUtf8(schemaScript());
-    const qsizetype from = schema.indexOf(QStringLiteral("-- @conversion-links"));
-    const qsizetype to = schema.indexOf(QStringLiteral("-- @end-conversion-links"));
-    return schema.mid(from, to - from);
+    return schemaPart(QStringLiteral("conversion-links"));
 }
 
 } // namespace
@@ -54,14 +61,22 @@ QString namedSerialSql(const QString& column)
         .arg(column);
 }
 
+namespace {
+
+// Whether the book holds the table `table`.
+bool holdsTable(db::Connection& conn, const char* table)
+{
+    return conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                      "name = ? COLLATE NOCASE)"),
+                       {QString::fromLatin1(table)})
+               .toInt() != 0;
+}
+
+} // namespace
+
 bool ensureConversionLinks(db::Connection& conn)
 {
-    const auto held = [&conn](const char* table) {
-        return conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                                          "name = ? COLLATE NOCASE)"),
-                           {QString::fromLatin1(table)})
-                   .toInt() != 0;
-    };
+    const auto held = [&conn](const char* table) { return holdsTable(conn, table); };
     const bool linksHeld = held("ConversionLinks");
     if (linksHeld && held("ForgottenReferences"))
         return false;
@@ -95,6 +110,16 @@ bool ensureConversionLinks(db::Connection& conn)
     }
     work.commit();
     return true;
+}
+
+void ensureTypedLinks(db::Connection& conn)
+{
+    if (holdsTable(conn, "TypedLinks"))
+        return;
+    db::Transaction work(conn);
+    conn.executeScript(schemaPart(QStringLiteral("typed-links")));
+    vouchers::nameTypedReferencesOfBook(conn);
+    work.commit();
 }
 
 } // namespace appdb

@@ -45,4 +45,11 @@ QString namedSerialSql(const QString& column);
 // gets it empty. Does nothing (two reads) on a book that has both.
 bool ensureConversionLinks(db::Connection& conn);
 
+// The book's version from which it keeps what typed order references named by key (TypedLinks).
+inline constexpr int TypedLinksVersion = 18;
+// A book of an earlier version: the table is made, and every saved document's typed order
+// reference is given the key of what the naming rule says its text names today
+// (vouchers::nameTypedReferencesOfBook), in one transaction. Does nothing on a book holding it.
+void ensureTypedLinks(db::Connection& conn);
+
 } // namespace appdb

@@ -283,6 +283,9 @@ constexpr FixedStatistic FixedStatistics[] = {
     // purchase order, each from one source and most sources converted once.
     {"ConversionLinks", "ConversionLinks", "20000 1 1"},
     {"ConversionLinks", "ConversionLinks_Target", "20000 1"},
+    // What typed order references named at their saves: about one supplying document in four
+    // names an order by its reference, an order named by a few.
+    {"TypedLinks", "TypedLinks_Named", "40000 3"},
     // References that named a document since deleted: a few, each holder's one column and serial.
     {"ForgottenReferences", "ForgottenReferences", "20 1 1 1"},
     // The opening entries' carried lines: two years' carries of 200 accounts and 1,000 items.
@@ -320,6 +323,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     // The same over every location by the 4 parts of each month, keyed by the part first: 1,000
     // items in a part on 3 kinds of document each.
     {"ItemParts", "ItemParts", "288000 144000 3000 3 1"},
+    // The one counter the masters' versions are taken from.
+    {"MasterVersion", nullptr, "1"},
     {"Regions1", nullptr, "10"},
     {"Regions2", "Regions2_Region1", "50 5"},
     {"RunningStore", nullptr, "1"},

@@ -803,6 +803,33 @@ std::pair<qint64, qint64> addLineDates(db::Connection& conn)
     return {ledger, stock};
 }
 
+// The masters' versions came with MasterVersionsVersion: each versioned table's Version column
+// (0 for every record the book held, a version no write gives) and the block of schema.sql that
+// keeps them, run as a new book runs it.
+void addMasterVersions(db::Connection& conn)
+{
+    const QString schema = QString::fromUtf8(schemaScript());
+    const qsizetype begin = schema.indexOf(QStringLiteral("\n-- @master-versions\n"));
+    const qsizetype end = schema.indexOf(QStringLiteral("\n-- @end-master-versions"), begin);
+    const QString block = schema.mid(begin, end - begin);
+    static const QRegularExpression versioned(QStringLiteral("\\bUPDATE (\\w+) SET Version\\b"));
+    QSet<QString> tables;
+    for (auto it = versioned.globalMatch(block); it.hasNext();)
+        tables.insert(it.next().captured(1));
+    for (const QString& table : std::as_const(tables))
+        if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = 'Version'").arg(table)).isNull())
+            conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN Version INTEGER NOT NULL DEFAULT 0").arg(table));
+    conn.executeScript(block);
+}
+
+// A book of a version before the documents' versions: each document gets its Version, 0 for all
+// alike; this version's triggers change it from the next write on.
+void addRecordVersions(db::Connection& conn)
+{
+    if (conn.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('Transactions') WHERE name = 'Version'")).isNull())
+        conn.execute(QStringLiteral("ALTER TABLE Transactions ADD COLUMN Version INTEGER NOT NULL DEFAULT 0"));
+}
+
 // Brings the book's kept part up to this version, when it is not (or `always`, for a repair),
 // and says what it put right.
 KeptMends bringUp(db::Connection& conn, bool always)
@@ -814,6 +841,9 @@ KeptMends bringUp(db::Connection& conn, bool always)
     // A book made before the links between converted documents gets them from its marks, before
     // its indexes (the links' among them) are compared with this version's.
     ensureConversionLinks(conn);
+    // What its typed order references name today is kept by key from now on.
+    if (version < TypedLinksVersion)
+        ensureTypedLinks(conn);
     ensureCarriedLines(conn);
     // The objects are compared with this version's, not trusted by the version number: a book
     // written between a change of them and the raise of the number carries this number, and
@@ -831,6 +861,8 @@ KeptMends bringUp(db::Connection& conn, bool always)
     // What a version before kept of a carried stock line is spelt as this one spells it.
     if (version < CarriedQuantitiesVersion)
         respellCarriedStock(conn);
+    if (version < MasterVersionsVersion)
+        addMasterVersions(conn);
     if (version != KeptVersion || keptDiffer || always) {
         // How far the totals were off, before they are made again: those of the tables that are
         // this version's (a book of an older version is brought up whole, not mended).
@@ -850,6 +882,8 @@ KeptMends bringUp(db::Connection& conn, bool always)
         for (const char* table : {"ItemRunningFilter", "ItemFilterStale", "ItemRunning", "StockRunning", "ItemRunningMonth"})
             conn.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
         std::tie(mends.ledgerDates, mends.stockDates) = addLineDates(conn);
+        if (version < RecordVersionsVersion)
+            addRecordVersions(conn);
         createKeptTriggers(conn);
         fill(conn);
         if (mends.madeTotals)

@@ -41,11 +41,15 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused. A
 // version also says how the book spells what it keeps (appdb::CarriedQuantitiesVersion).
-inline constexpr int KeptVersion = 15;
+inline constexpr int KeptVersion = 18;
+// The version whose books first kept the masters' versions (schema.sql's master-versions block).
+inline constexpr int MasterVersionsVersion = 17;
+// The first version whose documents carry a Version that every write of them changes.
+inline constexpr int RecordVersionsVersion = 16;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "e486a6c3eb5dac1cc5f282fedc0b1eb7dfe05e77";
+inline constexpr const char* KeptSchemaHash = "67c5d6c3641676683946c95645f341dd152b9844";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).

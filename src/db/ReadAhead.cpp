@@ -70,8 +70,9 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
 {
     // The header's place in each index of Transactions (a new TranNo is the largest, so the
     // end of its run of equal keys), the ends of the tables and of the indexes by TranNo the
-    // document's rows are appended to, its month's day-book totals, and the small tables every
-    // save reads (the numbering of new rows, the stock-movement filters).
+    // document's rows are appended to (the key of what its typed reference names among them),
+    // its month's day-book totals, and the small tables every save reads (the numbering of new
+    // rows, the stock-movement filters).
     static const QString header = keyedByBoundDate(
         "SELECT (SELECT MAX(TranNo) FROM Transactions), "
         "(SELECT TranNo FROM Transactions INDEXED BY Transactions_KindNumber WHERE fyid = ?1 AND TranType = ?2 "
@@ -98,7 +99,7 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
         "(SELECT Lines FROM DayBookTotals WHERE fyid = ?1 AND Month = {month} AND TranType = ?2 "
         "AND Cancelled = 0), "
         "(SELECT COUNT(seq) FROM sqlite_sequence), (SELECT COUNT(*) FROM ItemRunningFilter), "
-        "(SELECT COUNT(*) FROM RunningStore)");
+        "(SELECT COUNT(*) FROM RunningStore), (SELECT MAX(HolderTranNo) FROM TypedLinks)");
     // The aging rows' places: the ends of the table and of its indexes by document and year,
     // the invoice's or bill's rows by party and number, and its sums among the party's and
     // the year's open ones.

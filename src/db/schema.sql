@@ -74,7 +74,8 @@ CREATE TABLE Transactions (
     TimeAdded       TEXT,
     UserEdited      INTEGER NOT NULL DEFAULT 0,
     TimeEdited      TEXT,
-    Cancel          INTEGER NOT NULL DEFAULT 0
+    Cancel          INTEGER NOT NULL DEFAULT 0,
+    Version         INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX Transactions_KindNumber ON Transactions (fyid, TranType, DocNo);
 CREATE INDEX Transactions_Date ON Transactions (TranDate);
@@ -294,7 +295,8 @@ CREATE TABLE AccLevel3 (
     EmpID           INTEGER NOT NULL DEFAULT 0,
     SectorID        INTEGER NOT NULL DEFAULT 1,
     Region1ID       INTEGER NOT NULL DEFAULT 1,
-    Region2ID       INTEGER NOT NULL DEFAULT 1
+    Region2ID       INTEGER NOT NULL DEFAULT 1,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX AccLevel3_Level1 ON AccLevel3 (Level1ID);
 CREATE INDEX AccLevel3_Level2 ON AccLevel3 (Level2ID);
@@ -332,13 +334,15 @@ CREATE INDEX Employees_Name ON Employees (EmpName);
 
 CREATE TABLE Regions1 (
     Region1ID       INTEGER PRIMARY KEY AUTOINCREMENT,
-    Region1Name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+    Region1Name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 CREATE TABLE Regions2 (
     Region2ID       INTEGER PRIMARY KEY AUTOINCREMENT,
     Region2Name     TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    Region1ID       INTEGER
+    Region1ID       INTEGER,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX Regions2_Region1 ON Regions2 (Region1ID);
 
@@ -383,7 +387,8 @@ CREATE TABLE StockLevel3 (
     ValuationType   INTEGER NOT NULL DEFAULT 0,
     Status          INTEGER NOT NULL DEFAULT 0,
     CatID           TEXT COLLATE NOCASE,
-    SubCatID        TEXT COLLATE NOCASE
+    SubCatID        TEXT COLLATE NOCASE,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX StockLevel3_SubCategory ON StockLevel3 (SubCatID);
 CREATE INDEX StockLevel3_Category ON StockLevel3 (CatID);
@@ -395,12 +400,14 @@ CREATE INDEX StockLevel3_Name ON StockLevel3 (ItemName);
 CREATE TABLE StockLocation (
     LocationID      INTEGER PRIMARY KEY,
     LocationName    TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    Description     TEXT DEFAULT ''
+    Description     TEXT DEFAULT '',
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 CREATE TABLE Brands (
     BrandID         INTEGER PRIMARY KEY AUTOINCREMENT,
-    BrandName       TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+    BrandName       TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 -- Shell: users, rights, the company row, help ------------------------------------------------
@@ -451,7 +458,8 @@ CREATE TABLE businessinfo (
     dctm            INTEGER NOT NULL DEFAULT 300,
     stocklocationid INTEGER NOT NULL DEFAULT 1,
     StockMovement   INTEGER NOT NULL DEFAULT 22,
-    termspo         TEXT DEFAULT ''
+    termspo         TEXT DEFAULT '',
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 -- Help topics of the welcome screen; Matter is rich text.
@@ -493,6 +501,19 @@ CREATE TABLE IF NOT EXISTS ForgottenReferences (
     PRIMARY KEY (HolderTranNo, NumberColumn, DocNo)
 ) WITHOUT ROWID;
 -- @end-conversion-links
+-- @typed-links
+-- What a typed order reference (a purchase bill's Purchase Order No., an invoice's or a challan's
+-- P.O. No., each with its Dated) named when its holder was saved, by the two keys: one row per
+-- holder, written in the save's transaction, so that a re-date, a re-key, another order given
+-- that reference or date never moves it; the user's typing it again (or another party, another
+-- year) decides anew. The order's delete takes the row: the text then names by the rule again.
+-- A holder that named nothing at its save has none, and its text names what it names.
+CREATE TABLE IF NOT EXISTS TypedLinks (
+    HolderTranNo    INTEGER PRIMARY KEY REFERENCES Transactions (TranNo) ON DELETE CASCADE,
+    NamedTranNo     INTEGER NOT NULL REFERENCES Transactions (TranNo) ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS TypedLinks_Named ON TypedLinks (NamedTranNo);
+-- @end-typed-links
 
 -- The lines of a year's opening entry that Import Balances wrote, each with what it wrote on it
 -- (Written: the account or item, its place, quantities and amounts, as appdb::carriedSpelling
@@ -510,6 +531,99 @@ CREATE TABLE IF NOT EXISTS CarriedLines (
     PRIMARY KEY (Stock, LineId)
 ) WITHOUT ROWID;
 -- @end-carried-lines
+
+-- What tells a master record's versions apart: each record a window loads and writes back (an
+-- account or party, an item, a region, a location, a brand, the company details) carries a
+-- Version (the last column of its table) that these triggers change at every write of it, so
+-- that a save or delete can tell inside its transaction whether the record still stands as the
+-- window showed it. Versions come from one counter, so a record deleted and added again under
+-- its key never takes a version a window may still hold. The items' kept weighted average and
+-- the company row's settings are not what their windows show: writing them alone changes no
+-- version. A book made before them gets them when it is opened (appdb::ensureKeptTotals).
+-- @master-versions
+CREATE TABLE IF NOT EXISTS MasterVersion (
+    ID              INTEGER PRIMARY KEY CHECK (ID = 1),
+    Last            INTEGER NOT NULL DEFAULT 0
+);
+INSERT OR IGNORE INTO MasterVersion (ID) VALUES (1);
+CREATE TRIGGER IF NOT EXISTS AccLevel3_VersionIn AFTER INSERT ON AccLevel3
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE AccLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS AccLevel3_VersionChange AFTER UPDATE ON AccLevel3
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE AccLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Regions1_VersionIn AFTER INSERT ON Regions1
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Regions1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Regions1_VersionChange AFTER UPDATE ON Regions1
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Regions1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Regions2_VersionIn AFTER INSERT ON Regions2
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Regions2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Regions2_VersionChange AFTER UPDATE ON Regions2
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Regions2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel3_VersionIn AFTER INSERT ON StockLevel3
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel3_VersionChange AFTER UPDATE OF ItemCode, ItemAutoCode, ItemBarCode, ItemName, Description, BrandID, PurchasePrice, SellingPrice, DiscRateP, DiscRateS, PromoPPcs, PromoPFOC, PromoSPcs, PromoSFOC, PackPcs, Packing, Unit, ReorderLevel, valuationcost1, ValuationType, Status, CatID, SubCatID ON StockLevel3
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLocation_VersionIn AFTER INSERT ON StockLocation
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLocation SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLocation_VersionChange AFTER UPDATE ON StockLocation
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLocation SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Brands_VersionIn AFTER INSERT ON Brands
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Brands SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Brands_VersionChange AFTER UPDATE ON Brands
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Brands SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS businessinfo_VersionIn AFTER INSERT ON businessinfo
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE businessinfo SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS businessinfo_VersionChange AFTER UPDATE OF name, address, telephones, fax, email, website, NTN, cname, csymbol ON businessinfo
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE businessinfo SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+-- @end-master-versions
 
 -- Work table of the balance sheet, refilled on every preview.
 CREATE TABLE TempBS (
@@ -1815,3 +1929,70 @@ BEGIN
     DELETE FROM ForgottenReferences WHERE HolderTranNo = new.TranNo AND ((NumberColumn = 'D2' AND old.D2 IS NOT new.D2)
         OR (NumberColumn = 'text9' AND old.text9 IS NOT new.text9) OR (NumberColumn = 'text10' AND old.text10 IS NOT new.text10));
 END;
+
+-- @record-versions: every write of a document changes its Transactions.Version, whatever writes
+-- it (a save, a cancel, a re-key's carry, a conversion's mark): its header, its stock lines, its
+-- ledger lines or its aging rows. A window that showed the document compares it inside its own
+-- save's transaction, so that it never writes over what was saved since. One row updated by its
+-- key per row written; the header's own trigger names every column but Version, so that the
+-- lines' updates of it fire no trigger of Transactions at all.
+CREATE TRIGGER IF NOT EXISTS Transactions_Version AFTER UPDATE OF DocNo, TranDate, DueDate, Nature, EmpID, "Desc", TranType,
+    D1, D1Date, D2, D2Date, partycode, partycode2, text1, text2, text3, text4, text5, text6, text7, text8, text9, text10,
+    text11, text12, Numeric1, Numeric2, Discount, Tax1, Tax2, AdditionalTax, carriage, tramount, Received, Balance,
+    WordsAmt, LocationFrom, LocationTo, fyid, UserAdded, TimeAdded, UserEdited, TimeEdited, Cancel ON Transactions
+BEGIN
+    UPDATE Transactions SET Version = old.Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_VersionIn AFTER INSERT ON StockFlow
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_VersionOut AFTER DELETE ON StockFlow
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS StockFlow_VersionChange AFTER UPDATE ON StockFlow
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_VersionIn AFTER INSERT ON SubTransactions
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_VersionOut AFTER DELETE ON SubTransactions
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS SubTransactions_VersionChange AFTER UPDATE ON SubTransactions
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingDr_VersionIn AFTER INSERT ON AgingDr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingDr_VersionOut AFTER DELETE ON AgingDr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingDr_VersionChange AFTER UPDATE ON AgingDr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingCr_VersionIn AFTER INSERT ON AgingCr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingCr_VersionOut AFTER DELETE ON AgingCr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
+END;
+CREATE TRIGGER IF NOT EXISTS AgingCr_VersionChange AFTER UPDATE ON AgingCr
+BEGIN
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
+    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
+END;
+-- @end record-versions

@@ -9,7 +9,7 @@ namespace inventory {
 db::Recordset openLocations(db::Connection& conn)
 {
     return db::Recordset::open(conn,
-                               QStringLiteral("SELECT LocationID, LocationName, Description FROM StockLocation "
+                               QStringLiteral("SELECT LocationID, LocationName, Description, Version FROM StockLocation "
                                               "ORDER BY LocationName"),
                                {}, db::EditTarget{QStringLiteral("StockLocation"), {QStringLiteral("LocationID")}});
 }
@@ -17,7 +17,7 @@ db::Recordset openLocations(db::Connection& conn)
 db::Recordset openBrands(db::Connection& conn)
 {
     return db::Recordset::open(conn,
-                               QStringLiteral("SELECT BrandID, BrandName FROM Brands WHERE BrandID > ? "
+                               QStringLiteral("SELECT BrandID, BrandName, Version FROM Brands WHERE BrandID > ? "
                                               "ORDER BY BrandName"),
                                {NoBrand}, db::EditTarget{QStringLiteral("Brands"), {QStringLiteral("BrandID")}});
 }

@@ -12,9 +12,9 @@ class Connection;
 
 namespace inventory {
 
-// Every location by name: LocationID, LocationName, Description; written at once.
+// Every location by name: LocationID, LocationName, Description, Version; written at once.
 db::Recordset openLocations(db::Connection& conn);
-// Every brand but the fixed brand 1 ("None") by name: BrandID, BrandName; written at once.
+// Every brand but the fixed brand 1 ("None") by name: BrandID, BrandName, Version; written at once.
 db::Recordset openBrands(db::Connection& conn);
 
 // The number a new location gets: one above the highest, 1 for the first. Locations are never

@@ -7,6 +7,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -81,6 +82,10 @@ LocationsBrandsForm::LocationsBrandsForm(shell::Parent& parent, db::Recordset ro
     if (LocDesc)
         Locations->bind(LocDesc, QStringLiteral("Description"));
     Locations->bind(LID, design.idColumn, db::DataControl::Format::Number);
+    m_shown = ui::ShownRecord::ofRows(this, parent.KLVXconn, *Locations, design.table, design.idColumn);
+    m_shown->watch(LocName, design.nameLabel);
+    if (LocDesc)
+        m_shown->watch(LocDesc, QStringLiteral("Description"));
 
     ui::selectAllOnFocus(LocName);
     if (LocDesc)
@@ -125,6 +130,7 @@ void LocationsBrandsForm::AddBttn_Click()
     setBrowsing(false);
     Locations->recordset().addNew();
     Locations->refresh();
+    m_shown->none();
     initNewRow();
     LocName->setFocus();
 }
@@ -142,7 +148,12 @@ void LocationsBrandsForm::SaveBttn_Click()
         return;
     }
     try {
-        Locations->update();
+        // Refused, writing nothing, when the row was saved elsewhere since it was shown.
+        if (!m_shown->write(ui::ShownRecord::Action::Save, [&] {
+                Locations->update();
+                return rs.value(m_design.idColumn);
+            }))
+            return;
     } catch (const db::Error& e) {
         // The row stays as typed, so that it can be corrected or cancelled.
         ui::messageBox(db::failureText(QStringLiteral("The change could not be saved."), e), messages::CannotSave,
@@ -182,7 +193,8 @@ void LocationsBrandsForm::closeEvent(QCloseEvent* event)
 InvLocations::InvLocations(shell::Parent& parent, QWidget* owner)
     : LocationsBrandsForm(parent, openLocations(parent.KLVXconn),
                           Design{QStringLiteral("InvLocations"), QStringLiteral("Inventory Locations"),
-                                 QStringLiteral("INVENTORY LOCATIONS"), QStringLiteral("LocationName"),
+                                 QStringLiteral("INVENTORY LOCATIONS"), QStringLiteral("StockLocation"),
+                                 QStringLiteral("LocationName"),
                                  QStringLiteral("Location"), QStringLiteral("LocationID"), true,
                                  messages::GiveLocationName},
                           owner)
@@ -198,7 +210,8 @@ void InvLocations::initNewRow()
 InvBrands::InvBrands(shell::Parent& parent, QWidget* owner)
     : LocationsBrandsForm(parent, openBrands(parent.KLVXconn),
                           Design{QStringLiteral("InvBrands"), QStringLiteral("Inventory Brands"),
-                                 QStringLiteral("Inventory Brands"), QStringLiteral("BrandName"),
+                                 QStringLiteral("Inventory Brands"), QStringLiteral("Brands"),
+                                 QStringLiteral("BrandName"),
                                  QStringLiteral("Brand Name"), QStringLiteral("BrandID"), false,
                                  messages::GiveBrandName},
                           owner)

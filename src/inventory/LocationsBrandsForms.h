@@ -17,6 +17,9 @@ class QPushButton;
 namespace shell {
 class Parent;
 }
+namespace ui {
+class ShownRecord;
+}
 
 namespace inventory {
 
@@ -47,6 +50,7 @@ protected:
         QString objectName;
         QString caption;
         QString heading;
+        QString table;
         QString nameColumn;
         QString nameLabel;
         QString idColumn;
@@ -70,6 +74,8 @@ private:
     void typed();
 
     Design m_design;
+    // The row shown, as the book held it: a save writes over nothing saved since.
+    ui::ShownRecord* m_shown = nullptr;
 };
 
 class InvLocations final : public LocationsBrandsForm {

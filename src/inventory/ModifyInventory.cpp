@@ -15,6 +15,7 @@
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -54,6 +55,24 @@ ModifyInventory::ModifyInventory(shell::Parent& parent, QWidget* owner)
     setObjectName(QStringLiteral("ModifyInventory"));
     setWindowTitle(QStringLiteral("Chart of Inventory"));
     buildForm();
+    m_shownItem = new ui::ShownRecord(this, parent.KLVXconn, QStringLiteral("StockLevel3"), QStringLiteral("ItemCode"),
+                                      [this] { return showStoredItem(); });
+    // The boxes in the words' order, named as their labels name them.
+    const std::pair<int, const char*> captions[] = {
+        {AutoCodeBox, "Item Code"}, {BarCodeBox, "Barcode"}, {NameBox, "Item Name"}, {DescriptionBox, "Description"},
+        {PurchasePriceBox, "Purchase Price"}, {SellingPriceBox, "Selling Price"},
+        {PurchaseDiscountBox, "Purchase Discount %"}, {SaleDiscountBox, "Sale Discount %"},
+        {PurchaseSchemeBox, "Purchase Scheme Qty"}, {SaleSchemeBox, "Sale Scheme Qty"},
+        {PurchaseBonusBox, "Purchase Bonus / F.O.C."}, {SaleBonusBox, "Sale Bonus / F.O.C."},
+        {PackPcsBox, "Pieces / Packing"}, {PackingBox, "Packing"}, {UnitBox, "Unit"}, {ReorderBox, "Re-Order Quantity"},
+        {ValuationCostBox, "Valuation Cost"}};
+    for (const auto& [box, caption] : captions) {
+        m_shownItem->watch(InvTxt[box], QString::fromUtf8(caption));
+        if (box == NameBox)
+            m_shownItem->watch(BrandList, QStringLiteral("Brand Name"));
+    }
+    m_shownItem->watch(CostOpt[1], QStringLiteral("Manual Cost"));
+    m_shownItem->watch(StatusOpt, QStringLiteral("Inactive Item"));
     Form_Load();
     ui::tabOrderFromScreen(this);
 }
@@ -218,6 +237,22 @@ void ModifyInventory::showItemRow()
     L3List->setCurrentRow(on ? InvRst.at() : -1);
     m_itemAsShown = itemOnScreen();
     refreshPicture();
+    if (!m_shownItem)
+        return;
+    if (on)
+        m_shownItem->shown(InvRst.text("ItemCode"), InvRst.integer("Version"));
+    else
+        m_shownItem->none();
+}
+
+std::optional<qint64> ModifyInventory::showStoredItem()
+{
+    const QString code = ITCode->text();
+    requeryItems(SubCatCode->text());
+    if (!InvRst.find("ItemCode", code, db::Recordset::FindFrom::First))
+        return std::nullopt;
+    showItemRow();
+    return InvRst.integer("Version");
 }
 
 void ModifyInventory::showCost()

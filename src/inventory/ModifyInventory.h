@@ -26,6 +26,9 @@ class QRadioButton;
 namespace shell {
 class Parent;
 }
+namespace ui {
+class ShownRecord;
+}
 
 namespace inventory {
 
@@ -172,6 +175,10 @@ private:
     void failed(const QString& title, const QString& message);
 
     shell::Parent& m_parent;
+    // The item shown, as the book held it: a save or delete writes over nothing saved since.
+    ui::ShownRecord* m_shownItem = nullptr;
+    // The shown item read again and shown; its version, nullopt when it is gone.
+    std::optional<qint64> showStoredItem();
     QString m_shownPicture;
     QString m_pendingPicture; // chosen while a new item is pending; copied when it is saved
     QString m_costShown; // the cost the valuation cost box showed for the item

@@ -13,6 +13,7 @@
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
@@ -79,6 +80,7 @@ void ModifyInventory::AddBttn3_Click()
     CostOpt_Click(0);
     StatusOpt->setChecked(false);
     refreshPicture();
+    m_shownItem->none();
     InvTxt[NameBox]->setFocus();
 }
 
@@ -104,7 +106,13 @@ void ModifyInventory::SaveBttn3_Click()
             refuse(*refusal);
             return;
         }
-        saved = saveItem(m_parent.KLVXconn, entry, &pictureProblem);
+        // Refused, writing nothing, when the item was saved elsewhere since it was shown: the
+        // book's item is shown where nothing was typed, and the next press writes what is shown.
+        if (!m_shownItem->write(ui::ShownRecord::Action::Save, [&] {
+                saved = saveItem(m_parent.KLVXconn, entry, &pictureProblem);
+                return QVariant(saved);
+            }))
+            return;
     } catch (const db::Error& e) {
         failed(messages::CannotSave, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
@@ -169,7 +177,12 @@ void ModifyInventory::DelBttn3_Click()
                                     + QLatin1Char('?'),
                                 messages::DeleteConfirmation))
             return;
-        const ItemDelete done = deleteItem(m_parent.KLVXconn, code);
+        ItemDelete done;
+        if (!m_shownItem->write(ui::ShownRecord::Action::Delete, [&] {
+                done = deleteItem(m_parent.KLVXconn, code);
+                return QVariant();
+            }))
+            return;
         if (!done.refused.isEmpty()) {
             failed(messages::CannotDelete, done.refused);
             return;

@@ -150,15 +150,18 @@ int saveRights(db::Connection& conn, const std::vector<RightRow>& original,
     return written;
 }
 
-CompanyDetails readCompanyDetails(db::Connection& conn)
+CompanyDetails readCompanyDetails(db::Connection& conn, CompanyRowVersion* read)
 {
     CompanyDetails details;
     const auto rows = conn.select(QStringLiteral(
-        "SELECT name, address, telephones, fax, email, website, NTN, cname, csymbol "
+        "SELECT name, address, telephones, fax, email, website, NTN, cname, csymbol, ID, Version "
         "FROM businessinfo ORDER BY ID LIMIT 1"));
     if (!rows.rows.empty()) {
+        const auto& row = rows.rows[0];
         for (int i = 0; i < CompanyFieldCount; ++i)
-            details[std::size_t(i)] = db::value::toText(rows.rows[0][std::size_t(i)]);
+            details[std::size_t(i)] = db::value::toText(row[std::size_t(i)]);
+        if (read)
+            *read = {db::value::toInteger(row[CompanyFieldCount]), db::value::toInteger(row[CompanyFieldCount + 1])};
     }
     return details;
 }

@@ -87,7 +87,13 @@ enum CompanyField {
 inline constexpr int CompanyFieldCount = 9;
 using CompanyDetails = std::array<QString, CompanyFieldCount>;
 
-CompanyDetails readCompanyDetails(db::Connection& conn);
+// The company row's key and the version the book held with the texts read.
+struct CompanyRowVersion {
+    qint64 id = 0;
+    qint64 version = 0;
+};
+// `read`, when given, gets the row's key and version (left as it was without a row).
+CompanyDetails readCompanyDetails(db::Connection& conn, CompanyRowVersion* read = nullptr);
 // Stores the texts as they are (empty ones included) in the company row. Throws db::Error.
 void saveCompanyDetails(db::Connection& conn, const CompanyDetails& details);
 // The letterhead members that follow a save at once: name, address, "Tel: " and the

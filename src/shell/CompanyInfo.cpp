@@ -5,6 +5,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
@@ -99,6 +100,11 @@ CompanyInfo::CompanyInfo(Parent& parent, QWidget* owner)
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 
+    m_shown = new ui::ShownRecord(this, parent.KLVXconn, QStringLiteral("businessinfo"), QStringLiteral("ID"),
+                                  [this] { return showDetails(); });
+    for (int i = 0; i < int(Info.size()); ++i)
+        m_shown->watch(Info[std::size_t(i)], QLatin1String(labels[i]));
+
     connect(SaveBttn, &QPushButton::clicked, this, &CompanyInfo::SaveBttn_Click);
     connect(CancelBttn, &QPushButton::clicked, this, &CompanyInfo::CancelBttn_Click);
     connect(NoLogoBttn, &QPushButton::clicked, this, &CompanyInfo::NoLogoBttn_Click);
@@ -112,10 +118,23 @@ void CompanyInfo::Form_Load()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft());
-    const CompanyDetails details = readCompanyDetails(m_parent.KLVXconn);
+    showDetails();
+    showLogo();
+}
+
+std::optional<qint64> CompanyInfo::showDetails()
+{
+    CompanyRowVersion read;
+    read.id = -1;
+    const CompanyDetails details = readCompanyDetails(m_parent.KLVXconn, &read);
     for (std::size_t i = 0; i < Info.size(); ++i)
         Info[i]->setText(details[i]);
-    showLogo();
+    if (read.id < 0) {
+        m_shown->none();
+        return std::nullopt;
+    }
+    m_shown->shown(read.id, read.version);
+    return read.version;
 }
 
 void CompanyInfo::showLogo()
@@ -139,7 +158,12 @@ void CompanyInfo::SaveBttn_Click()
     for (std::size_t i = 0; i < Info.size(); ++i)
         details[i] = Info[i]->text();
     try {
-        saveCompanyDetails(m_parent.KLVXconn, details);
+        // Refused, writing nothing, when the details were saved elsewhere since they were shown.
+        if (!m_shown->write(ui::ShownRecord::Action::Save, [&] {
+                saveCompanyDetails(m_parent.KLVXconn, details);
+                return QVariant();
+            }))
+            return;
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("The company details could not be saved."), e),
                        QStringLiteral("Cannot Save"), ui::Icon::Warning);

@@ -5,10 +5,15 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace ui {
+class ShownRecord;
+}
 
 namespace shell {
 
@@ -37,8 +42,12 @@ public slots:
 
 private:
     void showLogo();
+    // Shows the company row as the book holds it; its version, nullopt without one.
+    std::optional<qint64> showDetails();
 
     Parent& m_parent;
+    // The company row shown, as the book held it: a save writes over nothing saved since.
+    ui::ShownRecord* m_shown = nullptr;
 };
 
 } // namespace shell

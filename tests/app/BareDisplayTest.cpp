@@ -9,6 +9,7 @@
 #include "fixtures/Patience.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Value.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/ScriptedService.h"
@@ -21,6 +22,8 @@
 #include "shell/ShellWindows.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/FindForm.h"
+#include "vouchers/common/FindRules.h"
 #include "vouchers/common/InvoiceRules.h"
 #include "vouchers/common/LinesModel.h"
 #include "vouchers/purchases/PurchaseBillsSimple.h"
@@ -56,9 +59,12 @@
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -1275,14 +1281,28 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
 // A button clicked whose work shows a message and goes no further (a save refused by a book
 // another program holds) gives the keyboard back, once the message is closed, where the click
 // took it from, as it was left: never to the button, where the next keys would go nowhere. Not a
-// rule of one kind of window but of every one: the dashboard's notes in the main window and a
-// master dialog over it. Where the work goes on it puts the keyboard where it means to.
+// rule of one kind of window but of every one: the dashboard's notes in the main window, a
+// master dialog over it, a Find dialog whose refusal puts the keyboard in its Value box itself.
+// A grid cell's editor the click closed is opened again on its own row however rows moved
+// meanwhile; where that row is gone or its cell changed, the grid takes the keyboard and nothing
+// is put into a cell. Where the work goes on it puts the keyboard where it means to.
 TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheClickTookIt)
 {
     shell::registerNavigation(*main);
     auto* nav = qobject_cast<shell::Navigation*>(main->windows().open(QStringLiteral("Navigation")));
     ASSERT_NE(nav, nullptr);
-    std::unique_ptr<accounts::Regions> regions;
+    // The dialog over the main window a row shows, if any.
+    std::unique_ptr<QDialog> dialog;
+    accounts::Regions* regions = nullptr;
+    vouchers::FindForm* find = nullptr;
+    QTableView* grid = nullptr;
+    QStandardItemModel* rows = nullptr;
+    const auto showDialog = [&](QDialog* d) {
+        dialog.reset(d);
+        d->setWindowModality(Qt::ApplicationModal);
+        d->show();
+        d->activateWindow();
+    };
     const auto regionsCount = [this] {
         return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Regions1 WHERE Region1Name = 'Sindh'")).toLongLong();
     };
@@ -1296,18 +1316,64 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
     // A new region "Sindh" typed in the Regions dialog, shown over the main window as its menu
     // shows it, the cursor after `cursor` letters (at the end for -1).
     const auto regionTyped = [&](int cursor) {
-        regions = std::make_unique<accounts::Regions>(*main, main.get());
-        regions->setWindowModality(Qt::ApplicationModal);
-        regions->show();
-        regions->activateWindow();
+        regions = new accounts::Regions(*main, main.get());
+        showDialog(regions);
         regions->AddBttn->click();
         // The dialog taking the keyboard selects its box whole: the cursor is placed after.
-        (void)QTest::qWaitFor([&] { return regions->CatCodeTxt->hasFocus() && (!onX() || hasKeyboard(regions.get())); },
+        (void)QTest::qWaitFor([&] { return regions->CatCodeTxt->hasFocus() && (!onX() || hasKeyboard(regions)); },
                               WaitMs);
         fixtures::typeOver(regions->CatCodeTxt, QStringLiteral("Sindh"));
         if (cursor >= 0)
             regions->CatCodeTxt->setCursorPosition(cursor);
         return Place{regions->CatCodeTxt, regions->SaveBttn};
+    };
+    // A sale invoice's Find dialog, "ab12" typed as the serial to find, the cursor at its start.
+    const auto findTyped = [&] {
+        find = new vouchers::FindForm(*main, vouchers::saleInvoiceFind(), main.get());
+        showDialog(find);
+        (void)QTest::qWaitFor([&] { return !onX() || hasKeyboard(find); }, WaitMs);
+        fixtures::typeOver(find->ValueBox, QStringLiteral("ab12"));
+        find->ValueBox->setCursorPosition(0);
+        return Place{find->ValueBox, find->FindBttn};
+    };
+    // A grid of rows a1, a2 and a3, the first row's cell editor holding "typed", the cursor after
+    // "ty"; the button's work changes the rows (`work`), then says "The rows changed."
+    const auto rowTyped = [&](std::function<void(QStandardItemModel&)> work) {
+        auto* d = new QDialog(main.get());
+        d->setObjectName(QStringLiteral("Rows"));
+        rows = new QStandardItemModel(0, 1, d);
+        for (const char* r : {"a1", "a2", "a3"})
+            rows->appendRow(new QStandardItem(QString::fromLatin1(r)));
+        grid = new QTableView(d);
+        grid->setModel(rows);
+        auto* button = new QPushButton(QStringLiteral("Change"), d);
+        QObject::connect(button, &QPushButton::clicked, d, [&, work] {
+            work(*rows);
+            ui::messageBox(QStringLiteral("The rows changed."), QStringLiteral("Rows"), ui::Icon::Information);
+        });
+        auto* layout = new QVBoxLayout(d);
+        layout->addWidget(grid);
+        layout->addWidget(button);
+        showDialog(d);
+        (void)QTest::qWaitFor([&] { return !onX() || hasKeyboard(d); }, WaitMs);
+        grid->setFocus();
+        grid->setCurrentIndex(rows->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QLineEdit* editor = fixtures::openCellEditor(grid);
+        if (editor) {
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("typed"));
+            editor->setCursorPosition(2);
+        }
+        return Place{editor, button};
+    };
+    // The grid's cells, and the text of an editor open on one of them.
+    const auto cells = [&] {
+        QStringList shown;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            shown << rows->index(r, 0).data().toString();
+        const QLineEdit* editor = fixtures::openCellEditor(grid);
+        return shown.join(u'|') + (editor ? QStringLiteral(" editing \"%1\"").arg(editor->text()) : QString());
     };
     const QString locked = QStringLiteral("Another program is writing to the database; try again.\n\nReason: database is locked");
     const struct Case {
@@ -1316,7 +1382,8 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
         bool bookLocked;
         QStringList said;
         // After the click (and the message closed by Enter): the control with the keyboard, then
-        // what a key typed at once made of what it shows, and what the book holds.
+        // what a key typed at once made of what it shows (nothing typed for an empty
+        // `expected`), and what the book, or the grid, holds (where the work writes).
         std::function<QWidget*()> keyboard;
         std::function<QString()> shown;
         QString expected;
@@ -1344,6 +1411,25 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
          [&] { return regionTyped(-1); },
          false, {}, [&] { return regions->L1List; }, [] { return QString(); }, QString(),
          [&] { return QString::number(regionsCount()); }, QStringLiteral("1")},
+        {"a Find dialog's Value box, FInd refused", findTyped, false, {QStringLiteral("Give serial no. to find.")},
+         [&] { return find->ValueBox; }, [&] { return find->ValueBox->text(); }, QStringLiteral("Xab12"), {}, {}},
+        {"a grid cell's editor, its row removed",
+         [&] { return rowTyped([](QStandardItemModel& m) { m.removeRow(0); }); }, false,
+         {QStringLiteral("The rows changed.")}, [&] { return grid; }, [] { return QString(); }, QString(), cells,
+         QStringLiteral("a2|a3")},
+        {"a grid cell's editor, its cell changed",
+         [&] { return rowTyped([](QStandardItemModel& m) { m.setData(m.index(0, 0), QStringLiteral("b1")); }); },
+         false, {QStringLiteral("The rows changed.")}, [&] { return grid; }, [] { return QString(); }, QString(), cells,
+         QStringLiteral("b1|a2|a3")},
+        {"a grid cell's editor, a row put in above it",
+         [&] { return rowTyped([](QStandardItemModel& m) { m.insertRow(0, new QStandardItem(QStringLiteral("a0"))); }); },
+         false, {QStringLiteral("The rows changed.")},
+         [&]() -> QWidget* { return fixtures::openCellEditor(grid); },
+         [&] {
+             const QLineEdit* editor = fixtures::openCellEditor(grid);
+             return editor && grid->currentIndex().row() == 1 ? editor->text() : QStringLiteral("no editor on a1");
+         },
+         QStringLiteral("tyXped"), cells, QStringLiteral("a0|typed|a2|a3 editing \"tyXped\"")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1366,7 +1452,7 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
         const bool answered = QTest::qWaitFor(
             [&] {
                 return messages.answered.size() + messages.neverFocused.size() >= c.said.size()
-                    && !QApplication::activeModalWidget() == !regions;
+                    && !QApplication::activeModalWidget() == !dialog;
             },
             2 * WaitMs);
         ui::setService(&svc);
@@ -1379,18 +1465,28 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
         EXPECT_EQ(messages.answered, c.said);
         EXPECT_TRUE(messages.neverFocused.isEmpty()) << messages.neverFocused.join(u'|').toStdString();
 
-        QWidget* expected = c.keyboard();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return expected->hasFocus() && (!onX() || hasKeyboard(window)); }, WaitMs))
+        // A cell's editor is one opened again: looked for as it comes.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* expected = c.keyboard();
+                return expected && expected->hasFocus() && (!onX() || hasKeyboard(window));
+            },
+            WaitMs))
             << "the keyboard is with " << focusName();
         if (!c.expected.isEmpty()) {
             Keyboard::type(QStringLiteral("X"));
             EXPECT_TRUE(QTest::qWaitFor([&] { return c.shown() == c.expected; }, WaitMs))
                 << "the key made \"" << c.shown().toStdString() << "\"; the keyboard is with " << focusName();
         }
-        EXPECT_EQ(c.book(), c.bookExpected);
-        if (regions) {
-            regions->close();
-            regions.reset();
+        if (c.book)
+            EXPECT_EQ(c.book(), c.bookExpected);
+        if (dialog) {
+            dialog->close();
+            dialog.reset();
+            regions = nullptr;
+            find = nullptr;
+            grid = nullptr;
+            rows = nullptr;
         }
     }
 
@@ -1426,13 +1522,118 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
         << "the keyboard is with " << focusName();
 }
 
+// A box that follows what another window saved keeps the keyboard's cursor and selection: the
+// date a sale order's number filled in a challan or an invoice, the cursor mid-date or the year
+// selected backwards, the user gone to the Sale Orders window by Ctrl+Tab, the order re-dated
+// there and saved. Back by Ctrl+Tab, the line under the grid says what changed and the key typed
+// next lands where the user left off, in the date as the book reads it now.
+TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
+{
+    using vouchers::EntryForm;
+    QMdiArea* area = main->mdiArea();
+    const QString ordersName = QString::fromLatin1(vouchers::SaleOrderWindow);
+    const auto dated = [](const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
+    const QDate first = db.today();
+    const QDate redated = first.addDays(-1);
+    const QString was = dated(first);
+    const QString now = dated(redated);
+    const struct {
+        const char* name;
+        const char* window;
+        std::function<void(QLineEdit*)> place; // the cursor and selection the user leaves
+        std::string state;                     // the box once back, as it reads now
+        QString typed;
+        QString expected;
+    } cases[] = {
+        {"a challan's date, the cursor after the day and the month's first digit", vouchers::DeliveryChallanWindow,
+         [](QLineEdit* box) { box->setCursorPosition(4); },
+         QStringLiteral("\"%1\" cursor 4 selected \"\"").arg(now).toStdString(), QStringLiteral("5"),
+         now.left(4) + u'5' + now.mid(4)},
+        {"an invoice's date, the year selected backwards", vouchers::SaleInvoiceWindow,
+         [](QLineEdit* box) { box->setSelection(10, -4); },
+         QStringLiteral("\"%1\" cursor 6 selected \"%2\"").arg(now, now.right(4)).toStdString(), QStringLiteral("7"),
+         now.left(6) + u'7'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A sale order of the customer dated `first`, shown in its window.
+        auto* orders = qobject_cast<EntryForm*>(main->windows().open(ordersName));
+        ASSERT_TRUE(orders);
+        orders->NewRecord();
+        fixtures::typeOver(orders->PartyCodeTxt, QString::number(customer));
+        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::ItemCodeCol), "AJ1"));
+        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::CrtnCol), "1"));
+        const QString reference = QStringLiteral("CO-%1").arg(&c - cases + 1);
+        fixtures::typeOver(orders->D1, reference);
+        orders->TrDate->setDate(first);
+        const qint64 before = orders->LastSavedTranNo;
+        orders->SaveBttn->click();
+        ASSERT_NE(orders->LastSavedTranNo, before) << "the order was not saved";
+        const qint64 order = orders->LastSavedTranNo;
+        ASSERT_EQ(vouchers::ledgerRefHandOver(*main, ordersName, order), orders);
+
+        // The document naming it in front, its date filled by the customer's order number.
+        auto* form = qobject_cast<EntryForm*>(main->windows().open(QString::fromLatin1(c.window)));
+        ASSERT_TRUE(form);
+        form->NewRecord();
+        QCoreApplication::processEvents();
+        fixtures::typeOver(form->PartyCodeTxt, QString::number(customer));
+        fixtures::typeOver(form->D1, reference);
+        form->D1Dt->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(form->D1Dt->text(), was);
+        c.place(form->D1Dt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->D1Dt->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
+
+        // To the Sale Orders window by Ctrl+Tab, the order re-dated and saved there by keys.
+        const auto front = [&](QWidget* w) {
+            for (int presses = 0; presses < 4; ++presses) {
+                Keyboard::press(QStringLiteral("ctrl+Tab"));
+                if (QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() == w; },
+                                    WaitMs / 4))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(front(orders)) << "Ctrl+Tab never reached the Sale Orders window";
+        orders->TrDate->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return orders->TrDate->hasFocus(); }, WaitMs));
+        Keyboard::type(now);
+        Keyboard::press(QStringLiteral("ctrl+s"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return db::value::toDate(
+                           db.conn().scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {order}))
+                    == redated;
+            },
+            WaitMs))
+            << "the order was not re-dated; said: \"" << [&] {
+                   QStringList said;
+                   for (const auto& m : svc.messages())
+                       said << m.text;
+                   return said.join(u'|').toStdString();
+               }() << "\"; the keyboard is with " << focusName();
+        ASSERT_TRUE(front(form)) << "Ctrl+Tab never came back";
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->D1Dt->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+            << "the keyboard is with " << focusName();
+        EXPECT_EQ(boxState(form->D1Dt), c.state);
+        EXPECT_EQ(ui::CellRefusals::of(form->Grid)->messageLine()->text(),
+                  QStringLiteral("Changed elsewhere meanwhile: Sale order %1 is now No. %1 of %2.").arg(reference, now));
+        Keyboard::type(c.typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->D1Dt->text() == c.expected; }, WaitMs))
+            << "the key made " << boxState(form->D1Dt) << "; the keyboard is with " << focusName();
+        form->acceptAsShown();
+    }
+}
+
 // After Convert the keyboard is in one of two places, whatever ended it. A conversion that goes
 // on shows the new document in front, the keyboard in its first box typing on at the end,
 // nothing selected. One that does not (its question answered No or Esc; Yes refused by a book
 // another program holds; Yes stopped because another copy converted the source while the
 // question waited, or at the conversion's tick; the question about the target window's typing not saved answered No) leaves
 // the source in front and the keyboard where Convert was pressed, as it was left: remarks with
-// the cursor mid-text, a grid cell's editor open again with its text and cursor, the button
+// the cursor mid-text, a grid cell's editor open again with its text and cursor (the grid
+// itself where the press saved a new source and showed it again: its row is a saved line now), the button
 // itself pressed by Space. Each row types a key at once and says where it landed, and what the
 // book holds. Every route, end and place, with the question asked before the save (a saved
 // source converted once already) and after it (a new one that a document typed by hand names).
@@ -1781,6 +1982,19 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
             EXPECT_EQ(holder->Desc->text(), QStringLiteral("typed there"));
             EXPECT_TRUE(holder->shownDocument() && holder->shownDocument()->tranNo == namedBy);
             holder->acceptAsShown();
+        }
+        // A new source the press saved is shown again from the book: the cell's typing the click
+        // committed is saved, its row is a saved line now, no more the row typed in; the grid has
+        // the keyboard and no editor is opened, nothing put into a cell. A saved source shown
+        // again keeps its rows: the editor opens again on its own row.
+        const bool savedHere = c.source == Source::New && !locked && c.end != End::YesKeepTyping;
+        if (c.where == Where::CellEditor && savedHere) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form->Grid->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+                << "the keyboard is with " << focusName();
+            EXPECT_EQ(frontTitle(), form->parentWidget()->windowTitle());
+            EXPECT_EQ(boxState(box()), "no box");
+            form->acceptAsShown();
+            continue;
         }
         // A cell's editor is one opened again.
         const auto keyboardAt = [&]() -> QWidget* { return c.where == Where::CellEditor ? box() : held.data(); };

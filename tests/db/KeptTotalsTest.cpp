@@ -703,6 +703,21 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
 // The whole schema of a book: every table, index and trigger with its SQL, in name order.
 // Every object's statement; a table by its columns, as a column added to an older book
 // changes the statement's text but not what the table holds.
+// Turns a book of this version into one of the version before the masters' versions.
+const char* const WithoutMasterVersions =
+         "DROP TRIGGER AccLevel3_VersionIn; DROP TRIGGER AccLevel3_VersionChange; "
+         "DROP TRIGGER Regions1_VersionIn; DROP TRIGGER Regions1_VersionChange; "
+         "DROP TRIGGER Regions2_VersionIn; DROP TRIGGER Regions2_VersionChange; "
+         "DROP TRIGGER StockLevel3_VersionIn; DROP TRIGGER StockLevel3_VersionChange; "
+         "DROP TRIGGER StockLocation_VersionIn; DROP TRIGGER StockLocation_VersionChange; "
+         "DROP TRIGGER Brands_VersionIn; DROP TRIGGER Brands_VersionChange; "
+         "DROP TRIGGER businessinfo_VersionIn; DROP TRIGGER businessinfo_VersionChange; "
+         "DROP TABLE MasterVersion; ALTER TABLE AccLevel3 DROP COLUMN Version; "
+         "ALTER TABLE Regions1 DROP COLUMN Version; ALTER TABLE Regions2 DROP COLUMN Version; "
+         "ALTER TABLE StockLevel3 DROP COLUMN Version; ALTER TABLE StockLocation DROP COLUMN Version; "
+         "ALTER TABLE Brands DROP COLUMN Version; ALTER TABLE businessinfo DROP COLUMN Version; "
+         "PRAGMA user_version = 16;";
+
 QStringList schemaOf(db::Connection& conn)
 {
     QStringList out;
@@ -842,6 +857,15 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "DROP TABLE AccToMonth; DROP TABLE ItemToMonth; DROP TABLE YearMonths; DROP VIEW FinancialYearMonths; "
          "PRAGMA user_version = 10;",
          false},
+        {"version 16: a book without the masters' versions", WithoutMasterVersions, false},
+        {"version 15: a book whose documents carry no version",
+         "DROP TRIGGER Transactions_Version; DROP TRIGGER StockFlow_VersionIn; DROP TRIGGER StockFlow_VersionOut; "
+         "DROP TRIGGER StockFlow_VersionChange; DROP TRIGGER SubTransactions_VersionIn; "
+         "DROP TRIGGER SubTransactions_VersionOut; DROP TRIGGER SubTransactions_VersionChange; "
+         "DROP TRIGGER AgingDr_VersionIn; DROP TRIGGER AgingDr_VersionOut; DROP TRIGGER AgingDr_VersionChange; "
+         "DROP TRIGGER AgingCr_VersionIn; DROP TRIGGER AgingCr_VersionOut; DROP TRIGGER AgingCr_VersionChange; "
+         "ALTER TABLE Transactions DROP COLUMN Version; PRAGMA user_version = 15;",
+         false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "
          "PRAGMA user_version = 3;",
@@ -900,7 +924,16 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
                      {third, acc});
         conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, ItemCode, StockOut, LocationID) VALUES (?, ?, 1, 1)"),
                      {third, item});
+        // Every write of a document changes its version: its header, or a line of it.
+        const auto version = [&conn](qint64 tranNo) {
+            return conn.scalar(QStringLiteral("SELECT Version FROM Transactions WHERE TranNo = ?"), {tranNo}).toLongLong();
+        };
+        const qint64 firstBefore = version(first);
+        const qint64 thirdBefore = version(third);
         conn.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {first});
+        EXPECT_GT(version(first), firstBefore);
+        conn.execute(QStringLiteral("UPDATE StockFlow SET Crtn = 3 WHERE TranNo = ?"), {third});
+        EXPECT_GT(version(third), thirdBefore);
         conn.execute(QStringLiteral("UPDATE Transactions SET TranDate = '2026-09-02' WHERE TranNo = ?"), {third});
         EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
         EXPECT_EQ(fixtures::compareRunningBalances(conn).lineDates, 0);
@@ -908,6 +941,113 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         // Once only.
         EXPECT_FALSE(appdb::ensureKeptTotals(conn).any());
     }
+}
+
+// Every write of a master record a window writes back gives it a version it never held; the
+// items' kept weighted average and the company row's settings are not what those windows show.
+TEST(MasterVersions, EveryWriteOfAMasterRecordGivesItANewVersion)
+{
+    TestDatabase t;
+    const QString item = t.addItem(QStringLiteral("SOAP01"), QStringLiteral("Soap"), 12, Money(), Money());
+    struct Case {
+        const char* what;
+        const char* table;
+        const char* keyColumn;
+        QVariant key;
+        const char* write;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"an account's name", "AccLevel3", "AccCode", 40001001,
+         "UPDATE AccLevel3 SET AccName = 'Sales (local)' WHERE AccCode = 40001001", true},
+        {"an account written as it was", "AccLevel3", "AccCode", 40001001,
+         "UPDATE AccLevel3 SET Phone = Phone WHERE AccCode = 40001001", true},
+        {"a main region", "Regions1", "Region1ID", 1, "UPDATE Regions1 SET Region1Name = 'North' WHERE Region1ID = 1",
+         true},
+        {"a sub-region", "Regions2", "Region2ID", 1, "UPDATE Regions2 SET Region2Name = 'City' WHERE Region2ID = 1", true},
+        {"an item's price", "StockLevel3", "ItemCode", item,
+         "UPDATE StockLevel3 SET SellingPrice = 50000 WHERE ItemCode = 'SOAP01'", true},
+        {"an item's manual cost", "StockLevel3", "ItemCode", item,
+         "UPDATE StockLevel3 SET valuationcost1 = 4.5 WHERE ItemCode = 'SOAP01'", true},
+        {"an item's kept weighted average", "StockLevel3", "ItemCode", item,
+         "UPDATE StockLevel3 SET ValuationCost2 = 4.25 WHERE ItemCode = 'SOAP01'", false},
+        {"a location", "StockLocation", "LocationID", 1,
+         "UPDATE StockLocation SET Description = 'By the gate' WHERE LocationID = 1", true},
+        {"a brand", "Brands", "BrandID", 1, "UPDATE Brands SET BrandName = 'No brand' WHERE BrandID = 1", true},
+        {"the company's name", "businessinfo", "ID", 1, "UPDATE businessinfo SET name = 'Tarvo Traders' WHERE ID = 1",
+         true},
+        {"the company's year and user", "businessinfo", "ID", 1, "UPDATE businessinfo SET FYID = 2, userid = 2", false},
+        {"the purchase orders' terms", "businessinfo", "ID", 1, "UPDATE businessinfo SET termspo = 'Net 30'", false},
+    };
+    db::Connection& conn = t.conn();
+    const auto versionOf = [&](const Case& c) {
+        return conn.scalar(QStringLiteral("SELECT Version FROM %1 WHERE %2 = ?")
+                               .arg(QLatin1String(c.table), QLatin1String(c.keyColumn)),
+                           {c.key})
+            .toLongLong();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = versionOf(c);
+        const qint64 highest = conn.scalar(QStringLiteral("SELECT Last FROM MasterVersion")).toLongLong();
+        conn.execute(QString::fromLatin1(c.write));
+        if (c.changes)
+            EXPECT_EQ(versionOf(c), highest + 1);
+        else
+            EXPECT_EQ(versionOf(c), before);
+    }
+    // Inside a transaction rolled back, nothing changes: the version is the book's with it.
+    const qint64 before = versionOf(cases[0]);
+    {
+        db::Transaction tx(conn);
+        conn.execute(QString::fromLatin1(cases[0].write));
+    }
+    EXPECT_EQ(versionOf(cases[0]), before);
+}
+
+// A record deleted and added again under its key never takes a version a window may still hold
+// of the one deleted.
+TEST(MasterVersions, ARecordAddedAgainUnderItsKeyTakesANewVersion)
+{
+    TestDatabase t;
+    const qint64 acc = t.addAccount(12001, QStringLiteral("Retail Mart"));
+    db::Connection& conn = t.conn();
+    const auto version = [&] {
+        return conn.scalar(QStringLiteral("SELECT Version FROM AccLevel3 WHERE AccCode = ?"), {acc}).toLongLong();
+    };
+    const qint64 first = version();
+    EXPECT_GT(first, 0);
+    conn.execute(QStringLiteral("DELETE FROM AccLevel3 WHERE AccCode = ?"), {acc});
+    conn.execute(QStringLiteral("INSERT INTO AccLevel3 (AccCode, AccName, Level1ID, Level2ID) VALUES (?, 'Retail Mart', "
+                                "120, 12001)"),
+                 {acc});
+    EXPECT_GT(version(), first);
+}
+
+// A book the version before wrote keeps its masters as they were, each at version 0 (which no
+// write gives), and every write after the opening gives a new version.
+TEST(MasterVersions, ABookOfTheVersionBeforeGetsThemOnOpening)
+{
+    TestDatabase t;
+    const qint64 acc = t.addAccount(12001, QStringLiteral("Retail Mart"));
+    t.conn().execute(QStringLiteral("UPDATE AccLevel3 SET Phone = '042-1' WHERE AccCode = ?"), {acc});
+    t.conn().executeScript(QString::fromLatin1(WithoutMasterVersions));
+    const QString path = t.path();
+    t.conn().close();
+
+    db::Connection conn;
+    appdb::openOrCreate(conn, path);
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Phone || ' ' || Version FROM AccLevel3 WHERE AccCode = ?"), {acc})
+                  .toString(),
+              QStringLiteral("042-1 0"));
+    for (const char* table : {"AccLevel3", "Regions1", "Regions2", "StockLocation", "Brands", "businessinfo"})
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT SUM(Version) FROM %1").arg(QLatin1String(table))).toInt(), 0)
+            << table;
+    conn.execute(QStringLiteral("UPDATE AccLevel3 SET Phone = '042-2' WHERE AccCode = ?"), {acc});
+    conn.execute(QStringLiteral("UPDATE Regions1 SET Region1Name = 'North' WHERE Region1ID = 1"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Version FROM AccLevel3 WHERE AccCode = ?"), {acc}).toInt(), 1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Version FROM Regions1 WHERE Region1ID = 1")).toInt(), 2);
 }
 
 // A book written between a change of the kept schema and the raise of its version number

@@ -31,7 +31,7 @@ const TableColumns ExpectedTables[] = {
      "TranNo DocNo TranDate DueDate Nature EmpID Desc TranType D1 D1Date D2 D2Date partycode partycode2 "
      "text1 text2 text3 text4 text5 text6 text7 text8 text9 text10 text11 text12 Numeric1 Numeric2 "
      "Discount Tax1 Tax2 AdditionalTax carriage tramount Received Balance WordsAmt LocationFrom LocationTo "
-     "fyid UserAdded TimeAdded UserEdited TimeEdited Cancel"},
+     "fyid UserAdded TimeAdded UserEdited TimeEdited Cancel Version"},
     {"SubTransactions", "Serial TranNo AccCode AccName Desc Debit Credit Balance Status LineDate"},
     {"StockFlow",
      "FlowId TranNo Serial ItemCode ItemName Crtn CrtnPcs Bonus BonusPcs StockIn StockOut Unit Rate GrossAmt "
@@ -46,7 +46,7 @@ const TableColumns ExpectedTables[] = {
     {"AccLevel2", "Level2ID L2AccName TypeID"},
     {"AccLevel3",
      "AccCode AccName Level1ID Level2ID Contact Address Branch AccountTitle AccountNo Phone Mobile Fax EMail "
-     "Website SalesTaxRegnNo NTN CreditLimit CreditTerms Remarks Default EmpID SectorID Region1ID Region2ID"},
+     "Website SalesTaxRegnNo NTN CreditLimit CreditTerms Remarks Default EmpID SectorID Region1ID Region2ID Version"},
     {"FS", "FSID FSType"},
     {"FSNature", "NatureID AccNatureTop FSID"},
     {"Users", "UserID UserName Password Notes"},
@@ -54,27 +54,29 @@ const TableColumns ExpectedTables[] = {
      "rightid righttype operator1 operator2 operator3 operator4 operator5 operator6 operator7 operator8 operator9"},
     {"businessinfo",
      "ID name address telephones fax email website NTN cname csymbol userid FYID sif sitm pof potm dcf dctm "
-     "stocklocationid StockMovement termspo"},
+     "stocklocationid StockMovement termspo Version"},
     {"TranType", "TranType Name short"},
     {"helpindex", "ID Heading Matter"},
     {"bizsectors", "SectorID SectorName"},
     {"Employees",
      "EmpID EmpName FatherName Address Telephone EMail DateofBirth NICNo Department Designation Salary "
      "DateJoin DateLeft Remarks Reference Status"},
-    {"Regions1", "Region1ID Region1Name"},
-    {"Regions2", "Region2ID Region2Name Region1ID"},
+    {"Regions1", "Region1ID Region1Name Version"},
+    {"Regions2", "Region2ID Region2Name Region1ID Version"},
     {"StockLevel1", "CatID CatName"},
     {"StockLevel2", "SubCatID SubCatName CatID"},
     {"StockLevel3",
      "ItemCode ItemAutoCode ItemBarCode ItemName Description BrandID PurchasePrice SellingPrice DiscRateP "
      "DiscRateS PromoPPcs PromoPFOC PromoSPcs PromoSFOC PackPcs Packing Unit ReorderLevel valuationcost1 "
-     "ValuationCost2 ValuationType Status CatID SubCatID"},
-    {"StockLocation", "LocationID LocationName Description"},
-    {"Brands", "BrandID BrandName"},
+     "ValuationCost2 ValuationType Status CatID SubCatID Version"},
+    {"StockLocation", "LocationID LocationName Description Version"},
+    {"Brands", "BrandID BrandName Version"},
     {"FinancialYear", "FYID FinancialYearStart FinancialYearEnd Abbreviation"},
     {"ConversionLinks", "SourceTranNo TargetTranNo"},
     {"ForgottenReferences", "HolderTranNo NumberColumn DocNo"},
+    {"TypedLinks", "HolderTranNo NamedTranNo"},
     {"CarriedLines", "Stock LineId TranNo Written"},
+    {"MasterVersion", "ID Last"},
     {"TempBS", "TypeID NatureID Type Balance"},
     {"AccTotals", "AccCode fyid Month TranType Debit Credit Lines"},
     {"AccMonths", "fyid AccCode Month Debit Credit Lines"},
@@ -102,7 +104,7 @@ const TableColumns ExpectedTables[] = {
      "First DueDate"},
 };
 
-TEST(Schema, HoldsTheFiftyTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftyTwoTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -116,7 +118,7 @@ TEST(Schema, HoldsTheFiftyTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 50);
+    EXPECT_EQ(expectedNames.size(), 52);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

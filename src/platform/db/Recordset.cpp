@@ -829,6 +829,18 @@ void Recordset::updateBatch()
     }
 }
 
+namespace {
+
+QString keyCondition(const QStringList& keyNames)
+{
+    QStringList parts;
+    for (const QString& k : keyNames)
+        parts << quoted(k) + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
 void Recordset::writeRow(int id)
 {
     Row& row = m_data->rows[std::size_t(id)];
@@ -842,10 +854,36 @@ void Recordset::writeRow(int id)
         }
         break;
     }
-    case RowStatus::Modified:
-        writeUpdate(id);
+    case RowStatus::Modified: {
+        if (!writeUpdate(id)) {
+            m_data->journal(id);
+            break;
+        }
+        // Read the stored row back by its key as written: what the table's triggers wrote.
+        QStringList select;
+        std::vector<std::size_t> which;
+        for (std::size_t c = 0; c < row.values.size(); ++c) {
+            if (m_data->baseColumn[c]) {
+                select << quoted(m_data->columns.name(int(c)));
+                which.push_back(c);
+            }
+        }
+        QStringList keyNames;
+        Params keys;
+        for (int k : m_data->keyIndex) {
+            keyNames << m_data->columns.name(k);
+            keys << row.values[std::size_t(k)];
+        }
+        const ResultSet back = m_data->conn->select(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                                        .arg(select.join(QLatin1Char(',')), quoted(m_data->target.table),
+                                                             keyCondition(keyNames)),
+                                                    keys);
         m_data->journal(id);
+        if (back.rows.size() == 1)
+            for (std::size_t i = 0; i < which.size(); ++i)
+                row.values[which[i]] = back.rows[0][i];
         break;
+    }
     default:
         return;
     }
@@ -897,24 +935,12 @@ Recordset::Written Recordset::writeInsert(int id)
     return written;
 }
 
-namespace {
-
-QString keyCondition(const QStringList& keyNames)
-{
-    QStringList parts;
-    for (const QString& k : keyNames)
-        parts << quoted(k) + QStringLiteral(" = ?");
-    return parts.join(QStringLiteral(" AND "));
-}
-
-} // namespace
-
-void Recordset::writeUpdate(int id)
+bool Recordset::writeUpdate(int id)
 {
     Data& d = *m_data;
     const Row& row = d.rows[std::size_t(id)];
     if (!row.edit)
-        return;
+        return false;
     QStringList sets;
     Params params;
     for (std::size_t c = 0; c < row.values.size(); ++c) {
@@ -924,7 +950,7 @@ void Recordset::writeUpdate(int id)
         }
     }
     if (sets.isEmpty())
-        return;
+        return false;
     QStringList keyNames;
     for (int k : d.keyIndex) {
         const QVariant& key = row.edit->original[std::size_t(k)];
@@ -939,6 +965,7 @@ void Recordset::writeUpdate(int id)
                                         params);
     if (changed == 0)
         throw Error(QStringLiteral("The row to update is no longer in %1").arg(d.target.table));
+    return true;
 }
 
 void Recordset::writeDelete(int id)

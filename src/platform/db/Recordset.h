@@ -184,7 +184,8 @@ public:
     void addNew();
     // Immediate mode: writes the current row (an INSERT for a new row, an UPDATE of its
     // changed columns located by its key otherwise). After an INSERT the row is read back,
-    // so that an AUTOINCREMENT key and the columns' defaults show. Batch mode: nothing; the
+    // so that an AUTOINCREMENT key and the columns' defaults show; after an UPDATE too, so that
+    // what the table's triggers wrote in it (a record's version) shows. Batch mode: nothing; the
     // change stays pending.
     void update();
     // Drops the unwritten changes of the current row; a new row disappears.
@@ -224,7 +225,8 @@ private:
     void writeRow(int rowId);
     struct Written;
     Written writeInsert(int rowId);
-    void writeUpdate(int rowId);
+    // Whether anything was written.
+    bool writeUpdate(int rowId);
     void writeDelete(int rowId);
 
     std::shared_ptr<Data> m_data;

@@ -72,6 +72,22 @@ std::optional<QString> held(const QWidget* w)
     return std::nullopt;
 }
 
+// What a box shows as the user reads it (a tick as "1" or "0").
+QString shownText(const QWidget* w)
+{
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        return box->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(w))
+        return list->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return text->toPlainText();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return text->toPlainText();
+    return held(w).value_or(QString());
+}
+
 // A cell editor that a view of the watched model holds open, with the cell it edits.
 struct OpenEditor {
     QPointer<QAbstractItemView> view;
@@ -125,19 +141,41 @@ QString cellEntry(const QAbstractItemModel& model, int row, int column, const QS
 
 namespace {
 
-// The cursor of `box` put back at `cursor`, or at the end of a shorter text.
-void cursorBack(QLineEdit* box, int cursor)
+// Where a box's cursor and selection stand, to be put back over a text set anew.
+struct CursorPlace {
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+};
+
+CursorPlace cursorPlaceOf(const QLineEdit* box)
 {
-    box->setCursorPosition(std::min(cursor, static_cast<int>(box->text().size())));
+    return {box->cursorPosition(), box->selectionStart(), static_cast<int>(box->selectedText().size())};
+}
+
+// The cursor and selection of `box` put back where `place` says, cut at the end of a shorter
+// text; a selection made backwards (Shift+Home) keeps the cursor at its start.
+void putBack(QLineEdit* box, const CursorPlace& place)
+{
+    const int size = static_cast<int>(box->text().size());
+    const int cursor = std::min(place.cursor, size);
+    const int start = std::min(place.selectionStart, size);
+    const int end = std::min(place.selectionStart + place.selectionLength, size);
+    if (place.selectionStart < 0 || end <= start)
+        box->setCursorPosition(cursor);
+    else if (place.cursor == place.selectionStart)
+        box->setSelection(end, start - end);
+    else
+        box->setSelection(start, end - start);
 }
 
 } // namespace
 
 void showFollowed(QLineEdit* box, const QString& text)
 {
-    const int cursor = box->cursorPosition();
+    const CursorPlace place = cursorPlaceOf(box);
     box->setText(text);
-    cursorBack(box, cursor);
+    putBack(box, place);
 }
 
 void showFollowed(QDateEdit* box, const QDate& date)
@@ -145,18 +183,22 @@ void showFollowed(QDateEdit* box, const QDate& date)
     if (box->date() == date)
         return;
     auto* typing = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    const int cursor = typing ? typing->cursorPosition() : 0;
+    const CursorPlace place = typing ? cursorPlaceOf(typing) : CursorPlace{};
     box->setDate(date);
     if (typing)
-        cursorBack(typing, cursor);
+        putBack(typing, place);
 }
 
 void showFollowed(QPlainTextEdit* box, const QString& text)
 {
+    // Read now: a text cursor moves with the text it stands in.
+    const int anchor = box->textCursor().anchor();
     const int cursor = box->textCursor().position();
     box->setPlainText(text);
+    const int last = static_cast<int>(box->document()->characterCount()) - 1;
     QTextCursor at = box->textCursor();
-    at.setPosition(std::min(cursor, static_cast<int>(box->document()->characterCount()) - 1));
+    at.setPosition(std::min(anchor, last));
+    at.setPosition(std::min(cursor, last), QTextCursor::KeepAnchor);
     box->setTextCursor(at);
 }
 
@@ -186,7 +228,8 @@ void ChangeWatch::ignore(QWidget* box)
 
 void ChangeWatch::accept()
 {
-    m_accepted = present(&m_acceptedBoxes);
+    m_shown = shown();
+    m_accepted = present(&m_acceptedBoxes, &m_shown);
     m_agreed = false;
     m_discardAgreed.clear();
 }
@@ -210,37 +253,87 @@ void ChangeWatch::acceptBox(const QWidget* box)
     }
     if (at >= 0)
         m_accepted[at] = name + *value;
+    for (auto& [w, h] : m_shown.boxes)
+        if (w == box)
+            h = Shown::Held{*value, shownText(box)};
 }
 
-QStringList ChangeWatch::present(qsizetype* boxes) const
+Shown ChangeWatch::shown() const
 {
-    QStringList out;
-    if (m_form) {
-        for (const QWidget* w : m_form->findChildren<QWidget*>()) {
+    Shown out;
+    if (m_form)
+        for (QWidget* w : m_form->findChildren<QWidget*>()) {
             if (w->isHidden() || partOfAnother(w, m_form))
                 continue;
             if (std::any_of(m_ignored.cbegin(), m_ignored.cend(),
                             [w](const QPointer<QWidget>& i) { return i == w || (i && i->isAncestorOf(w)); }))
                 continue;
             if (const auto value = held(w))
-                out << w->objectName() + QLatin1Char('=') + *value;
+                out.boxes.emplace_back(w, Shown::Held{*value, shownText(w)});
         }
-    }
-    if (boxes)
-        *boxes = out.size();
     if (m_model) {
         QHash<QPair<int, int>, QString> typed;
         for (const OpenEditor& e : openEditors(m_form, m_model))
             if (const auto text = typedInto(e.editor))
                 typed.insert({e.cell.row(), e.cell.column()}, *text);
         const int columns = m_model->columnCount();
-        for (int r = 0; r < m_model->rowCount(); ++r)
+        for (int r = 0; r < m_model->rowCount(); ++r) {
+            std::vector<Shown::Held>& row = out.rows.emplace_back();
             for (int c = 0; c < columns; ++c) {
                 const auto t = typed.constFind({r, c});
-                out << cellEntry(*m_model, r, c,
-                               t != typed.cend() ? *t : m_model->data(m_model->index(r, c), Qt::EditRole).toString());
+                const QModelIndex cell = m_model->index(r, c);
+                const QString text = t != typed.cend() ? *t : m_model->data(cell, Qt::EditRole).toString();
+                row.push_back({cellEntry(*m_model, r, c, text),
+                               t != typed.cend() ? *t : m_model->data(cell, Qt::DisplayRole).toString()});
             }
+        }
     }
+    return out;
+}
+
+const Shown::Held* Shown::of(const QWidget* box) const
+{
+    for (const auto& [w, h] : boxes)
+        if (w == box)
+            return &h;
+    return nullptr;
+}
+
+bool Shown::sameRows(const Shown& other) const
+{
+    return rows == other.rows;
+}
+
+void showTyped(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        showFollowed(line, text);
+    else if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
+        showFollowed(notes, text);
+    else if (auto* picker = qobject_cast<QDateEdit*>(box)) {
+        if (const QDate d = QDate::fromString(text, picker->displayFormat()); d.isValid())
+            showFollowed(picker, d);
+    } else if (auto* list = qobject_cast<QComboBox*>(box)) {
+        if (const int i = list->findText(text, Qt::MatchFixedString); i >= 0 && list->currentText() != text)
+            list->setCurrentIndex(i);
+        else if (list->isEditable())
+            list->setEditText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(box); button && button->isCheckable())
+        button->setChecked(text == u'1');
+}
+
+QStringList ChangeWatch::present(qsizetype* boxes, const Shown* from) const
+{
+    const Shown now = from ? Shown() : shown();
+    const Shown& of = from ? *from : now;
+    QStringList out;
+    for (const auto& [w, h] : of.boxes)
+        out << w->objectName() + QLatin1Char('=') + h.value;
+    if (boxes)
+        *boxes = out.size();
+    for (const auto& row : of.rows)
+        for (const Shown::Held& cell : row)
+            out << cell.value;
     return out;
 }
 

@@ -27,6 +27,9 @@
 #include <QStringList>
 #include <Qt>
 
+#include <utility>
+#include <vector>
+
 class QAbstractItemModel;
 class QDate;
 class QDateEdit;
@@ -49,12 +52,33 @@ void holdsNumber(QLineEdit* box, EmptyText empty = EmptyText::IsText);
 QString entryOf(const QLineEdit& box);
 
 // A box filled again with what the book holds now, while the user may be in it (a change made
-// elsewhere followed): the keyboard's cursor stays where it was, at the end where the text is now
-// shorter, whatever the box's own setter does with it; nothing is selected. A picker's date
-// that does not change leaves it as it is.
+// elsewhere followed, also while another child window or a message has the keyboard): the
+// keyboard's cursor and selection stay where they were, cut at the end where the text is now
+// shorter, whatever the box's own setter does with them. A picker's date that does not change
+// leaves it as it is. Every box that follows the book is set through these.
 void showFollowed(QLineEdit* box, const QString& text);
 void showFollowed(QDateEdit* box, const QDate& date);
 void showFollowed(QPlainTextEdit* box, const QString& text);
+
+// What a form shows, box by box and cell by cell: each as the watch compares it (`value`) and as
+// the user reads it (`text`).
+struct Shown {
+    struct Held {
+        QString value;
+        QString text;
+        bool operator==(const Held& o) const { return value == o.value; }
+    };
+    std::vector<std::pair<QPointer<QWidget>, Held>> boxes;
+    std::vector<std::vector<Held>> rows; // the grid's cells; an open editor's typing counts
+    // What `box` holds here; nullptr when it is not among the boxes.
+    const Held* of(const QWidget* box) const;
+    // Whether the grid's cells hold the same values.
+    bool sameRows(const Shown& other) const;
+};
+
+// Puts `text` (a Shown::Held's text) back into `box` as the user left it: a line's or a note's
+// cursor where it is (showFollowed), a list's entry, a picker's date, a tick.
+void showTyped(QWidget* box, const QString& text);
 
 class ChangeWatch {
 public:
@@ -69,6 +93,9 @@ public:
     void acceptBox(const QWidget* box);
     // Whether anything differs from what accept() took.
     bool changed() const;
+    // What the form shows now, and what accept() (and acceptBox()) took.
+    Shown shown() const;
+    const Shown& accepted() const { return m_shown; }
     // Asks "Discard the changes?" (Yes/No, No the default) when something changed. True when
     // nothing changed or the answer is Yes. A Yes holds for these very entries: asked again
     // before anything more is typed (the main window's exit, then the form's close), it does
@@ -77,13 +104,15 @@ public:
     bool mayDiscard(const QString& title);
 
 private:
-    // What the form holds: its boxes first (their count into `boxes`), then the grid's cells.
-    QStringList present(qsizetype* boxes = nullptr) const;
+    // What the form holds (`from`, else now): its boxes first (their count into `boxes`), then
+    // the grid's cells.
+    QStringList present(qsizetype* boxes = nullptr, const Shown* from = nullptr) const;
 
     QPointer<QWidget> m_form;
     QPointer<QAbstractItemModel> m_model;
     QList<QPointer<QWidget>> m_ignored;
     QStringList m_accepted;
+    Shown m_shown; // m_accepted, by box and cell
     qsizetype m_acceptedBoxes = 0; // how many of m_accepted are boxes
     QStringList m_discardAgreed;
     bool m_agreed = false;

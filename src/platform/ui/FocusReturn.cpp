@@ -1,6 +1,7 @@
 #include "platform/ui/FocusReturn.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -85,9 +86,9 @@ QAbstractItemView* gridOfEditor(QWidget* control)
     return nullptr;
 }
 
-// What `control`'s text box shows of the typing; nothing for a control without one. A cell's
-// editor tells its grid and cell too: it is closed as soon as it is left.
-Typing typingOf(QWidget* control)
+// What `control`'s text box shows: its text, cursor and selection; nothing for a control
+// without one.
+Typing textOf(QWidget* control)
 {
     Typing t;
     if (QLineEdit* box = typingBoxOf(control)) {
@@ -96,24 +97,57 @@ Typing typingOf(QWidget* control)
         t.selectionStart = box->selectionStart();
         t.selectionLength = static_cast<int>(box->selectedText().size());
     }
-    if (QAbstractItemView* view = gridOfEditor(control)) {
-        t.view = view;
-        t.row = view->currentIndex().row();
-        t.column = view->currentIndex().column();
-    }
     return t;
 }
 
-// The cell's editor `typing` was left in, closed since, opened again on its cell with the text
-// it had (the value its closing committed may read otherwise: a number formatted); null where
-// the grid cannot take it (gone, off, hidden, the cell no more).
-QWidget* reopenedEditor(const Typing& typing)
+bool sameShown(const Typing& a, const Typing& b)
+{
+    return a.text == b.text && a.cursor == b.cursor && a.selectionStart == b.selectionStart
+        && a.selectionLength == b.selectionLength;
+}
+
+// What `control`'s text box shows of the typing. A cell's editor tells its grid and cell too,
+// the cell followed as rows come and go: the editor is closed as soon as it is left, and what
+// its closing leaves in the cell is kept as it closes, to tell a cell changed since.
+Typing typingOf(QWidget* control)
+{
+    Typing t = textOf(control);
+    QAbstractItemView* view = gridOfEditor(control);
+    if (!view)
+        return t;
+    t.view = view;
+    t.cell = view->currentIndex();
+    t.closedWith = std::make_shared<std::optional<QVariant>>();
+    // After the grid's own handling of the closing: the typing committed by then.
+    if (QAbstractItemDelegate* delegate = view->itemDelegateForIndex(t.cell))
+        QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, control,
+                         [editor = QPointer<QWidget>(control), cell = t.cell, value = t.closedWith](QWidget* closed) {
+                             // A closing the grid refused leaves the editor open: none.
+                             if (closed == editor && !closed->isVisible() && !value->has_value())
+                                 *value = cell.data(Qt::EditRole);
+                         });
+    return t;
+}
+
+// The grid a cell's editor was left in, where it can take the keyboard.
+QAbstractItemView* gridOf(const Typing& typing)
 {
     QAbstractItemView* view = typing.view;
-    if (!view || !view->isVisible() || !view->isEnabled() || !view->model())
+    return view && view->isVisible() && view->isEnabled() && view->model() ? view : nullptr;
+}
+
+// The cell's editor `typing` was left in, closed since, opened again on its own row with the
+// text it had (the value its closing committed may read otherwise: a number formatted); null
+// where the row is gone, the cell reads otherwise now than the editor's closing left it (the
+// document shown again), or the grid cannot take it.
+QWidget* reopenedEditor(const Typing& typing)
+{
+    QAbstractItemView* view = gridOf(typing);
+    if (!view)
         return nullptr;
-    const QModelIndex cell = view->model()->index(typing.row, typing.column);
-    if (!cell.isValid())
+    const QModelIndex cell = typing.cell;
+    if (!cell.isValid() || cell.model() != view->model() || !typing.closedWith || !typing.closedWith->has_value()
+        || cell.data(Qt::EditRole) != **typing.closedWith)
         return nullptr;
     view->setCurrentIndex(cell);
     view->edit(cell);
@@ -191,6 +225,12 @@ private:
     {
         const QPointer<QWidget> cameFrom = m_lastIn;
         m_lastIn = w;
+        // The click's work gives the keyboard to the control the click took it from. A click
+        // places the cursor itself; a control the program gives back as it kept it
+        // (ControlAsLeft) is restored below.
+        const bool keptHere = std::any_of(m_kept.begin(), m_kept.end(), [w](const Kept& k) { return k.control == w; });
+        if (w == m_clicked.control && m_clicked.button && reason != Qt::MouseFocusReason && !keptHere && backToClicked(w))
+            return true;
         // The keyboard has gone on from the button a click gave it to: to another control of its
         // window; a message or a dialog the click's work showed takes it only for a moment.
         if (w != m_clicked.button) {
@@ -198,6 +238,10 @@ private:
                 m_clicked.overShown = true;
             else
                 m_clicked = {};
+        } else if (!m_clicked.leftAs && m_clicked.control) {
+            // The control as its leaving left it (a box shown from its start again), before the
+            // click's work.
+            m_clicked.leftAs = textOf(m_clicked.control);
         }
         if (w == m_redirected)
             return true;
@@ -229,7 +273,7 @@ private:
             quietly(w, QEvent::FocusIn);
             // A click places the cursor itself.
             if (reason != Qt::MouseFocusReason)
-                restore(kept);
+                restore(kept.control, kept.typing);
             return true;
         }
         QWidget* control = it->control;
@@ -276,8 +320,15 @@ public:
         }
         if (!control)
             control = reopenedEditor(typing);
-        if (!control)
-            return false;
+        if (!control) {
+            // A cell's typing whose row is gone or whose cell changed: the grid takes the
+            // keyboard, and nothing is put into a cell.
+            QAbstractItemView* grid = gridOf(typing);
+            if (!grid)
+                return false;
+            grid->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
         keep(place, control, typing, true);
         control->setFocus(Qt::OtherFocusReason);
         // Holding the focus already, it is told nothing: its typing is put back now.
@@ -287,10 +338,17 @@ public:
             if (kept != m_kept.end()) {
                 const Kept k = *kept;
                 m_kept.erase(kept);
-                restore(k);
+                restore(k.control, k.typing);
             }
         }
         return true;
+    }
+
+    bool comesBackTo(const QWidget* control) const
+    {
+        return control && std::any_of(m_kept.begin(), m_kept.end(), [control](const Kept& k) {
+                   return k.control == control && k.place;
+               });
     }
 
     // The control a click on `button` took the keyboard from (null for a cell's editor closed
@@ -306,6 +364,20 @@ public:
     }
 
 private:
+    // The click's work gives the keyboard itself to the text box the click took it from (a
+    // refusal's box), the box as the click's leaving left it: it has its text, cursor and
+    // selection as the click found them, not what a focus-in would make of it. False where
+    // the work changed the box (filled it, selected it whole): the focus-in goes its own way.
+    bool backToClicked(QWidget* w)
+    {
+        if (!typingBoxOf(w) || !m_clicked.leftAs || !sameShown(textOf(w), *m_clicked.leftAs))
+            return false;
+        const Clicked clicked = std::exchange(m_clicked, {});
+        quietly(w, QEvent::FocusIn);
+        restore(w, clicked.typing);
+        return true;
+    }
+
     // The keyboard coming back to the button a click gave it to, a message or a dialog the click's
     // work showed now closed, goes back where the click took it from, as it was left: the work
     // did not move it on (a save refused, a question answered No), and the user pressed no key
@@ -315,7 +387,9 @@ private:
         if (w != m_clicked.button || !m_clicked.overShown)
             return false;
         const Clicked clicked = std::exchange(m_clicked, {});
-        QWidget* back = clicked.control ? clicked.control.data() : clicked.typing.view.data();
+        // A cell's editor the click closed is opened again in its grid, or the grid takes it.
+        const bool closed = clicked.typing.view && (!clicked.control || !clicked.control->isVisible());
+        QWidget* back = closed ? clicked.typing.view.data() : clicked.control.data();
         if (!back || !back->isVisible() || !back->isEnabled() || back->window() != w->window())
             return false;
         const QPointer<QWidget> passing = m_redirected;
@@ -397,10 +471,9 @@ private:
         return !box || box->text() == kept.typing.text;
     }
 
-    static void restore(const Kept& kept)
+    static void restore(QWidget* control, const Typing& t)
     {
-        QLineEdit* box = typingBoxOf(kept.control);
-        const Typing& t = kept.typing;
+        QLineEdit* box = typingBoxOf(control);
         if (!box || box->text() != t.text)
             return;
         if (t.selectionStart < 0 || t.selectionLength == 0)
@@ -416,7 +489,8 @@ private:
         QPointer<QWidget> button;
         QPointer<QWidget> control;
         Typing typing;
-        bool overShown = false; // a message or dialog has had the keyboard since
+        std::optional<Typing> leftAs; // the control as its leaving left it, the button given the focus
+        bool overShown = false;       // a message or dialog has had the keyboard since
     } m_clicked;
     QPointer<QWidget> m_passing;    // the control told of its leaving by this filter itself
     QPointer<QWidget> m_redirected; // the control the window gave the focus to, passed over
@@ -435,6 +509,11 @@ QObject* installFocusReturn(QCoreApplication& app)
     installed = filter;
     app.installEventFilter(filter);
     return filter;
+}
+
+bool keyboardComesBackTo(const QWidget* control)
+{
+    return installed && installed->comesBackTo(control);
 }
 
 ControlAsLeft::ControlAsLeft(QWidget* control) : m_control(control), m_typing(typingOf(control)) {}

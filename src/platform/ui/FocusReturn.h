@@ -19,7 +19,15 @@
 // shows a message (or a dialog) and then leaves the keyboard on the button (a save refused, a
 // question answered No), the keyboard goes back to that control, as it was left, once the message
 // is closed: never a button holding the keys the user types next, unless the user pressed it by a
-// key.
+// key. Where the work itself gives the keyboard to that very control (a Find refused puts it in
+// its Value box), leaving its box as the click left it, it is given back as it was left too: not
+// what a focus-in would make of it (the cursor sent to the end).
+//
+// A grid cell's editor the click closed (its typing committed) is opened again on its own row,
+// found by the row itself however rows were added or removed meanwhile, with its text, cursor and
+// selection as left. Where that row is gone, or its cell reads otherwise than the editor's
+// closing left it (the document shown again from the book), the typing is no more: the grid
+// takes the keyboard and nothing is put into a cell.
 //
 // A window's own place is its child window in the main window's area, else its top window.
 //
@@ -30,9 +38,14 @@
 //
 //   ui::installFocusReturn(app);   // once, by ui::installWindowKeys
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 class QAbstractItemView;
 class QCoreApplication;
@@ -43,6 +56,10 @@ namespace ui {
 // Installs the rule on every window of `app`. The filter returned is a child of `app`;
 // deleting it takes the rule off again.
 QObject* installFocusReturn(QCoreApplication& app);
+
+// Whether `control` is the one the keyboard comes back to, left for a moment (a message, a menu,
+// another child window or program has it now): the control the user is in.
+bool keyboardComesBackTo(const QWidget* control);
 
 // A control the program itself takes the focus from to do a piece of work, as a click elsewhere
 // would (a shortcut pressing Save leaves the box being typed, so that its date is read and its
@@ -62,7 +79,8 @@ public:
     // the control a click on the button took it from, as it was before the click (its text,
     // cursor and selection), else the control holding it (the button itself, pressed by a key).
     // A grid cell's editor closed meanwhile (the click committed it, a save switched the grid
-    // off) is opened again on its cell, with its text, cursor and selection as left.
+    // off) is opened again on its cell, with its text, cursor and selection as left; where its
+    // row is gone or its cell changed since, the grid takes the keyboard.
     static ControlAsLeft beforePress(QWidget* button);
     // A box the program gives the keyboard to for typing on: its cursor at the end of its text,
     // nothing selected, however the keyboard reaches it (a child window activated after it, a
@@ -71,15 +89,16 @@ public:
     void giveBack();
 
     // What the control's text box showed: its text, cursor and selection; for a grid cell's
-    // editor, its grid and cell too.
+    // editor, its grid and cell too, and the cell's value as the editor's closing left it
+    // (unset while the editor is open).
     struct Typing {
         QString text;
         int cursor = 0;
         int selectionStart = -1;
         int selectionLength = 0;
         QPointer<QAbstractItemView> view;
-        int row = -1;
-        int column = -1;
+        QPersistentModelIndex cell;
+        std::shared_ptr<std::optional<QVariant>> closedWith;
     };
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/ui/FormWidgets.h"
 
+#include "platform/ui/FocusReturn.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QAbstractSpinBox>
@@ -152,9 +154,11 @@ private:
 
     void filled()
     {
-        // The box the user is in (also while a dialog covers its window) keeps its cursor
-        // unless it is only shown, not typed in.
-        const bool inBox = m_box->hasFocus() || m_box->window()->focusWidget() == focusTarget();
+        // The box the user is in (also while a dialog covers its window, or another child
+        // window has the keyboard for a moment) keeps its cursor unless it is only shown, not
+        // typed in.
+        const bool inBox = m_box->hasFocus() || m_box->window()->focusWidget() == focusTarget()
+            || keyboardComesBackTo(focusTarget());
         if (inBox && !m_box->isReadOnly())
             return;
         if (m_box->cursorPosition() != 0)

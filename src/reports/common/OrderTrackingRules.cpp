@@ -22,7 +22,7 @@ vouchers::SqlPart suppliesNaming(const OrderTrackingSide& side, int fyId, const 
                                        {QStringLiteral("h.fyid = ? AND h.Cancel = 0 AND h.TranType IN (%1)%2")
                                             .arg(appdb::kindList(side.reference.holderKinds), invMove.sql(QStringLiteral("h"))),
                                         {fyId}},
-                                       named, {QStringLiteral("Transactions h"), {}}, drive);
+                                       named, vouchers::Holders{}, drive);
 }
 
 } // namespace

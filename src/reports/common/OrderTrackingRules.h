@@ -12,7 +12,7 @@
 #include "db/DocumentKinds.h"
 #include "platform/db/Connection.h"
 #include "reports/common/ReportRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 #include <QString>
 

@@ -406,6 +406,16 @@ qint64 CashBankForm::writeRecord(qint64 editTranNo)
                         duplicateSerialText(*m_kind.kind), loaded ? &loaded->header : nullptr);
 }
 
+std::any CashBankForm::keptLines() const
+{
+    return settlement()->rows();
+}
+
+void CashBankForm::putLinesBack(const std::any& lines)
+{
+    settlement()->setRows(std::any_cast<std::vector<SettlementRow>>(lines));
+}
+
 void CashBankForm::recordSaved(int saveMode)
 {
     if (saveMode == 1 || saveMode == 2)

@@ -135,6 +135,8 @@ protected:
     QWidget* fieldBox(Validation::Field field) const override;
     qint64 writeRecord(qint64 editTranNo) override;
     void recordSaved(int saveMode) override;
+    std::any keptLines() const override;
+    void putLinesBack(const std::any& lines) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

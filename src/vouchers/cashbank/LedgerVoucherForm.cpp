@@ -227,6 +227,16 @@ qint64 LedgerVoucherForm::writeRecord(qint64 editTranNo)
     return postLedgerVoucher(m_parent.KLVXconn, posting(gatherEntry()), editTranNo, duplicateSerialText(kind()));
 }
 
+std::any LedgerVoucherForm::keptLines() const
+{
+    return Lines->Lines->lines();
+}
+
+void LedgerVoucherForm::putLinesBack(const std::any& lines)
+{
+    Lines->Lines->setLines(std::any_cast<std::vector<AccountLine>>(lines));
+}
+
 void LedgerVoucherForm::recordSaved(int saveMode)
 {
     if (saveMode == 0)

@@ -112,6 +112,8 @@ protected:
     QWidget* fieldBox(Validation::Field field) const override;
     qint64 writeRecord(qint64 editTranNo) override;
     void recordSaved(int saveMode) override;
+    std::any keptLines() const override;
+    void putLinesBack(const std::any& lines) override;
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -6,6 +6,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/ChangeWatch.h"
 #include "platform/ui/GridEnterAsTab.h"
+#include "platform/ui/RowsShownAgain.h"
 #include "platform/ui/Service.h"
 #include "vouchers/common/LookupList.h"
 #include "vouchers/common/LookupRules.h"
@@ -24,10 +25,20 @@ AccountLinesModel::AccountLinesModel(const AccountGridSpec& spec, QObject* paren
 
 void AccountLinesModel::setLines(std::vector<AccountLine> lines)
 {
+    if (int(lines.size()) < m_spec.blankRows)
+        lines.resize(std::size_t(m_spec.blankRows));
+    if (ui::sameRowsByKey(m_lines, lines, &AccountLine::serial, &AccountLine::isBlank)) {
+        const auto [first, last] = ui::rowsChanged(m_lines, lines, [](const AccountLine& a, const AccountLine& b) {
+            return a.code == b.code && a.name == b.name && a.desc == b.desc && a.debit == b.debit
+                && a.credit == b.credit;
+        });
+        m_lines = std::move(lines);
+        if (first >= 0)
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+        return;
+    }
     beginResetModel();
     m_lines = std::move(lines);
-    if (int(m_lines.size()) < m_spec.blankRows)
-        m_lines.resize(std::size_t(m_spec.blankRows));
     endResetModel();
 }
 

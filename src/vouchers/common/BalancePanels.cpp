@@ -5,10 +5,12 @@
 #include "platform/text/Format.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/CellRefusals.h"
+#include "platform/ui/ChangeWatch.h"
 #include "shell/Parent.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/Log.h"
 #include "vouchers/common/LookupList.h"
+#include "db/NamingRules.h"
 
 #include <QDate>
 #include <QEvent>
@@ -57,8 +59,11 @@ public:
         : QObject(orderNo), m_form(form), m_orderNo(orderNo), m_orderDate(orderDate), m_lookup(lookup),
           m_orderName(std::move(orderName))
     {
+        m_ref = typedReferenceHeldBy(form.kind().tranType);
         // The form may show a handed-over document already.
         m_last = shown();
+        if (const auto& doc = form.shownDocument(); doc && !form.AddMode)
+            documentShown(doc->tranNo);
         orderNo->installEventFilter(this);
         // The number typed, even as it was, is looked up again as the box is left.
         connect(orderNo, &QLineEdit::textEdited, this, [this] { m_typed = true; });
@@ -85,21 +90,86 @@ public:
 
     bool readsOtherwise() override
     {
-        if (!stillFilled())
+        db::Connection& conn = m_form.parentWindow().KLVXconn;
+        if (const SavedHolder* saved = savedShown(); saved && !heldOrder(conn, *m_ref, saved->order.tranNo))
+            return true;
+        if (!holding())
             return false;
-        shell::Parent& parent = m_form.parentWindow();
-        const qint64 holder = m_form.shownDocument() ? m_form.shownDocument()->tranNo : 0;
-        return m_lookup(parent.KLVXconn, m_last->second, parent.FYID, m_last->first, holder).date != m_filled;
+        const std::optional<HeldOrder> now = heldOrder(conn, *m_ref, m_held->order.tranNo);
+        return !now || now->number != m_held->order.number || now->date != m_held->order.date ||
+            now->cancelled != m_held->order.cancelled;
     }
 
-    bool followBook() override
+    QString followBook() override
     {
-        if (!stillFilled())
-            return false;
-        const QString before = m_orderDate->text();
-        m_again = true;
-        run();
-        return m_orderDate->text() != before;
+        db::Connection& conn = m_form.parentWindow().KLVXconn;
+        QStringList said;
+        // A saved document whose order is deleted is told so, once; what its user typed stays.
+        if (SavedHolder* saved = savedShown(); saved && !heldOrder(conn, *m_ref, saved->order.tranNo)) {
+            saved->told = true;
+            said << orderWords(saved->order) + QStringLiteral(" of %1 was deleted").arg(saved->order.date);
+        }
+        if (!holding())
+            return said.join(QStringLiteral("; "));
+        Held& held = *m_held;
+        const HeldOrder was = held.order;
+        const std::optional<HeldOrder> now = heldOrder(conn, *m_ref, was.tranNo);
+        const bool dateShown = m_filled && m_orderDate->text() == *m_filled;
+        if (!now || (now->cancelled && !was.cancelled)) {
+            // No live order to take a date from: the date this look-up filled gives way.
+            if (dateShown)
+                ui::showFollowed(m_orderDate, m_before);
+            m_filled.reset();
+            if (!now) {
+                m_held.reset();
+                said << orderWords(was) + QStringLiteral(" of %1 was deleted").arg(was.date);
+            } else {
+                held.order = *now;
+                held.shownDate = m_orderDate->text();
+                said << orderWords(*now) + QStringLiteral(" of %1 was cancelled").arg(now->date);
+            }
+            return said.join(QStringLiteral("; "));
+        }
+        if (now->number == was.number && now->date == was.date && now->cancelled == was.cancelled)
+            return said.join(QStringLiteral("; "));
+        // The number and date follow the order as a pair; a cancelled one shows no date.
+        held.order = *now;
+        if (m_orderNo->text() != now->number)
+            ui::showFollowed(m_orderNo, now->number);
+        held.shownNumber = now->number;
+        if (!now->cancelled) {
+            if (!dateShown)
+                m_before = m_orderDate->text();
+            ui::showFollowed(m_orderDate, now->date);
+            m_filled = now->date;
+        }
+        held.shownDate = m_orderDate->text();
+        m_last = shown();
+        m_lookedUp = now->number;
+        if (was.cancelled && !now->cancelled)
+            said << orderWords(*now) + QStringLiteral(" of %1 is no longer cancelled").arg(now->date);
+        else
+            said << orderWords(was) + QStringLiteral(" is now No. %1 of %2").arg(now->number, now->date);
+        return said.join(QStringLiteral("; "));
+    }
+
+    qint64 heldKey() const override
+    {
+        return holding() && !m_held->order.cancelled ? m_held->order.tranNo : 0;
+    }
+
+    void documentShown(qint64 holder) override
+    {
+        m_held.reset();
+        m_saved.reset();
+        if (holder <= 0 || !m_ref)
+            return;
+        try {
+            if (const std::optional<HeldOrder> order = orderNamedBy(m_form.parentWindow().KLVXconn, *m_ref, holder))
+                m_saved = SavedHolder{holder, *order};
+        } catch (const db::Error& e) {
+            qCWarning(documentKitLog).noquote() << "The order a saved document names could not be read:" << e.message();
+        }
     }
 
 protected:
@@ -127,22 +197,22 @@ private:
         if (!m_orderDate)
             return;
         const bool typed = std::exchange(m_typed, false);
-        const bool again = std::exchange(m_again, false);
         const auto now = shown();
         if (m_form.showingDocument()) {
             m_last = now;
             m_lookedUp = m_orderNo->text().isEmpty() ? std::nullopt : std::optional<QString>(m_orderNo->text());
             m_filled.reset();
+            m_held.reset();
             m_said.clear();
             m_shownAsSaved = true;
             return;
         }
-        if (now == m_last && !(now && (typed || again)))
+        if (now == m_last && !(now && typed))
             return;
         // A number typed since the last look-up, even as it was, fills its order's date over what
-        // the box held, as does a filled date looked up again; a change of the party alone refills
+        // the box held; a change of the party alone refills
         // only a date this look-up filled (or an empty box): a date the user typed stays.
-        const bool numberTyped = now && (m_lookedUp != now->second || typed || again);
+        const bool numberTyped = now && (m_lookedUp != now->second || typed);
         OrderFound found;
         shell::Parent& parent = m_form.parentWindow();
         const qint64 holder = m_form.shownDocument() ? m_form.shownDocument()->tranNo : 0;
@@ -178,25 +248,43 @@ private:
         if (now)
             m_lookedUp = now->second;
         say(QString());
+        // A look-up of the user's own typing (a follow of the book's change is followBook's).
+        const auto fill = [this](const QString& text) { m_orderDate->setText(text); };
         const bool filledHere = m_filled && m_orderDate->text() == *m_filled;
         if (found.date) {
             if (!numberTyped && !filledHere && !m_orderDate->text().isEmpty())
                 return; // typed by the user
             if (!filledHere)
                 m_before = m_orderDate->text();
-            m_orderDate->setText(*found.date);
+            fill(*found.date);
             m_filled = *found.date;
+            hold(found.tranNo, now->second);
             return;
         }
         if (filledHere)
-            m_orderDate->setText(m_before);
+            fill(m_before);
         m_filled.reset();
+        m_held.reset();
         if (found.madeFrom)
             say(QStringLiteral("This %1 was made from %2 %3 of %4, so the date of %2 %5 is not filled in.")
                     .arg(m_form.kind().documentName, m_orderName, *found.madeFrom, found.madeFromDate, now->second));
         else if (found.othersOnly)
             say(QStringLiteral("%1 has no %2 %3 this year, so its date is not filled in.")
                     .arg(m_form.PartyNameTxt->text(), m_orderName, now->second));
+    }
+
+    // The order `tranNo` whose date was just filled beside `number`, held by its key.
+    void hold(qint64 tranNo, const QString& number)
+    {
+        m_held.reset();
+        if (!m_ref || tranNo <= 0)
+            return;
+        try {
+            if (const std::optional<HeldOrder> order = heldOrder(m_form.parentWindow().KLVXconn, *m_ref, tranNo))
+                m_held = Held{*order, number, m_orderDate->text()};
+        } catch (const db::Error& e) {
+            qCWarning(documentKitLog).noquote() << "The order" << number << "could not be read:" << e.message();
+        }
     }
 
     // `text` on the line under the grid; empty: what this look-up said there goes.
@@ -224,9 +312,43 @@ private:
     std::optional<QString> m_filled; // the date this look-up put into the box
     bool m_shownAsSaved = false;     // the boxes hold what a document shown put there, unchanged
     bool m_typed = false;            // the number typed in since the last run
-    bool m_again = false;            // the next run looks the filled date up again (followBook)
     QString m_before;                // what the box held before it
     QString m_said;
+    // The order the look-up found, held by its key while the boxes show what it filled.
+    struct Held {
+        HeldOrder order;     // as the book held it when last seen
+        QString shownNumber; // the number and date boxes then
+        QString shownDate;
+    };
+    std::optional<Held> m_held;
+    // The order a saved document shown names, held by its key until its delete is told.
+    struct SavedHolder {
+        qint64 holder = 0;
+        HeldOrder order;
+        bool told = false;
+    };
+    std::optional<SavedHolder> m_saved;
+    const TypedReference* m_ref = nullptr;
+
+    // The boxes still show the held order beside the number and party it was looked up for.
+    bool holding() const
+    {
+        return m_held && m_ref && m_orderDate && m_last && shown() == m_last &&
+            m_orderNo->text() == m_held->shownNumber && m_orderDate->text() == m_held->shownDate;
+    }
+    // The saved document shown, while its order's delete is not told yet.
+    SavedHolder* savedShown()
+    {
+        const auto& doc = m_form.shownDocument();
+        if (!m_saved || m_saved->told || !m_ref || m_form.AddMode || !doc || doc->tranNo != m_saved->holder)
+            return nullptr;
+        return &*m_saved;
+    }
+    // "Purchase order 1", "Sale order CO-4".
+    QString orderWords(const HeldOrder& order) const
+    {
+        return m_orderName.left(1).toUpper() + m_orderName.mid(1) + u' ' + order.number;
+    }
 };
 
 QLabel* panelLabel(const QString& name, const QString& text, QWidget* owner)

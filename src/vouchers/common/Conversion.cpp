@@ -24,9 +24,9 @@ namespace {
 // After a conversion that did not happen: the saved source again, the buttons on, and the
 // keyboard where it was as Convert was pressed (its question or refusal was about the source,
 // not about a box of it).
-void showSource(EntryForm& form, qint64 tranNo)
+void showSource(EntryForm& form, qint64 tranNo, RecordCycle::Follow why = RecordCycle::Follow::Notice)
 {
-    form.showSavedAgain(tranNo);
+    form.showSavedAgain(tranNo, why);
     form.keyboardBack();
 }
 
@@ -259,7 +259,13 @@ void convertSavedDocument(EntryForm& form, const ConversionRoute& route)
                                 parent.KLVXUser,       parent.CurrencySymbol, qint64(parent.SLocation)};
     ConvertedDocument converted;
     try {
+        // The source as its save left it: written since by another window or copy, it is shown
+        // again, not converted.
+        const ShownVersion guard(parent.KLVXconn, source, form.knownVersion(source));
         converted = convertDocument(parent.KLVXconn, route, source, session, text::Clock::now(), againOf);
+    } catch (const EditedMeanwhile&) {
+        showSource(form, source, RecordCycle::Follow::Convert);
+        return;
     } catch (const ConversionRefused& refused) {
         ui::messageBox(refused.reason(), refused.title(), ui::Icon::Information);
         showSource(form, source);

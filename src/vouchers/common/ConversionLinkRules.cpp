@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
 #include "vouchers/common/ConversionRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/Settlements.h"
 
@@ -203,7 +203,7 @@ Reached referencedWith(db::Connection& conn, const Document& d, std::size_t most
             continue;
         const SqlPart pairs =
             isOrder ? typedNamingSql(*ref, {QStringLiteral("h.TranType IN (%1)").arg(appdb::kindList(ref->holderKinds)), {}},
-                                     {QStringLiteral("o.TranNo = ?"), {d.tranNo}}, {QStringLiteral("Transactions h"), {}},
+                                     {QStringLiteral("o.TranNo = ?"), {d.tranNo}}, Holders{},
                                      NamingDrive::Named)
                     : typedNamingSql(*ref, {QStringLiteral("h.TranNo = ?"), {d.tranNo}}, {});
         reach(conn, out,
@@ -530,6 +530,12 @@ void linkConversion(db::Connection& conn, qint64 source, qint64 target)
 {
     conn.execute(QStringLiteral("INSERT OR IGNORE INTO ConversionLinks (SourceTranNo, TargetTranNo) VALUES (?, ?)"),
                  {source, target});
+    // Made from an order (or from what was made from one), it names that order by the link: what
+    // its save found its typed reference to name is not kept beside it.
+    for (const TypedReference* ref : typedReferences())
+        conn.execute(QStringLiteral("DELETE FROM TypedLinks WHERE HolderTranNo = ? AND ") +
+                         madeFromKindSql(QStringLiteral("TypedLinks.HolderTranNo"), ref->namedKind),
+                     {target});
     refreshSourceMarks(conn, target);
 }
 
@@ -600,13 +606,25 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
             sql += QStringLiteral(", ") + carriedDateSql(r->dateColumn);
             params += dates;
         }
+        const bool typed = typedReferenceOf(r->holderKind, r->numberColumn, r->namedKind) != nullptr;
+        if (typed)
+            // A typed reference that named it at its save names it by key, whatever party holds
+            // it now: its text follows where it still reads the old serial.
+            conn.execute(sql + QStringLiteral(" WHERE TranNo IN (SELECT HolderTranNo FROM TypedLinks WHERE NamedTranNo = "
+                                              "?) AND TranType = ? AND ") +
+                             appdb::namesSerialSql(r->numberColumn),
+                         db::Params(params) << k.tranNo << r->holderKind << k.from);
         params << k.from << r->holderKind << k.fyid << k.party << k.from;
         // A holder carried onto another serial loses what a delete recorded of its old text
-        // (ForgottenReferences_Retyped): it names by the rules again.
+        // (ForgottenReferences_Retyped): it names by the rules again. One keyed to another
+        // document names that one, whatever its text reads.
         conn.execute(sql + QStringLiteral(" WHERE ") + appdb::namesSerialSql(r->numberColumn) +
                          QStringLiteral(" AND TranType = ? AND fyid = ? AND partycode2 IS ? AND ") +
                          notForgottenSql(QStringLiteral("Transactions.TranNo"), r->numberColumn, QStringLiteral("?")) +
-                         QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("Transactions.TranNo"), k.tranType),
+                         QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("Transactions.TranNo"), k.tranType) +
+                         (typed ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TypedLinks k WHERE k.HolderTranNo = "
+                                                 "Transactions.TranNo)")
+                                : QString()),
                      params);
     }
     // Then the date box beside each typed reference that names it by its own reference rather
@@ -625,7 +643,7 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
             *ref,
             {QStringLiteral("h.TranType IN (%1) AND trim(h.%2) = ?").arg(appdb::kindList(ref->holderKinds), ref->dateColumn),
              {dates.front()}},
-            {QStringLiteral("o.TranNo = ?"), {k.tranNo}}, {QStringLiteral("Transactions h"), {}}, NamingDrive::Named,
+            {QStringLiteral("o.TranNo = ?"), {k.tranNo}}, Holders{}, NamingDrive::Named,
             &before);
         for (const auto& r : conn.select(QStringLiteral("SELECT HolderTranNo FROM (%1)").arg(holders.sql), holders.params)
                                  .rows) {
@@ -633,13 +651,29 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
             const SqlPart others = namedDocumentsSql(*ref, {QStringLiteral("h.TranNo = ?"), {r.at(0)}},
                                                      {QStringLiteral("o.TranNo <> ? AND o.TranDate = ?"),
                                                       {k.tranNo, k.fromDate}},
-                                                     {QStringLiteral("Transactions h"), {}}, NamingDrive::Holders,
+                                                     Holders{}, NamingDrive::Holders,
                                                      &before);
             if (conn.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(others.sql), others.params).toInt() != 0)
                 continue;
             conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo = ?").arg(ref->dateColumn),
                          {dates.back(), r.at(0)});
         }
+    }
+}
+
+void carryTypedReference(db::Connection& conn, qint64 tranNo, const QString& from, const QString& to)
+{
+    const std::optional<Document> d = readDocument(conn, tranNo);
+    if (!d)
+        return;
+    for (const TypedReference* ref : typedReferences()) {
+        if (ref->namedKind != d->tranType || ref->bySerial)
+            continue;
+        // The column is the reference's own name, never typed text.
+        conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo IN (SELECT HolderTranNo FROM TypedLinks "
+                                    "WHERE NamedTranNo = ?) AND trim(%1) = trim(?) COLLATE NOCASE")
+                         .arg(ref->column),
+                     {to, tranNo, from});
     }
 }
 
@@ -653,16 +687,24 @@ void forgetDeletedConversion(db::Connection& conn, qint64 tranNo)
     // holders of its serial recorded are those the one rule says name it, as its question found
     // them: what is linked with it, whatever party either holds now; else those of its party not
     // made from another document of its kind.
-    for (const ConversionReference* r : referencesNaming(d->tranType))
+    // A typed reference keyed to it is among them whatever its party; one keyed to another is not.
+    for (const ConversionReference* r : referencesNaming(d->tranType)) {
+        const bool typed = typedReferenceOf(r->holderKind, r->numberColumn, r->namedKind) != nullptr;
         conn.execute(QStringLiteral("INSERT OR IGNORE INTO ForgottenReferences (HolderTranNo, NumberColumn, DocNo) "
                                     "SELECT t.TranNo, '%1', ? FROM Transactions t WHERE ")
                              .arg(r->numberColumn) +
                          appdb::namesSerialSql(QStringLiteral("t.") + r->numberColumn) +
                          QStringLiteral(" AND t.TranType = ? AND t.fyid = ? AND (EXISTS (SELECT 1 FROM ConversionLinks l "
                                         "WHERE (l.SourceTranNo = ? AND l.TargetTranNo = t.TranNo) OR (l.SourceTranNo = "
-                                        "t.TranNo AND l.TargetTranNo = ?)) OR (t.partycode2 IS ? AND NOT ") +
-                         madeFromKindSql(QStringLiteral("t.TranNo"), d->tranType) + QStringLiteral("))"),
-                     {d->docNo, d->docNo, r->holderKind, d->fyid, d->tranNo, d->tranNo, d->party});
+                                        "t.TranNo AND l.TargetTranNo = ?)) OR EXISTS (SELECT 1 FROM TypedLinks k WHERE "
+                                        "k.HolderTranNo = t.TranNo AND k.NamedTranNo = ?) OR (t.partycode2 IS ? AND NOT ") +
+                         madeFromKindSql(QStringLiteral("t.TranNo"), d->tranType) +
+                         (typed ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TypedLinks k WHERE k.HolderTranNo = "
+                                                 "t.TranNo)")
+                                : QString()) +
+                         QStringLiteral("))"),
+                     {d->docNo, d->docNo, r->holderKind, d->fyid, d->tranNo, d->tranNo, d->tranNo, d->party});
+    }
 }
 
 QString restoreConvertedQuestion(db::Connection& conn, qint64 tranNo, std::vector<qint64>* asked)

@@ -114,6 +114,12 @@ struct Rekey {
 // (refreshSourceMarks).
 void carryConversionMarks(db::Connection& conn, const Rekey& rekey);
 
+// Inside the save's transaction that changed the order `tranNo`'s own reference (a sale order's
+// customer order reference) from `from` to `to`: every typed reference keyed to it that still
+// reads `from` (regardless of case) reads `to`, whatever party holds it; a box the user typed
+// other text into keeps it.
+void carryTypedReference(db::Connection& conn, qint64 tranNo, const QString& from, const QString& to);
+
 // Before the document `tranNo` is deleted, inside the delete's transaction: the marks of what it
 // was made from no longer name it, and the references of its year that name its serial and that
 // the one rule says name it (as its question asks: what is linked with it, whatever party either

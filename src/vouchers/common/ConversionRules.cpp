@@ -6,7 +6,7 @@
 #include "platform/db/Value.h"
 #include "platform/text/Words.h"
 #include "shell/ShellRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 #include "vouchers/common/Settlements.h"
 
 #include <algorithm>
@@ -414,6 +414,9 @@ ConvertedDocument convertDocument(db::Connection& conn, const ConversionRoute& r
         unaskedRelated(conn, sourceTranNo, convertAgainKinds(route), againOf, &cut);
     if (!unasked.empty() || cut)
         throw ConversionRefused(QString::fromLatin1(CannotConvertTitle), convertedMeanwhileRefusal(route, unasked, cut));
+    // The source as its window saved it, not as another window or copy wrote it since (after the
+    // refusals that say more of what happened meanwhile).
+    refuseEditedMeanwhile(conn, sourceTranNo);
 
     SourceLines lines = readSourceLines(conn, *route.source, sourceTranNo, route.copiesPacking);
     ConvertedDocument out;

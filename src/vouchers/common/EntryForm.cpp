@@ -18,6 +18,7 @@
 #include "vouchers/common/FillWatch.h"
 #include "vouchers/common/FindForm.h"
 #include "vouchers/common/LookupList.h"
+#include "db/NamingRules.h"
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/PrintHandOver.h"
 
@@ -202,6 +203,8 @@ void EntryForm::clearRecord()
     m_loaded.reset();
     m_namedFound.reset();
     m_earlierConfirmed.reset();
+    for (LookedUpDate* date : m_lookedUpDates)
+        date->documentShown(0);
     Lines->setLines({}, kind().blankRows);
     for (QLineEdit* b : {D1, D1Dt, D2, D2Dt})
         b->clear();
@@ -254,6 +257,8 @@ void EntryForm::showRecord()
     m_earlierConfirmed.reset();
     Lines->setLines(m_loaded->lines, kind().blankRows);
     showHeader(*m_loaded);
+    for (LookedUpDate* date : m_lookedUpDates)
+        date->documentShown(m_loaded->tranNo);
     // Once the columns have been fitted to the lines.
     QMetaObject::invokeMethod(this, [grid = QPointer<QTableView>(Grid)] {
         if (grid)
@@ -435,6 +440,10 @@ qint64 EntryForm::writeRecord(qint64 editTranNo)
     refuseLookedUpDatesChanged();
     const qint64 tranNo = writeDocument(m_parent.KLVXconn, kind(), doc, editTranNo, duplicateSerialText(kind()),
                                         m_loaded && m_loaded->tranNo == editTranNo ? &m_loaded->header : nullptr);
+    // The order its look-up found and held is what its reference names (checked above as shown).
+    for (const LookedUpDate* date : m_lookedUpDates)
+        if (const qint64 key = date->heldKey())
+            nameTypedReference(m_parent.KLVXconn, tranNo, true, key);
     work.commit();
     restoringBeside.clear();
     removingBeside.clear();
@@ -522,39 +531,39 @@ QString EntryForm::shownColumns(const QStringList& columns) const
     return out.join(u' ');
 }
 
-bool EntryForm::followChanges(bool saving)
+void EntryForm::followCarried(QStringList& changes)
 {
-    QStringList changes;
     followLookedUpDates(changes);
     followStoredMarks(changes);
-    if (changes.isEmpty())
-        return false;
-    const QString what = QStringLiteral("changed elsewhere meanwhile: ") + changes.join(QStringLiteral("; ")) + u'.';
-    if (ui::CellRefusals* line = ui::CellRefusals::of(Grid))
-        line->say(saving ? QStringLiteral("Not saved: ") + what + QStringLiteral(" Check it and save again.")
-                         : what.at(0).toUpper() + what.mid(1));
-    return true;
+}
+
+bool EntryForm::followedOwnWay(const QWidget* box) const
+{
+    // The references and marks followStoredMarks followed, and the look-ups' numbers and dates,
+    // are said and shown as followCarried leaves them.
+    if (std::any_of(m_lookedUpDates.cbegin(), m_lookedUpDates.cend(),
+                    [&](const LookedUpDate* d) { return box && (d->numberBox() == box || d->dateBox() == box); }))
+        return true;
+    return std::any_of(m_followedColumns.cbegin(), m_followedColumns.cend(),
+                       [&](const QString& c) { return box && columnBox(c) == box; });
+}
+
+std::any EntryForm::keptLines() const
+{
+    return Lines->lines();
+}
+
+void EntryForm::putLinesBack(const std::any& lines)
+{
+    Lines->setLines(std::any_cast<std::vector<EntryLine>>(lines), kind().blankRows);
 }
 
 void EntryForm::followLookedUpDates(QStringList& changes)
 {
-    // The words name the boxes by the columns they show.
-    const auto columnOf = [this](const QWidget* box) {
-        for (const QString& c : {QStringLiteral("D1"), QStringLiteral("D1Date"), QStringLiteral("D2"), QStringLiteral("D2Date")})
-            if (columnBox(c) == box)
-                return c;
-        return QString();
-    };
-    for (LookedUpDate* date : m_lookedUpDates) {
-        // Only a date the look-up filled follows the book: any other is passed over before its
-        // words are built, as every save in every other window asks here.
-        if (!date->stillFilled())
-            continue;
-        const QStringList pair{columnOf(date->numberBox()), columnOf(date->dateBox())};
-        const QString before = shownColumns(pair);
-        if (date->followBook())
-            changes << before + QStringLiteral(" now reads ") + shownColumns(pair);
-    }
+    // Each says what happened to the order it holds.
+    for (LookedUpDate* date : m_lookedUpDates)
+        if (const QString said = date->followBook(); !said.isEmpty())
+            changes << said;
 }
 
 void EntryForm::refuseLookedUpDatesChanged()
@@ -568,11 +577,13 @@ void EntryForm::refuseLookedUpDatesChanged()
 
 void EntryForm::followStoredMarks(QStringList& changes)
 {
+    m_followedColumns.clear();
     if (AddMode || !m_loaded || !shownDocument() || m_loaded->tranNo != shownDocument()->tranNo)
         return;
     QHash<QString, QString> stored;
     try {
         stored = storedMarks(m_parent.KLVXconn, m_loaded->tranNo, kind().tranType);
+        m_followedColumns = stored.keys();
     } catch (const db::Error& e) {
         // The save reads them again inside its transaction, and stops there if they changed.
         qCWarning(documentKitLog).noquote() << "The references of the document shown could not be read again:"

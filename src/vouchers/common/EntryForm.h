@@ -159,12 +159,18 @@ public:
     // The date box still shows what the look-up filled, beside the number and party it was
     // looked up for: only such a date is looked up again (readsOtherwise, followBook).
     virtual bool stillFilled() const = 0;
-    // A date the look-up filled, still shown beside the number and party it was looked up for,
-    // that the book reads otherwise now (another date, or no order of that number). Reads on
-    // the form's connection, inside the caller's transaction. Throws db::Error.
+    // The order the boxes hold by its key (the look-up's find, still shown beside the number and
+    // party it was looked up for; a saved document's named order) that the book holds otherwise
+    // now: re-keyed, re-dated, cancelled, brought back, deleted. Reads on the form's connection,
+    // inside the caller's transaction. Throws db::Error.
     virtual bool readsOtherwise() = 0;
-    // Such a date filled again as the book reads it now; true when the date box changed.
-    virtual bool followBook() = 0;
+    // The boxes follow that order as the book holds it now; what happened in words ("Purchase
+    // order 1 is now No. 7 of 09-12-2026"), empty when nothing changed.
+    virtual QString followBook() = 0;
+    // The form shows the saved document `holder` (0: a new one).
+    virtual void documentShown(qint64 holder) = 0;
+    // The key of the live order the look-up found, while the boxes show it as found; 0 none.
+    virtual qint64 heldKey() const = 0;
 };
 
 class EntryForm : public QWidget, public RecordCycle {
@@ -347,8 +353,12 @@ protected:
     }
     std::vector<qint64> takeRemovalAsked() override { return std::exchange(removingBeside, {}); }
     bool mayRestoreDocument() override;
-    // The references and marks of the shown document (markColumnsOf) as the book holds them now.
-    bool followChanges(bool saving) override;
+    // The dates the look-ups filled and the references and marks of the shown document
+    // (markColumnsOf) as the book holds them now.
+    void followCarried(QStringList& changes) override;
+    bool followedOwnWay(const QWidget* box) const override;
+    std::any keptLines() const override;
+    void putLinesBack(const std::any& lines) override;
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -407,6 +417,7 @@ private:
     appdb::DocumentPlace m_readAheadDocument;
     QWidget* m_sumsRow = nullptr;
     std::vector<LookedUpDate*> m_lookedUpDates; // owned by their boxes, as long-lived as the form
+    QStringList m_followedColumns; // the columns followStoredMarks last followed (followedOwnWay)
 };
 
 // handOverDocument for a form built on this skeleton; nullptr for any other form.

@@ -4,6 +4,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/ChangeWatch.h"
 #include "platform/ui/GridEnterAsTab.h"
+#include "platform/ui/RowsShownAgain.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,11 +17,20 @@ LinesModel::LinesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void LinesModel::setLines(std::vector<EntryLine> lines, int rows)
 {
+    if (int(lines.size()) < rows)
+        lines.resize(std::size_t(rows));
+    m_padRows = rows;
+    if (ui::sameRowsByKey(m_lines, lines, &EntryLine::flowId, &EntryLine::isBlank)) {
+        const auto [first, last] = ui::rowsChanged(m_lines, lines, [](const EntryLine& a, const EntryLine& b) {
+            return a.cell == b.cell;
+        });
+        m_lines = std::move(lines);
+        if (first >= 0)
+            emit dataChanged(index(first, 0), index(last, LineColumnCount - 1));
+        return;
+    }
     beginResetModel();
     m_lines = std::move(lines);
-    m_padRows = rows;
-    if (int(m_lines.size()) < rows)
-        m_lines.resize(std::size_t(rows));
     endResetModel();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/text/Format.h"
 #include "shell/StockBalance.h"
 #include "vouchers/common/LookupRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 namespace vouchers {
 
@@ -132,12 +132,13 @@ OrderFound namedOrder(db::Connection& conn, const TypedReference& ref, const QSt
         const SqlPart pairs =
             namedDocumentsSql(ref, {}, {QStringLiteral("o.fyid = ? AND o.Cancel = 0 AND ") + numberMatch, {fyId, number}},
                               holderRow(ref, holder, party, fyId, typed));
-        const db::ResultSet rs = conn.select(QStringLiteral("SELECT o.TranDate FROM (%1) p JOIN Transactions o ON "
-                                                            "o.TranNo = p.NamedTranNo ORDER BY o.TranNo LIMIT 1")
+        const db::ResultSet rs = conn.select(QStringLiteral("SELECT o.TranDate, o.TranNo FROM (%1) p JOIN Transactions o "
+                                                            "ON o.TranNo = p.NamedTranNo ORDER BY o.TranNo LIMIT 1")
                                                  .arg(pairs.sql),
                                              pairs.params);
         if (!rs.rows.empty()) {
             found.date = text::formatDate(val::toDate(rs.rows.front().at(0)), u"dd-MM-yyyy");
+            found.tranNo = val::toInteger(rs.rows.front().at(1));
             return found;
         }
         if (holder > 0) {
@@ -166,6 +167,42 @@ OrderFound namedOrder(db::Connection& conn, const TypedReference& ref, const QSt
                                          {number, ref.namedKind, fyId, party, number, ref.namedKind, fyId, party});
     found.othersOnly = val::toInteger(rs.rows.front().at(0)) != 0 && (party <= 0 || val::toInteger(rs.rows.front().at(1)) == 0);
     return found;
+}
+
+namespace {
+
+// An order's number as `ref` names it, its date and cancel flag: the columns of Transactions o.
+QString heldColumns(const TypedReference& ref)
+{
+    return (ref.bySerial ? QStringLiteral("o.DocNo") : QStringLiteral("o.") + ref.column) +
+        QStringLiteral(", o.TranDate, o.Cancel, o.TranNo");
+}
+
+std::optional<HeldOrder> heldFrom(const db::ResultSet& rs)
+{
+    if (rs.rows.empty())
+        return std::nullopt;
+    const auto& r = rs.rows.front();
+    return HeldOrder{val::toInteger(r.at(3)), val::toText(r.at(0)), text::formatDate(val::toDate(r.at(1)), u"dd-MM-yyyy"),
+                     val::toInteger(r.at(2)) != 0};
+}
+
+} // namespace
+
+std::optional<HeldOrder> heldOrder(db::Connection& conn, const TypedReference& ref, qint64 tranNo)
+{
+    return heldFrom(conn.select(QStringLiteral("SELECT %1 FROM Transactions o WHERE o.TranNo = ? AND o.TranType = ?")
+                                    .arg(heldColumns(ref)),
+                                {tranNo, ref.namedKind}));
+}
+
+std::optional<HeldOrder> orderNamedBy(db::Connection& conn, const TypedReference& ref, qint64 holder)
+{
+    const SqlPart pairs = namedDocumentsSql(ref, {QStringLiteral("h.TranNo = ?"), {holder}}, {});
+    return heldFrom(conn.select(QStringLiteral("SELECT %1 FROM (%2) p JOIN Transactions o ON o.TranNo = p.NamedTranNo "
+                                               "ORDER BY o.TranNo LIMIT 1")
+                                    .arg(heldColumns(ref), pairs.sql),
+                                pairs.params));
 }
 
 OrderFound saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party, qint64 holder)

@@ -5,7 +5,7 @@
 #include "db/DocumentKinds.h"
 #include "platform/text/Money.h"
 #include "vouchers/common/LookupRules.h"
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 #include <QDate>
 #include <QString>
@@ -87,6 +87,8 @@ struct OrderFound {
     // date as "dd-MM-yyyy"; nullopt otherwise.
     std::optional<QString> madeFrom;
     QString madeFromDate;
+    // The key of the order whose date it found (date set); 0 otherwise.
+    qint64 tranNo = 0;
 };
 // The live order of the year that a document's reference field names (`ref`: a bill's Purchase
 // Order No., an invoice's or challan's P.O. No.) as `typed`, by the rule of namedDocumentsSql:
@@ -103,5 +105,20 @@ OrderFound namedOrder(db::Connection& conn, const TypedReference& ref, const QSt
 // the typed number, regardless of case, that the invoice or challan `holder` of customer
 // `party` names (namedOrder); nothing when nothing was typed.
 OrderFound saleOrderDate(db::Connection& conn, const QString& orderNo, int fyId, qint64 party, qint64 holder = 0);
+
+// An order as a window holding its key sees it: its number as the reference names it (a
+// purchase order's serial, a sale order's customer order reference), its date "dd-MM-yyyy", and
+// whether it is cancelled.
+struct HeldOrder {
+    qint64 tranNo = 0;
+    QString number;
+    QString date;
+    bool cancelled = false;
+};
+// The order `tranNo` named by `ref` as the book holds it now; nullopt once deleted.
+std::optional<HeldOrder> heldOrder(db::Connection& conn, const TypedReference& ref, qint64 tranNo);
+// The order the saved document `holder` names by `ref` as the book holds it (its key first:
+// namedDocumentsSql); nullopt when it names none.
+std::optional<HeldOrder> orderNamedBy(db::Connection& conn, const TypedReference& ref, qint64 holder);
 
 } // namespace vouchers

@@ -5,6 +5,7 @@
 #include "platform/text/Format.h"
 #include "vouchers/common/AgingBalance.h"
 #include "vouchers/common/ConversionRules.h"
+#include "db/NamingRules.h"
 #include "vouchers/common/Settlements.h"
 
 #include <QSet>
@@ -621,6 +622,20 @@ std::optional<StoredBefore> storedBefore(db::Connection& conn, qint64 editTranNo
                         db::value::toInteger(r.at(3)) != 0, db::value::toInteger(r.at(4))};
 }
 
+// The saved document's own reference by which typed references name it (a sale order's customer
+// order reference), as stored; nullopt for a kind not so named.
+std::optional<QString> namedByReference(db::Connection& conn, int tranType, qint64 tranNo)
+{
+    if (tranNo == 0)
+        return std::nullopt;
+    for (const TypedReference* ref : typedReferences())
+        if (ref->namedKind == tranType && !ref->bySerial)
+            // The column is the reference's own name, never typed text.
+            return db::value::toText(
+                conn.scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?").arg(ref->column), {tranNo}));
+    return std::nullopt;
+}
+
 QVariant optionalMoney(const std::optional<Money>& m)
 {
     return m ? money(*m) : QVariant();
@@ -676,6 +691,58 @@ LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines)
     return t;
 }
 
+namespace {
+
+// The guards held now, the innermost last (a window's save runs one at a time; a test's second
+// copy holds its own connection).
+ShownVersion* innermostVersion = nullptr;
+
+} // namespace
+
+std::optional<qint64> documentVersion(db::Connection& conn, qint64 tranNo)
+{
+    const QVariant v = conn.scalar(QStringLiteral("SELECT Version FROM Transactions WHERE TranNo = ?"), {tranNo});
+    if (v.isNull())
+        return std::nullopt;
+    return db::value::toInteger(v);
+}
+
+ShownVersion::ShownVersion(db::Connection& conn, qint64 tranNo, std::optional<qint64> version)
+    : m_conn(conn), m_tranNo(tranNo), m_version(version), m_outer(innermostVersion)
+{
+    innermostVersion = this;
+}
+
+ShownVersion::~ShownVersion()
+{
+    innermostVersion = m_outer;
+}
+
+void refuseEditedMeanwhile(db::Connection& conn, qint64 tranNo)
+{
+    if (tranNo == 0)
+        return;
+    for (ShownVersion* g = innermostVersion; g; g = g->m_outer) {
+        if (&g->m_conn != &conn || g->m_tranNo != tranNo || !g->m_version)
+            continue;
+        if (documentVersion(conn, tranNo) != g->m_version)
+            throw EditedMeanwhile(QStringLiteral("This document was changed or deleted elsewhere while it was shown "
+                                                 "here. Show it again to see it as it stands."));
+        return;
+    }
+}
+
+void keepWrittenVersion(db::Connection& conn, qint64 tranNo, qint64 editTranNo)
+{
+    for (ShownVersion* g = innermostVersion; g; g = g->m_outer) {
+        if (&g->m_conn != &conn || g->m_tranNo != editTranNo || g->m_written)
+            continue;
+        if (const auto v = documentVersion(conn, tranNo))
+            g->m_written = std::pair{tranNo, *v};
+        return;
+    }
+}
+
 qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
                      const QString& duplicateSerialMessage, const DocumentHeader* shown)
 {
@@ -685,6 +752,14 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
 
     if (!conn.inTransaction())
         throw db::Error(QStringLiteral("A document is written only inside a transaction."));
+    // Written meanwhile by another window or copy: read before this write changes the version, and
+    // refused after the refusals that say more of what happened meanwhile.
+    bool edited = false;
+    try {
+        refuseEditedMeanwhile(conn, editTranNo);
+    } catch (const EditedMeanwhile&) {
+        edited = true;
+    }
     refuseTakenSerial(conn, kind.tranType, doc.header, editTranNo, duplicateSerialMessage);
     refuseUnsettlingSave(conn, kind, doc, editTranNo);
     refuseStaleReturn(conn, kind, doc, editTranNo, shown);
@@ -693,7 +768,12 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
     const bool carried = marksCarriedSince(conn, kind, editTranNo, shown);
     const DocumentHeader header = withReturnedVendorNumber(conn, kind, doc, editTranNo, doc.header);
     const auto before = storedBefore(conn, editTranNo);
+    const QString typedBefore = typedReading(conn, editTranNo);
+    const std::optional<QString> namedAsBefore = namedByReference(conn, kind.tranType, editTranNo);
     const qint64 tranNo = writeHeader(conn, header, editTranNo);
+    // What its typed order reference names is kept by key: decided again where the user changed
+    // what decides it.
+    nameTypedReference(conn, tranNo, editTranNo == 0 || typedReading(conn, tranNo) != typedBefore);
     writeLines(conn, kind, doc, tranNo, editTranNo == 0);
     writeLedger(conn, doc.ledger, tranNo, editTranNo == 0);
     writeAging(conn, kind, doc, tranNo);
@@ -704,6 +784,10 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         if (before->fyid == header.fyid && (before->docNo != header.docNo || dated != header.tranDate))
             carryConversionMarks(conn, {tranNo, kind.tranType, header.fyid, before->party, before->docNo, header.docNo,
                                         dated, header.tranDate});
+        // What names it by its own reference and named it by key reads it as it stands.
+        if (const std::optional<QString> now = namedByReference(conn, kind.tranType, tranNo);
+            namedAsBefore && !namedAsBefore->trimmed().isEmpty() && now && *now != *namedAsBefore)
+            carryTypedReference(conn, tranNo, *namedAsBefore, *now);
         // Cancelled or brought back, its sources' marks name what is live.
         refreshSourceMarks(conn, tranNo);
         // Brought out of cancellation: judged again here, where another copy's conversion meanwhile
@@ -714,10 +798,15 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         if (!before->cancelled && header.cancel)
             refuseUnaskedRemoval(conn, tranNo, doc.removingBeside, false);
     }
+    if (edited)
+        throw EditedMeanwhile(QStringLiteral("This %1 was changed or deleted elsewhere while it was shown here. Show it "
+                                             "again to see it as it stands.")
+                                  .arg(kind.documentName));
     if (carried)
         throw CarriedMeanwhile(QStringLiteral("This %1 was changed elsewhere while it was shown here. Show it again "
                                               "to see it as it stands, then save.")
                                    .arg(kind.documentName));
+    keepWrittenVersion(conn, tranNo, editTranNo);
     return tranNo;
 }
 
@@ -751,6 +840,7 @@ qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qin
                                : voucher.mirrorSide == Side::Credit ? QStringLiteral(" AND Credit IS NOT NULL")
                                                                     : QString();
     db::Transaction work(conn);
+    refuseEditedMeanwhile(conn, editTranNo);
     refuseTakenSerial(conn, voucher.header.tranType, voucher.header, editTranNo, duplicateSerialMessage);
     const qint64 tranNo = writeHeader(conn, voucher.header, editTranNo);
     QSet<qint64> existing;
@@ -783,6 +873,7 @@ qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qin
             conn.execute(QStringLiteral("DELETE FROM SubTransactions WHERE Serial = ?"), {serial});
     for (const VoucherLine& l : voucher.mirror)
         insert(l);
+    keepWrittenVersion(conn, tranNo, editTranNo);
     work.commit();
     return tranNo;
 }
@@ -809,6 +900,7 @@ void deleteDocument(db::Connection& conn, qint64 tranNo, const std::vector<qint6
     if (const QString refusal = deleteRefusal(conn, tranNo); !refusal.isEmpty())
         throw PostingRefused(refusal);
     refuseUnaskedRemoval(conn, tranNo, asked, true);
+    refuseEditedMeanwhile(conn, tranNo);
     // Its sources' marks no longer name it; its links go with it, and what other documents' users
     // typed or printed stays as it is.
     forgetDeletedConversion(conn, tranNo);

@@ -1,6 +1,7 @@
 #include "vouchers/common/RecordCycle.h"
 #include "vouchers/common/Log.h"
 #include "vouchers/common/FillWatch.h"
+#include "platform/ui/CellRefusals.h"
 
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QKeySequence>
 #include <QTimer>
 
@@ -39,6 +41,31 @@ const QString RecordNotFound = QStringLiteral("Record Not Found");
 const QString NotFoundText = QStringLiteral(
     "Last saved record not found. You may have deleted it or you may not have saved any record yet.");
 const QString NoDateText = QStringLiteral("This document's date is missing or invalid; it cannot be shown.");
+
+// A value in the words of a follow: "blank" for an empty one.
+QString spoken(const QString& text)
+{
+    const QString t = text.simplified();
+    return t.isEmpty() ? QStringLiteral("blank") : t;
+}
+
+// The words of a follow (`what`: "changed elsewhere meanwhile: ...", ending in a full stop) by
+// what it stopped; `checkAgain`: the user may look and do it again.
+QString followWords(RecordCycle::Follow why, const QString& what, bool checkAgain)
+{
+    using Follow = RecordCycle::Follow;
+    const auto stopped = [&](const char* done, const char* again) {
+        return QString::fromLatin1(done) + what +
+               (checkAgain ? QStringLiteral(" Check it and %1 again.").arg(QLatin1String(again)) : QString());
+    };
+    switch (why) {
+    case Follow::Save: return stopped("Not saved: ", "save");
+    case Follow::Delete: return stopped("Not deleted: ", "delete");
+    case Follow::Convert: return stopped("Not converted: ", "convert");
+    case Follow::Notice: break;
+    }
+    return what.at(0).toUpper() + what.mid(1);
+}
 
 // Whether the current year holds a document of the kind; a failing query counts as none.
 bool yearHasDocuments(shell::Parent& parent, const DocumentKind& kind)
@@ -158,7 +185,11 @@ void RecordCycle::EditingRecord()
 bool RecordCycle::showSaved(qint64 tranNo)
 {
     std::optional<DocumentHeader> header;
+    std::optional<qint64> version;
     try {
+        // Before the record: a write in between makes the version older than what is shown, and
+        // the next save shows that write first rather than overwrite it.
+        version = documentVersion(m_parent.KLVXconn, tranNo);
         header = readRecord(tranNo);
     } catch (const db::Error& e) {
         // A failed read leaves the form on the document shown, without a word on screen.
@@ -179,6 +210,9 @@ bool RecordCycle::showSaved(qint64 tranNo)
     }
     AddMode = false;
     m_shown = DocumentRef{tranNo, header->docNo};
+    m_known.reset();
+    if (version)
+        m_known = std::pair{tranNo, *version};
     m_shownCancelled = header->cancel;
     m_position = m_shown;
     m_parts.tranNo->setText(QString::number(tranNo));
@@ -193,19 +227,52 @@ bool RecordCycle::showSaved(qint64 tranNo)
     CancelOption_Click();
     recordTotals();
     m_parts.grid->setEnabled(true);
-    gridFromFirstLine();
+    // Followed, its lines kept their rows: the cell the user is at stays, an open editor too.
+    if (!m_following || !m_parts.grid->currentIndex().isValid())
+        gridFromFirstLine();
     m_parent.LOpen = false;
     refreshPanels();
     m_watch.accept();
     return true;
 }
 
-void RecordCycle::showSavedAgain(qint64 tranNo)
+void RecordCycle::showSavedAgain(qint64 tranNo, Follow why)
 {
     setRecordButtonsEnabled(true);
     m_parent.LedgerRef = std::int32_t(tranNo);
+    const auto showing = [this, tranNo] { return !AddMode && m_shown && m_shown->tranNo == tranNo; };
+    // Shown already: what changed since is shown, the typing kept.
+    if (showing()) {
+        followChanges(why);
+        return;
+    }
+    // Just written from a new document: shown now, compared with what was written.
+    if (m_known && m_known->first == tranNo) {
+        QStringList changes;
+        if (!followVersion(tranNo, changes, true)) {
+            NewRecord();
+            sayOnGrid(followWords(why, QStringLiteral("this %1 was deleted elsewhere meanwhile.").arg(m_kind.documentName),
+                                  false));
+            return;
+        }
+        if (!showing()) {
+            NewRecord();
+            return;
+        }
+        if (!changes.isEmpty())
+            sayOnGrid(followWords(
+                why, QStringLiteral("changed elsewhere meanwhile: ") + changes.join(QStringLiteral("; ")) + u'.', true));
+        return;
+    }
     if (!showSaved(tranNo))
         NewRecord();
+}
+
+std::optional<qint64> RecordCycle::knownVersion(qint64 tranNo) const
+{
+    if (m_known && m_known->first == tranNo)
+        return m_known->second;
+    return std::nullopt;
 }
 
 bool RecordCycle::ValidateRecord()
@@ -233,7 +300,7 @@ bool RecordCycle::checkAndSave()
         return false;
     }
     // What another window or copy changed of the document since it was shown is shown first.
-    if (followChanges(true))
+    if (followChanges(Follow::Save))
         return false;
     recordTotals();
     RecordCheck check;
@@ -295,16 +362,21 @@ bool RecordCycle::SaveRecord()
     setRecordButtonsEnabled(false);
     m_parts.grid->setEnabled(false);
     qint64 tranNo = 0;
+    std::optional<std::pair<qint64, qint64>> written;
     try {
-        tranNo = writeRecord(AddMode || !m_shown ? 0 : m_shown->tranNo);
+        // Written as shown only where the book still holds the version shown.
+        const qint64 edit = AddMode || !m_shown ? 0 : m_shown->tranNo;
+        const ShownVersion guard(m_parent.KLVXconn, edit, knownVersion(edit));
+        tranNo = writeRecord(edit);
+        written = guard.written();
     } catch (const std::exception& e) {
         // Nothing was written: the form keeps its entries, ready to save again.
-        if (dynamic_cast<const CarriedMeanwhile*>(&e) && !m_savingAgain) {
+        if ((dynamic_cast<const CarriedMeanwhile*>(&e) || dynamic_cast<const EditedMeanwhile*>(&e)) && !m_savingAgain) {
             // Changed elsewhere between the form's look and the write: shown now, the save stops
             // there; a change of nothing the screen shows is taken and the save goes on, once.
             m_parts.grid->setEnabled(true);
             setRecordButtonsEnabled(true);
-            if (followChanges(true))
+            if (followChanges(Follow::Save))
                 return false;
             const QScopedValueRollback again(m_savingAgain, true);
             return SaveRecord();
@@ -320,15 +392,20 @@ bool RecordCycle::SaveRecord()
         ui::messageBox(reason, QString::fromLatin1(CannotSaveTitle), ui::Icon::Information);
         m_parts.grid->setEnabled(true);
         setRecordButtonsEnabled(true);
-        // A cancel refused for what another copy made of the document meanwhile: the window
-        // shows the book as it stands now, that conversion and the mark as stored.
-        if (dynamic_cast<const ConvertedMeanwhile*>(&e) && m_shown)
-            showSaved(m_shown->tranNo);
+        // A cancel refused for what another copy made of the document meanwhile: the mark as
+        // stored, and what else changed shown where the user did not type; the typing stays.
+        if (dynamic_cast<const ConvertedMeanwhile*>(&e) && m_shown) {
+            m_parts.cancelled->setChecked(m_shownCancelled);
+            CancelOption_Click();
+            followChanges(Follow::Notice);
+        }
         // Another writer took the serial meanwhile: the serial is what to change.
         if (refused && reason == duplicateSerialText(m_kind))
             focusAbout(m_parts.serial);
         return false;
     }
+    if (written)
+        m_known = written;
     m_parts.tranNo->setText(QString::number(tranNo));
     LastSavedTranNo = tranNo;
     PrintTranNo = tranNo;
@@ -350,7 +427,108 @@ void RecordCycle::noticeOtherWindows()
 
 void RecordCycle::bookChangedElsewhere()
 {
-    followChanges(false);
+    followChanges(Follow::Notice);
+}
+
+void RecordCycle::sayOnGrid(const QString& text)
+{
+    if (ui::CellRefusals* line = ui::CellRefusals::of(m_parts.grid))
+        line->say(text);
+}
+
+bool RecordCycle::followChanges(Follow why)
+{
+    QStringList changes;
+    followCarried(changes);
+    if (!AddMode && m_shown && !followVersion(m_shown->tranNo, changes, false)) {
+        sayOnGrid(followWords(why, QStringLiteral("this %1 was deleted elsewhere meanwhile.").arg(m_kind.documentName),
+                              false));
+        return true;
+    }
+    if (changes.isEmpty())
+        return false;
+    sayOnGrid(followWords(why, QStringLiteral("changed elsewhere meanwhile: ") + changes.join(QStringLiteral("; ")) + u'.',
+                          true));
+    return true;
+}
+
+bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always)
+{
+    std::optional<qint64> now;
+    try {
+        now = documentVersion(m_parent.KLVXconn, tranNo);
+    } catch (const db::Error& e) {
+        // The save reads it again inside its transaction, and stops there if it changed.
+        qCWarning(documentKitLog).noquote() << "The version of the document shown could not be read:" << e.message();
+        return true;
+    }
+    if (!now)
+        return false;
+    if (!always && (!m_known || m_known->first != tranNo || m_known->second == *now))
+        return true;
+    // What the form showed, and what the user made of it.
+    const ui::Shown shown = m_watch.accepted();
+    const ui::Shown typed = m_watch.shown();
+    const bool linesTyped = !shown.sameRows(typed);
+    const std::any lines = linesTyped ? keptLines() : std::any();
+    QWidget* focus = QApplication::focusWidget();
+    auto* focusLine = qobject_cast<QLineEdit*>(focus);
+    const int cursor = focusLine ? focusLine->cursorPosition() : -1;
+    m_following = true;
+    const bool shownAgain = showSaved(tranNo);
+    m_following = false;
+    if (!shownAgain)
+        return true;
+    const ui::Shown book = m_watch.accepted();
+    for (const auto& [box, held] : book.boxes) {
+        const ui::Shown::Held* was = box ? shown.of(box) : nullptr;
+        if (!was || was->value == held.value || followedOwnWay(box))
+            continue;
+        if (auto* tick = qobject_cast<QAbstractButton*>(box.data())) {
+            changes << tick->text().remove(u'&').trimmed() +
+                           (held.value == u'1' ? QStringLiteral(" now ticked") : QStringLiteral(" now not ticked"));
+            continue;
+        }
+        QString caption = boxCaption(m_form, box);
+        if (caption.isEmpty())
+            caption = box->objectName();
+        changes << caption + u' ' + spoken(was->text) + QStringLiteral(" now reads ") + spoken(held.text);
+    }
+    // The lines, by their number and column.
+    const QAbstractItemModel* model = m_parts.grid->model();
+    const std::size_t rows = std::max(shown.rows.size(), book.rows.size());
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto* a = r < shown.rows.size() ? &shown.rows[r] : nullptr;
+        const auto* b = r < book.rows.size() ? &book.rows[r] : nullptr;
+        if (a && b && *a == *b)
+            continue;
+        QStringList cells;
+        const std::size_t columns = std::max(a ? a->size() : 0, b ? b->size() : 0);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const ui::Shown::Held blank;
+            const ui::Shown::Held& x = a && c < a->size() ? (*a)[c] : blank;
+            const ui::Shown::Held& y = b && c < b->size() ? (*b)[c] : blank;
+            if (x == y || m_parts.grid->isColumnHidden(int(c)))
+                continue;
+            cells << model->headerData(int(c), Qt::Horizontal, Qt::DisplayRole).toString().simplified() + u' ' +
+                         spoken(x.text) + QStringLiteral(" now reads ") + spoken(y.text);
+        }
+        if (!cells.isEmpty())
+            changes << QStringLiteral("Line %1 ").arg(r + 1) + cells.join(QStringLiteral(", "));
+    }
+    // The typing put back where the user left it, and the boxes the form's own follow of carried
+    // values set as it left them.
+    for (const auto& [box, t] : typed.boxes) {
+        const ui::Shown::Held* was = box ? shown.of(box) : nullptr;
+        if (was && (was->value != t.value || followedOwnWay(box)))
+            ui::showTyped(box, t.text);
+    }
+    if (linesTyped)
+        putLinesBack(lines);
+    recordTotals();
+    if (focusLine && focusLine == QApplication::focusWidget() && cursor >= 0)
+        focusLine->setCursorPosition(std::min(cursor, int(focusLine->text().size())));
+    return true;
 }
 
 void RecordCycle::recordSaved(int)
@@ -534,6 +712,9 @@ void RecordCycle::DelBttn_Click()
         ui::messageBox(QStringLiteral("There is no record to be deleted."), NoRecordFound, ui::Icon::Information);
         return;
     }
+    // What another window or copy changed of it since it was shown is shown before it is asked.
+    if (followChanges(Follow::Delete))
+        return;
     // A refusal of ours (a settled invoice) says all; a failure says what could not be done
     // (failureText tells them apart). Either way nothing was deleted, the form as it was.
     const auto refused = [this](const std::exception& e) {
@@ -558,14 +739,25 @@ void RecordCycle::DelBttn_Click()
                                                "accounts relating to this transaction."),
                             QStringLiteral("Delete Confirmation")))
         return;
-    try {
-        deleteDocument(m_parent.KLVXconn, m_shown->tranNo, takeRemovalAsked());
-    } catch (const std::exception& e) {
-        refused(e);
-        // Refused for what another copy made of it meanwhile: shown as the book holds it now.
-        if (dynamic_cast<const ConvertedMeanwhile*>(&e))
-            showSaved(m_shown->tranNo);
-        return;
+    const std::vector<qint64> asked = takeRemovalAsked();
+    for (bool again = false;; again = true) {
+        try {
+            // Deleted only as shown: a write since is shown first.
+            const ShownVersion guard(m_parent.KLVXconn, m_shown->tranNo, knownVersion(m_shown->tranNo));
+            deleteDocument(m_parent.KLVXconn, m_shown->tranNo, asked);
+            break;
+        } catch (const EditedMeanwhile&) {
+            // A change of nothing shown is taken and the delete goes on, once.
+            if (again || followChanges(Follow::Delete))
+                return;
+        } catch (const std::exception& e) {
+            refused(e);
+            // Refused for what another copy made of it meanwhile: what changed shown where the
+            // user did not type.
+            if (dynamic_cast<const ConvertedMeanwhile*>(&e))
+                followChanges(Follow::Notice);
+            return;
+        }
     }
     // The document is gone: nothing typed into it can be kept.
     m_watch.accept();

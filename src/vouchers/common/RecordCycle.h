@@ -22,7 +22,9 @@
 #include "vouchers/common/InvoiceRules.h"
 
 #include <QModelIndex>
+#include <QStringList>
 
+#include <any>
 #include <optional>
 #include <vector>
 
@@ -99,10 +101,21 @@ public:
     // there is said ("Record Not Found") and a failing read is silent; either way the form stays
     // as it was and false is returned.
     bool showSaved(qint64 tranNo);
+    // How a follow of the book came about, for its words on the line under the grid.
+    enum class Follow {
+        Notice,  // another window wrote to the book, or a refusal's message said why already
+        Save,    // a save (Ctrl+S, Print, a cancel, a conversion's) stopped: "Not saved: ..."
+        Delete,  // a delete stopped: "Not deleted: ..."
+        Convert, // a conversion stopped after its source was saved: "Not converted: ..."
+    };
     // After a save whose document was to stay on the screen (a conversion that did not go on):
-    // the saved document `tranNo` shown again as the book holds it, the buttons on. The
+    // the saved document `tranNo` shown again as the book holds it, the buttons on; what another
+    // window or copy changed of it since the save is said (`why`), what the user typed kept. The
     // keyboard is left where it is; a document that cannot be shown gives way to a new one.
-    void showSavedAgain(qint64 tranNo);
+    void showSavedAgain(qint64 tranNo, Follow why = Follow::Notice);
+    // The version of `tranNo` this form last showed or wrote (Transactions.Version); nullopt when
+    // it knows none.
+    std::optional<qint64> knownVersion(qint64 tranNo) const;
     // The save with its checks (the form's, then the credit question); true when it saved.
     bool ValidateRecord();
     // Sets SaveMode and saves with the checks (the print and conversion buttons).
@@ -146,6 +159,17 @@ public:
     // Another window of the program has just written to the book (a save, a re-key, a delete):
     // the document on the screen, saved or new, shows what that changed of it (followChanges).
     void bookChangedElsewhere();
+    // What another window or copy wrote of the document on the screen since it was shown, shown
+    // now: every box and grid line the user has not typed in shows the book's values, what the
+    // user typed stays (where the other also changed it, the typing stays and the words name the
+    // book's value), and the line under the grid says what changed ("Not saved: changed
+    // elsewhere meanwhile: Date 05-12-2026 now reads 06-12-2026. Check it and save again."), or
+    // that the document was deleted meanwhile. The form's own carried values follow first
+    // (followCarried). True when what the screen shows changed, or the document is gone: a save
+    // stops there, and the next one writes what is shown. Every save, cancel, delete and
+    // conversion asks it before its checks, and again when its write finds the book changed
+    // meanwhile (EditedMeanwhile, CarriedMeanwhile).
+    bool followChanges(Follow why);
 
     // --- buttons ---
     void PrevBttn_Click();
@@ -222,12 +246,16 @@ protected:
     // The document on the screen holds values of other documents that another window or copy
     // may change in the book while it is shown (a saved document's reference carried by a
     // re-key, a conversion's mark; a date a look-up filled, new or saved): the boxes the user has
-    // not typed in show the book's values now, and the line under the grid says what changed;
-    // `saving`: as the stop of a save that wrote nothing.
-    // True when what the screen shows changed. Every save asks it before its checks, and again
-    // when its write finds the book changed meanwhile (CarriedMeanwhile), so that nothing is
-    // saved or printed that the screen did not show.
-    virtual bool followChanges(bool /*saving*/) { return false; }
+    // not typed in show the book's values now, and `changes` gets what the screen shows changed
+    // ("Purchase Order No. 1 Dated 12-12-2026 now reads ..."). Part of followChanges, first.
+    virtual void followCarried(QStringList& /*changes*/) {}
+    // A box whose change followCarried says in its own words: followChanges says nothing of it,
+    // and leaves it as followCarried did.
+    virtual bool followedOwnWay(const QWidget* /*box*/) const { return false; }
+    // The grid's lines as they stand, and put back: the lines the user typed in stay through a
+    // follow that shows the rest of the document as the book holds it.
+    virtual std::any keptLines() const = 0;
+    virtual void putLinesBack(const std::any& lines) = 0;
     // A box the form changed to what the book holds: what it shows now is no change of the user's.
     void acceptBoxAsShown(const QWidget* box) { m_watch.acceptBox(box); }
 
@@ -242,6 +270,13 @@ private:
     // After a write of this form's: every other open document form shows what it changed of
     // the document that form shows (bookChangedElsewhere).
     void noticeOtherWindows();
+    // followChanges' part for the saved document `tranNo`: when the book holds another version
+    // than the form knows (or `always`), shown again as the book holds it, what the user typed
+    // put back, and what changed of what it showed said in `changes`. False when the document is
+    // gone from the book.
+    bool followVersion(qint64 tranNo, QStringList& changes, bool always);
+    // Says `text` on the line under the grid.
+    void sayOnGrid(const QString& text);
     // After a message about the form's document: the focus into `about` (its text selected),
     // the box the message names; the action's guard is done with.
     void focusAbout(QWidget* about);
@@ -257,9 +292,12 @@ private:
     std::optional<DocumentRef> m_position;
     std::optional<DocumentRef> m_shown;
     bool m_shownCancelled = false; // the shown document as stored
+    // The version of the document last shown or written (knownVersion).
+    std::optional<std::pair<qint64, qint64>> m_known;
     bool m_buttonsEnabled = true;
     bool m_unloaded = false;
     bool m_savingAgain = false; // a save gone on with after a change elsewhere of nothing shown
+    bool m_following = false;   // showing the document again from the book over what is shown
     std::optional<ui::ControlAsLeft> m_pressedIn; // the action's guard (actionPressed)
     QWidget* m_form = nullptr;
     ui::ChangeWatch m_watch;

@@ -292,6 +292,9 @@ TEST_F(RecordsetTest, ImmediateUpdateWritesOnlyChangedColumnsLocatedByKey)
     EXPECT_EQ(stored.rows[0][0].toString(), QStringLiteral("Black Tea Strong"));
     EXPECT_EQ(stored.rows[0][1].toString(), QStringLiteral("Tapal"));
     EXPECT_EQ(stored.rows[0][2].toDouble(), 10.0);
+    // The row written is read back: it shows what the table holds now (what its triggers or
+    // another writer put in the columns not written).
+    EXPECT_EQ(rs.text("Brand"), QStringLiteral("Tapal"));
 
     // A row that is no longer there is reported, not silently lost.
     conn.execute(QStringLiteral("DELETE FROM Items WHERE Code = 'a200'"));

@@ -3,6 +3,7 @@
 // being typed in keeps its cursor where the typing put it.
 #include "platform/ui/ChangeWatch.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FocusReturn.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/WindowRegistry.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -130,10 +133,17 @@ TEST_F(TextFromStartTest, TypingKeepsItsCursorAndFocusByTheProgramTypesOnAtTheEn
 }
 
 // A box that follows a change made elsewhere while the user is in it keeps the keyboard's cursor
-// where it was, at the end where the text is now shorter: the next key goes on from there, not
-// in front of the text.
-TEST_F(TextFromStartTest, ABoxFollowingAChangeElsewhereKeepsItsCursor)
+// and selection where they were, cut at the end where the text is now shorter: the next key goes
+// on from there, not in front of the text. So also while another child window has the keyboard
+// for a moment: back in the box, the cursor is where the user left it.
+TEST_F(TextFromStartTest, ABoxFollowingAChangeElsewhereKeepsItsCursorAndSelection)
 {
+    const std::unique_ptr<QObject> focusReturn(ui::installFocusReturn(*qApp));
+    registry.registerChild(QStringLiteral("Other"), [] {
+        auto* w = new QWidget;
+        new QLineEdit(w);
+        return w;
+    });
     auto* form = static_cast<NameForm*>(registry.open(QStringLiteral("Names")));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     auto* dated = new ui::DateBox(QStringLiteral("D2Dt"), form);
@@ -144,23 +154,55 @@ TEST_F(TextFromStartTest, ABoxFollowingAChangeElsewhereKeepsItsCursor)
     dated->setDate(QDate(2026, 12, 1));
     QLineEdit* datedText = dated->findChild<QLineEdit*>();
     ASSERT_TRUE(datedText);
+    const auto lineState = [](const QLineEdit* box) {
+        return QStringLiteral("cursor %1 selected \"%2\"").arg(box->cursorPosition()).arg(box->selectedText());
+    };
+    const auto notesState = [&] {
+        return QStringLiteral("cursor %1 selected \"%2\"")
+            .arg(notes->textCursor().position())
+            .arg(notes->textCursor().selectedText());
+    };
+    // Another child window in front while the box follows; then the form's again.
+    const auto away = [&] { registry.open(QStringLiteral("Other")); };
+    const auto back = [&] { area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget())); };
     const struct {
         const char* what;
         QWidget* box;
         QString was;
+        int anchor; // where a selection starts; the cursor alone where it is the cursor
         int cursor;
         std::function<void()> follow;
-        std::function<int()> cursorNow;
-        int expected;
+        std::function<QString()> state;
+        QString expected;
+        bool elsewhere = false; // another child window has the keyboard as the box follows
     } cases[] = {
-        {"a reference, as long", form->remarks, QStringLiteral("INV-7"), 3,
-         [&] { ui::showFollowed(form->remarks, QStringLiteral("INV-8")); }, [&] { return form->remarks->cursorPosition(); }, 3},
-        {"a reference, shorter", form->remarks, QStringLiteral("INV-17"), 5,
-         [&] { ui::showFollowed(form->remarks, QStringLiteral("INV")); }, [&] { return form->remarks->cursorPosition(); }, 3},
-        {"a date", dated, QString(), 4, [&] { ui::showFollowed(dated, QDate(2026, 12, 9)); },
-         [&] { return datedText->cursorPosition(); }, 4},
-        {"notes, shorter", notes, QStringLiteral("Goods sent today"), 10,
-         [&] { ui::showFollowed(notes, QStringLiteral("Goods")); }, [&] { return notes->textCursor().position(); }, 5},
+        {"a reference, as long", form->remarks, QStringLiteral("INV-7"), 3, 3,
+         [&] { ui::showFollowed(form->remarks, QStringLiteral("INV-8")); }, [&] { return lineState(form->remarks); },
+         QStringLiteral("cursor 3 selected \"\"")},
+        {"a reference, shorter", form->remarks, QStringLiteral("INV-17"), 5, 5,
+         [&] { ui::showFollowed(form->remarks, QStringLiteral("INV")); }, [&] { return lineState(form->remarks); },
+         QStringLiteral("cursor 3 selected \"\"")},
+        {"a reference selected backwards by Shift+Home", form->remarks, QStringLiteral("INV-17"), 6, 0,
+         [&] { ui::showFollowed(form->remarks, QStringLiteral("INV-18")); }, [&] { return lineState(form->remarks); },
+         QStringLiteral("cursor 0 selected \"INV-18\"")},
+        {"a reference partly selected, shorter", form->remarks, QStringLiteral("INV-17"), 2, 5,
+         [&] { ui::showFollowed(form->remarks, QStringLiteral("INV")); }, [&] { return lineState(form->remarks); },
+         QStringLiteral("cursor 3 selected \"V\"")},
+        {"a reference, another child window in front", form->remarks, QStringLiteral("INV-7"), 3, 3,
+         [&] { ui::showFollowed(form->remarks, QStringLiteral("INV-8")); }, [&] { return lineState(form->remarks); },
+         QStringLiteral("cursor 3 selected \"\""), true},
+        {"a date", dated, QString(), 4, 4, [&] { ui::showFollowed(dated, QDate(2026, 12, 9)); },
+         [&] { return lineState(datedText); }, QStringLiteral("cursor 4 selected \"\"")},
+        {"a date, its year selected", dated, QString(), 6, 10, [&] { ui::showFollowed(dated, QDate(2027, 1, 9)); },
+         [&] { return lineState(datedText); }, QStringLiteral("cursor 10 selected \"2027\"")},
+        {"a date, another child window in front", dated, QString(), 4, 4,
+         [&] { ui::showFollowed(dated, QDate(2026, 12, 8)); }, [&] { return lineState(datedText); },
+         QStringLiteral("cursor 4 selected \"\""), true},
+        {"notes, shorter", notes, QStringLiteral("Goods sent today"), 10, 10,
+         [&] { ui::showFollowed(notes, QStringLiteral("Goods")); }, notesState, QStringLiteral("cursor 5 selected \"\"")},
+        {"notes, a word selected", notes, QStringLiteral("Goods sent today"), 0, 5,
+         [&] { ui::showFollowed(notes, QStringLiteral("Goods taken")); }, notesState,
+         QStringLiteral("cursor 5 selected \"Goods\"")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,22 +210,35 @@ TEST_F(TextFromStartTest, ABoxFollowingAChangeElsewhereKeepsItsCursor)
             line->setText(c.was);
         else if (auto* text = qobject_cast<QPlainTextEdit*>(c.box))
             text->setPlainText(c.was);
+        back();
         c.box->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }));
         QCoreApplication::processEvents(); // what the focus queued
-        if (auto* line = qobject_cast<QLineEdit*>(c.box))
-            line->setCursorPosition(c.cursor);
-        else if (auto* text = qobject_cast<QPlainTextEdit*>(c.box)) {
+        if (auto* text = qobject_cast<QPlainTextEdit*>(c.box)) {
             QTextCursor at = text->textCursor();
-            at.setPosition(c.cursor);
+            at.setPosition(c.anchor);
+            at.setPosition(c.cursor, QTextCursor::KeepAnchor);
             text->setTextCursor(at);
-        } else
-            datedText->setCursorPosition(c.cursor);
+        } else {
+            QLineEdit* line = c.box == dated ? datedText : static_cast<QLineEdit*>(c.box);
+            if (c.anchor == c.cursor)
+                line->setCursorPosition(c.cursor);
+            else
+                line->setSelection(c.anchor, c.cursor - c.anchor);
+        }
+        if (c.elsewhere) {
+            away();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !c.box->hasFocus(); }));
+        }
         c.follow();
         QCoreApplication::processEvents();
-        EXPECT_EQ(c.cursorNow(), c.expected);
+        if (c.elsewhere) {
+            back();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return c.box->hasFocus(); }));
+        }
+        EXPECT_EQ(c.state().toStdString(), c.expected.toStdString());
     }
-    EXPECT_EQ(dated->date(), QDate(2026, 12, 9));
+    EXPECT_EQ(dated->date(), QDate(2026, 12, 8));
 }
 
 // A box left by Tab (which selected its text) or after typing shows its text from its start;

@@ -11,6 +11,8 @@
 #include "vouchers/common/Posting.h"
 #include "vouchers/common/ConversionLinkRules.h"
 #include "vouchers/common/ConversionRules.h"
+#include "db/NamingRules.h"
+#include "fixtures/RekeyElsewhere.h"
 
 #include <QTest>
 
@@ -367,6 +369,7 @@ TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderA
         QStringList summary;
         std::vector<QStringList> details; // of each summary row
         QStringList printed;
+        std::function<void()> before = {}; // done to the book first
     };
     const QStringList saleRows{"CO-1|03-12-2026|Ahmed Stores|TEA|Tea|2.00|2.00|0.00",
                                "CO-1|08-12-2026|Ahmed Stores|TEA|Tea|1.00|2.00|(1.00)"};
@@ -395,10 +398,30 @@ TEST_F(PurchaseOrdersTrackingTest, ADocumentMadeFromOneOrderIsNeverCountedUnderA
         {"purchase, the item", pot, 2, QStringLiteral("TEA"), purchaseRows, purchaseDetails, purchasePrinted},
         {"purchase, the order 5", pot, 1, QStringLiteral("5  (Dated 11-12-2026) Alpha Traders"), {purchaseRows[1]},
          {purchaseDetails[1]}, {purchasePrinted[1]}},
+        // What each typed document named at its save is kept by key (as its save keeps it); then
+        // order 8 is re-dated onto invoice 7's date, order 5 re-keyed to 7 by another copy:
+        // invoice 7 stays under order 5 (the first, as it named at its save), challan 2 under
+        // order 8 with its date carried, bill 9 under the purchase order it named, now No. 7.
+        {"sale, keyed, order 8 re-dated to 09-12-2026", sot, -1, {},
+         {saleRows[0], "CO-1|09-12-2026|Ahmed Stores|TEA|Tea|1.00|2.00|(1.00)"}, saleDetails,
+         {salePrinted[0], "CO-1 | 09-12-26 | Ahmed Stores | TEA | Tea | 1 | 2 | (1)"},
+         [&] {
+             for (const auto& r : db.conn().select(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType IN (32, "
+                                                                  "94, 22)"))
+                                      .rows)
+                 vouchers::nameTypedReference(db.conn(), r.at(0).toLongLong(), true);
+             fixtures::rekeyElsewhere(db.path(), order8, 8, ninth);
+             fixtures::rekeyElsewhere(db.path(), po5, 7, QDate(2026, 12, 11));
+         }},
+        {"purchase, keyed, order 5 re-keyed to 7", pot, -1, {},
+         {purchaseRows[0], "7|11-12-2026|Alpha Traders|TEA|Tea|1.00|2.00|(1.00)"}, purchaseDetails,
+         {purchasePrinted[0], "7 | 11-12-26 | Alpha Traders | TEA | Tea | 1 | 2 | (1)"}},
     };
     parent->InvMove = appdb::CountedKinds::forSetting(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.before)
+            c.before();
         auto* f = openTracking(c.window);
         ASSERT_NE(f, nullptr);
         if (c.criterion >= 0)

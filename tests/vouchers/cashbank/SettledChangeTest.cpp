@@ -9,6 +9,7 @@
 #include "fixtures/AgingAgreement.h"
 #include "fixtures/DeliveredSession.h"
 #include "vouchers/common/RecordCycle.h"
+#include "platform/ui/CellRefusals.h"
 
 #include <optional>
 
@@ -22,6 +23,13 @@ enum class Change { Delete, Cancel, OtherParty };
 
 class SettledChangeFixture : public ConvertedSettlement {
 protected:
+    // What the line under `grid` says; "" when nothing.
+    static QString lineSays(const QAbstractItemView* grid)
+    {
+        const QLabel* line = ui::CellRefusals::of(grid)->messageLine();
+        return line && line->isVisible() ? line->text() : QString();
+    }
+
     void SetUp() override
     {
         ConvertedSettlement::SetUp();
@@ -514,24 +522,20 @@ INSTANTIATE_TEST_SUITE_P(Windows, ReKeyTest, ::testing::ValuesIn(reKeyCases),
                          [](const ::testing::TestParamInfo<ReKeyCase>& info) { return std::string(info.param.name); });
 
 // A note left open in its window while the invoice or bill it returns against is re-keyed in
-// another: saved as it still shows it, it would name the old number again and the invoice would
-// reopen by it. The save is refused, nothing written; retrieved again it shows the new number and
-// saves, still settling.
-TEST_F(SettledChangeFixture, ANoteOpenWhileWhatItReturnsAgainstIsReKeyedIsRefusedUntilRetrievedAgain)
+// another: saved as it showed it, it would name the old number again and the invoice would
+// reopen by it. It follows the re-key at once, the line under its grid saying so, and saves the
+// new number, still settling; retrieved again it shows and saves the same.
+TEST_F(SettledChangeFixture, ANoteOpenWhileWhatItReturnsAgainstIsReKeyedFollowsIt)
 {
     const struct {
         Settled settled;
-        const char* refusal;
+        const char* said;
         const char* sums;
     } cases[] = {
         {Settled::SaleInvoice,
-         "Cannot Save: Sale Invoice No. 13 that this return settles is now Sale Invoice No. 20 of 12-12-2026: it was "
-         "changed while the return was open. Retrieve the return again to save it.",
-         "20||5000.00|2000.00|3000.00"},
+         "Changed elsewhere meanwhile: Sale Invoice No. 13 now reads 20.", "20||5000.00|2000.00|3000.00"},
         {Settled::TypedBill,
-         "Cannot Save: Purchase Bill No. 8 that this return settles is now Purchase Bill No. 20 of 12-12-2026, vendor "
-         "invoice K-9: it was changed while the return was open. Retrieve the return again to save it.",
-         "20|K-9|5000.00|2000.00|3000.00"},
+         "Changed elsewhere meanwhile: Purchase No. 8 now reads 20.", "20|K-9|5000.00|2000.00|3000.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.settled));
@@ -553,8 +557,10 @@ TEST_F(SettledChangeFixture, ANoteOpenWhileWhatItReturnsAgainstIsReKeyedIsRefuse
         ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
 
         fixtures::activateWindow(n);
+        EXPECT_EQ(lineSays(n->Grid), QString::fromLatin1(c.said));
+        EXPECT_EQ((bill ? n->D2 : n->D1)->text(), QStringLiteral("20"));
         const qint64 rows = rowsOfBook();
-        EXPECT_EQ(saveFrom(n->Desc), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(saveFrom(n->Desc), QString());
         EXPECT_EQ(rowsOfBook(), rows);
         EXPECT_EQ(balanceOf(ledgerOf(c.settled), made), QString::fromLatin1(c.sums));
 
@@ -1733,23 +1739,17 @@ INSTANTIATE_TEST_SUITE_P(Windows, ChooseAgainTest, ::testing::ValuesIn(chooseAga
 
 // A receipt or payment open in its window (reached by <<) while the invoice or bill a row names
 // is re-keyed in its own window: the carry moves the row and rewrites its list in the header and
-// in its ledger lines; Ctrl+S in the stale window says what the invoice is now, writing nothing;
-// Retrieve Last Saved shows it as stored, and it saves.
+// in its ledger lines; the window follows at once, saying what the invoice is now, and Ctrl+S
+// saves that; Retrieve Last Saved shows it as stored, and it saves.
 TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsToldWhatItIsNow)
 {
     const struct {
         Settled settled;
-        const char* refusal;
+        const char* said;
         const char* row; // the grid's number after retrieving
     } cases[] = {
-        {Settled::SaleInvoice,
-         "Cannot Save: Sale Invoice No. 13 of 12-12-2026 that this receipt settles is now Sale Invoice No. 30 of "
-         "12-12-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
-         "30"},
-        {Settled::TypedBill,
-         "Cannot Save: Purchase Invoice No. K-9 of 12-12-2026 that this payment settles is now Purchase Invoice No. "
-         "K-10 of 12-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
-         "K-10"},
+        {Settled::SaleInvoice, "Changed elsewhere meanwhile: Line 1 Invoice No. 13 now reads 30.", "30"},
+        {Settled::TypedBill, "Changed elsewhere meanwhile: Line 1 Invoice No. K-9 now reads K-10.", "K-10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.settled));
@@ -1781,8 +1781,10 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
                   0);
 
         fixtures::activateWindow(r);
+        EXPECT_EQ(lineSays(r->Grid), QString::fromLatin1(c.said));
+        EXPECT_EQ(cell(r, 0, AgingDocNoCol), QString::fromLatin1(c.row));
         const qint64 rows = rowsOfBook();
-        EXPECT_EQ(saveFrom(r->Desc), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(saveFrom(r->Desc), QString());
         EXPECT_EQ(rowsOfBook(), rows);
         EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 
@@ -1845,10 +1847,10 @@ TEST_F(SettledChangeFixture, ARowRenamedInAReceiptOpenAcrossAReKeyIsJudgedAsNewl
     }
 }
 
-// A receipt or payment open while its invoice or bill is re-keyed elsewhere, by any part of
-// what names it (a date alone, a vendor invoice number), reached by << or by its find form,
-// its list of invoices edited meanwhile or not: the save is told what the row names now and
-// writes nothing; Retrieve reads the document again as it stands, and it then saves.
+// A receipt or payment open while its invoice or bill is re-keyed in another window, by any part
+// of what names it (a date alone, a vendor invoice number), reached by << or by its find form,
+// its list of invoices edited afterwards or not: it follows at once, saying what the row names
+// now, and saves that; Retrieve reads the document again as it stands, and it saves again.
 struct OpenReKeyCase {
     const char* name;
     Settled settled;
@@ -1857,7 +1859,7 @@ struct OpenReKeyCase {
     QDate date;          // the document's new date; invalid keeps it
     const char* invNo;   // typed into a bill's vendor invoice number; "" keeps it
     const char* added;   // a row added to the list before the save (the fixture's own document); "" none
-    const char* refusal;
+    const char* said;    // the line under the grid once the re-key is saved
     const char* row;     // the grid's first row after retrieving: number and date
 };
 
@@ -1868,7 +1870,7 @@ void PrintTo(const OpenReKeyCase& c, std::ostream* os)
 
 class OpenReKeyTest : public SettledChangeFixture, public ::testing::WithParamInterface<OpenReKeyCase> {};
 
-TEST_P(OpenReKeyTest, IsToldWhatItsInvoiceIsNowAndRetrievedAgainSaves)
+TEST_P(OpenReKeyTest, FollowsWhatItsInvoiceIsNowAndSaves)
 {
     const OpenReKeyCase& c = GetParam();
     const bool bill = purchase(c.settled);
@@ -1910,13 +1912,13 @@ TEST_P(OpenReKeyTest, IsToldWhatItsInvoiceIsNowAndRetrievedAgainSaves)
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
 
     fixtures::activateWindow(r);
+    EXPECT_EQ(lineSays(r->Grid), QString::fromLatin1(c.said));
+    EXPECT_EQ(cell(r, 0, AgingDocNoCol) + QLatin1Char('|') + cell(r, 0, AgingDateCol), QString::fromLatin1(c.row));
     if (*c.added) {
         ASSERT_TRUE(typeCell(r, 1, AgingDocNoCol, QString::fromLatin1(c.added)));
         ASSERT_TRUE(typeCell(r, 1, AgingTotalCol, QStringLiteral("100")));
     }
-    const qint64 rows = rowsOfBook();
-    EXPECT_EQ(saveFrom(r->Desc), QString::fromLatin1(c.refusal));
-    EXPECT_EQ(rowsOfBook(), rows);
+    EXPECT_EQ(saveFrom(r->Desc), QString());
     EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
 
     svc.clearRecords();
@@ -1932,42 +1934,25 @@ TEST_P(OpenReKeyTest, IsToldWhatItsInvoiceIsNowAndRetrievedAgainSaves)
 
 const OpenReKeyCase openReKeyCases[] = {
     {"ReceiptByBrowsingInvoiceReDated", Settled::SaleInvoice, false, "", QDate(2026, 12, 5), "", "",
-     "Cannot Save: Sale Invoice No. 13 of 12-12-2026 that this receipt settles is now Sale Invoice No. 13 of "
-     "05-12-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
-     "13|05-12-2026"},
-    {"ReceiptByFindInvoiceReDated", Settled::SaleInvoice, true, "", QDate(2026, 12, 5), "", "",
-     "Cannot Save: Sale Invoice No. 13 of 12-12-2026 that this receipt settles is now Sale Invoice No. 13 of "
-     "05-12-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
-     "13|05-12-2026"},
-    {"PaymentByBrowsingBillReDated", Settled::TypedBill, false, "", QDate(2026, 12, 5), "", "",
-     "Cannot Save: Purchase Invoice No. K-9 of 12-12-2026 that this payment settles is now Purchase Invoice No. K-9 "
-     "of 05-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
-     "K-9|05-12-2026"},
+     "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 05-12-2026.", "13|05-12-2026"},
+    {"ReceiptByFindInvoiceReDated", Settled::SaleInvoice, true, "", QDate(2026, 12, 5), "", "", "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 05-12-2026.", "13|05-12-2026"},
+    {"PaymentByBrowsingBillReDated", Settled::TypedBill, false, "", QDate(2026, 12, 5), "", "", "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 05-12-2026.", "K-9|05-12-2026"},
     {"PaymentByFindBillGivenK10", Settled::TypedBill, true, "", {}, "K-10", "",
-     "Cannot Save: Purchase Invoice No. K-9 of 12-12-2026 that this payment settles is now Purchase Invoice No. K-10 "
-     "of 12-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
-     "K-10|12-12-2026"},
+     "Changed elsewhere meanwhile: Line 1 Invoice No. K-9 now reads K-10.", "K-10|12-12-2026"},
     {"ReceiptWhoseListWasEditedAfterItsInvoiceBecame30", Settled::SaleInvoice, false, "30", {}, "", "12",
-     "Cannot Save: Sale Invoice No. 13 of 12-12-2026 that this receipt settles is now Sale Invoice No. 30 of "
-     "12-12-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
-     "30|12-12-2026"},
+     "Changed elsewhere meanwhile: Line 1 Invoice No. 13 now reads 30.", "30|12-12-2026"},
     {"PaymentWhoseListWasEditedAfterItsBillWasReDated", Settled::TypedBill, true, "", QDate(2026, 12, 5), "", "B-7",
-     "Cannot Save: Purchase Invoice No. K-9 of 12-12-2026 that this payment settles is now Purchase Invoice No. K-9 "
-     "of 05-12-2026: it was changed while the payment was open. Retrieve the payment again to save it.",
-     "K-9|05-12-2026"},
-    {"PaymentByBrowsingBillReNumbered", Settled::TypedBill, false, "70", {}, "", "",
-     "Cannot Save: Purchase Invoice No. K-9 (Purchase Bill No. 8) of 12-12-2026 that this payment settles is now "
-     "Purchase Invoice No. K-9 (Purchase Bill No. 70) of 12-12-2026: it was changed while the payment was open. "
-     "Retrieve the payment again to save it.",
-     "K-9|12-12-2026"},
+     "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 05-12-2026.", "K-9|05-12-2026"},
+    // The grid shows the vendor invoice number, not the bill's serial: nothing shown changed.
+    {"PaymentByBrowsingBillReNumbered", Settled::TypedBill, false, "70", {}, "", "", "", "K-9|12-12-2026"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, OpenReKeyTest, ::testing::ValuesIn(openReKeyCases),
                          [](const ::testing::TestParamInfo<OpenReKeyCase>& info) { return std::string(info.param.name); });
 
-// The note's refusal names Retrieve: it reads the note again however it was reached (here by
-// <<, not handed over), and the note then saves.
-TEST_F(SettledChangeFixture, ANoteReachedByBrowsingIsRetrievedAgainAfterTheReKeyRefusal)
+// A note reached by << (not handed over) follows the re-key as one handed over does, and saves;
+// Retrieve reads it again, and it saves again.
+TEST_F(SettledChangeFixture, ANoteReachedByBrowsingFollowsTheReKey)
 {
     const qint64 made = make(Settled::SaleInvoice);
     ASSERT_NE(made, 0);
@@ -1994,10 +1979,9 @@ TEST_F(SettledChangeFixture, ANoteReachedByBrowsingIsRetrievedAgainAfterTheReKey
     ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
 
     fixtures::activateWindow(n);
-    EXPECT_EQ(saveFrom(n->Desc),
-              QStringLiteral("Cannot Save: Sale Invoice No. 13 that this return settles is now Sale Invoice No. 20 of "
-                             "12-12-2026: it was changed while the return was open. Retrieve the return again to save "
-                             "it."));
+    EXPECT_EQ(lineSays(n->Grid), QStringLiteral("Changed elsewhere meanwhile: Sale Invoice No. 13 now reads 20."));
+    EXPECT_EQ(n->D1->text(), QStringLiteral("20"));
+    EXPECT_EQ(saveFrom(n->Desc), QString());
     svc.clearRecords();
     fixtures::agreeToDiscard(svc, n);
     n->RetBttn->click();

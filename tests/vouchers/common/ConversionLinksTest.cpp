@@ -10,6 +10,7 @@
 #include "platform/db/Value.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/InvoiceRules.h"
+#include "db/NamingRules.h"
 
 #include <gtest/gtest.h>
 
@@ -775,6 +776,62 @@ TEST_F(ConversionLinks, AnOldBooksLinksAreMadeFromItsMarksWhenItIsOpened)
     EXPECT_EQ(links(again).size(), 7);
 }
 
+// A book of the version before the keys of typed references: opened, each saved document's typed
+// order reference is keyed to what the rule names today (of two orders of one reference, the one
+// of its date; with no date, the live one saved first), one naming nothing is not; what was made
+// from an order is not; from then on a re-date never moves it.
+TEST_F(ConversionLinks, AnEarlierBooksTypedReferencesAreKeyedAsTheRuleNamesWhenItIsOpened)
+{
+    db::Connection& c = db.conn();
+    const auto saleOrder = [&](const QDate& date) {
+        const qint64 key = enter(c, 93);
+        resave(c, key, [&](DocumentHeader& h) {
+            h.d1 = QStringLiteral("CO-1");
+            h.tranDate = date;
+        });
+        return key;
+    };
+    const auto invoice = [&](const QString& reference, const QString& date) {
+        const qint64 key = enter(c, 32);
+        resave(c, key, [&](DocumentHeader& h) {
+            h.d1 = reference;
+            h.d1Date = date;
+        });
+        return key;
+    };
+    const qint64 a = saleOrder(QDate(2026, 12, 1));
+    const qint64 b = saleOrder(QDate(2026, 12, 8));
+    const qint64 dated = invoice(QStringLiteral("co-1"), QStringLiteral("08-12-2026"));
+    const qint64 undated = invoice(QStringLiteral("CO-1"), {});
+    invoice(QStringLiteral("CO-9"), {});
+    const qint64 made = convertDocument(c, saleOrderToInvoice(), b, session, noon(), {dated}).tranNo;
+    const qint64 po = enter(c, 92);
+    const qint64 bill = enter(c, 22, column(po, QStringLiteral("DocNo")));
+    const auto keys = [](db::Connection& conn) {
+        QStringList out;
+        for (const auto& r : conn.select(QStringLiteral("SELECT HolderTranNo || '>' || NamedTranNo FROM TypedLinks ORDER "
+                                                        "BY HolderTranNo"))
+                                 .rows)
+            out << r.at(0).toString();
+        return out.join(u' ');
+    };
+    const QString expected = QStringLiteral("%1>%2 %3>%4 %5>%6").arg(dated).arg(b).arg(undated).arg(a).arg(bill).arg(po);
+    ASSERT_EQ(keys(c), expected);
+    ASSERT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TypedLinks WHERE HolderTranNo = ?"), {made}).toInt(), 0);
+
+    c.execute(QStringLiteral("DROP TABLE TypedLinks"));
+    c.execute(QStringLiteral("PRAGMA user_version = 15"));
+    {
+        db::Connection opened;
+        appdb::openOrCreate(opened, db.path());
+        EXPECT_EQ(keys(opened), expected);
+        EXPECT_EQ(opened.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 18);
+    }
+    resave(c, b, [](DocumentHeader& h) { h.tranDate = QDate(2026, 12, 1); });
+    EXPECT_EQ(keys(c), expected);
+    EXPECT_EQ(column(dated, QStringLiteral("D1Date")), "01-12-2026");
+}
+
 // A seeded walk of a few hundred steps over the five routes: after every step, no source holds
 // two live documents of one kind made from it (directly or through documents between) unless the
 // user was asked about one when the other became live; and every source's mark names its newest
@@ -1084,6 +1141,156 @@ TEST_F(ConversionLinks, AReKeyAndADeleteReachWhatTheNamingRuleNames)
         for (const auto& r : c.select(QStringLiteral("SELECT HolderTranNo FROM ForgottenReferences WHERE DocNo = 5")).rows)
             recorded.push_back(r.at(0).toLongLong());
         EXPECT_EQ(named(recorded), named(pathEnds(asked)));
+    }
+}
+
+// What a typed order reference names at its save stays named by key, whatever happens to the
+// orders after: Retail Mart's sale orders A (CO-1 of 1 December, saved first) and B (CO-1 of 8
+// December), and invoice X typed CO-1 Dated 08-12-2026 (it names B); Karachi Traders' purchase
+// order P (No. 1) and bill Y typed 1 Dated 01-12-2026. Each history, then what each reader
+// finds: what the holder names (as the trackings and look-ups read it), whether the book keeps it
+// by key, its reference and date as stored (a re-key's carry), and which order's question (its
+// convert, cancel and delete questions) names it.
+TEST_F(ConversionLinks, WhatATypedReferenceNamedAtItsSaveStaysNamed)
+{
+    db::Connection& c = db.conn();
+    std::map<QString, qint64> orders;
+    qint64 holder = 0;
+    bool sale = true;
+    const auto order = [&](const QString& label, int kind, const QString& reference, const QDate& date, qint64 docNo = 0) {
+        const qint64 key = enter(c, kind, {}, docNo);
+        resave(c, key, [&](DocumentHeader& h) {
+            h.d1 = reference;
+            h.tranDate = date;
+        });
+        orders[label] = key;
+        return key;
+    };
+    const auto typeInto = [&](qint64 key, const QString& reference, const QString& date) {
+        resave(c, key, [&](DocumentHeader& h) {
+            (sale ? h.d1 : h.d2) = reference;
+            (sale ? h.d1Date : h.d2Date) = date;
+        });
+    };
+    const auto redate = [&](const QString& label, const QDate& date) {
+        resave(c, orders.at(label), [&](DocumentHeader& h) { h.tranDate = date; });
+    };
+    // Each with the question its window asks answered Yes.
+    const auto cancel = [&](const QString& label, bool cancelled) {
+        const qint64 key = orders.at(label);
+        bool cut = false;
+        std::vector<qint64> restoring, removing;
+        if (cancelled)
+            removing = askedKeys(relatedDocuments(c, key, convertAgainKinds(*removalGuard(sale ? 93 : 92)), &cut), cut);
+        else
+            restoreConvertedQuestion(c, key, &restoring);
+        resave(c, key, [&](DocumentHeader& h) { h.cancel = cancelled; }, restoring, removing);
+    };
+    const auto remove = [&](const QString& label) {
+        bool cut = false;
+        const qint64 key = orders.at(label);
+        const auto asked = relatedDocuments(c, key, convertAgainKinds(*removalGuard(sale ? 93 : 92)), &cut);
+        deleteDocument(c, key, askedKeys(asked, cut));
+        orders.erase(label);
+    };
+    const QDate first(2026, 12, 1), eighth(2026, 12, 8);
+    struct Case {
+        const char* name;
+        bool sale;
+        std::function<void()> history; // after the orders and the holder
+        const char* named;  // the order the holder names; "" none
+        bool keyed;         // the book keeps what it names by key
+        const char* stored; // its reference and date
+        const char* asked;  // the orders whose question names it
+    };
+    const Case cases[] = {
+        {"as saved", true, [] {}, "B", true, "CO-1 08-12-2026", "B"},
+        {"B re-dated onto A's day", true, [&] { redate("B", first); }, "B", true, "CO-1 01-12-2026", "B"},
+        {"B re-dated onto A's day and back", true, [&] { redate("B", first); redate("B", eighth); }, "B", true,
+         "CO-1 08-12-2026", "B"},
+        {"A re-dated onto B's day", true, [&] { redate("A", eighth); }, "B", true, "CO-1 08-12-2026", "B"},
+        {"B given another reference", true,
+         [&] { resave(c, orders.at("B"), [](DocumentHeader& h) { h.d1 = QStringLiteral("CO-1X"); }); }, "B", true,
+         "CO-1X 08-12-2026", "B"},
+        {"B cancelled", true, [&] { cancel("B", true); }, "B", true, "CO-1 08-12-2026", "B"},
+        {"B cancelled and brought back", true, [&] { cancel("B", true); cancel("B", false); }, "B", true,
+         "CO-1 08-12-2026", "B"},
+        {"B deleted: the text names the live one saved first", true, [&] { remove("B"); }, "A", false,
+         "CO-1 08-12-2026", "A"},
+        {"B deleted and entered again", true, [&] { remove("B"); order("B2", 93, QStringLiteral("CO-1"), eighth); },
+         "B2", false, "CO-1 08-12-2026", "B2"},
+        {"X typed again with A's date", true, [&] { typeInto(holder, QStringLiteral("CO-1"), QStringLiteral("01-12-2026")); },
+         "A", true, "CO-1 01-12-2026", "A"},
+        {"A cancelled, X typed again with no date: the live one", true,
+         [&] {
+             cancel("A", true);
+             typeInto(holder, QStringLiteral("CO-1"), {});
+         },
+         "B", true, "CO-1 ", "B"},
+        {"a late order after the typed supply", true,
+         [&] {
+             typeInto(holder, QStringLiteral("CO-9"), {});
+             order("C", 93, QStringLiteral("CO-9"), eighth);
+         },
+         "C", false, "CO-9 ", "C"},
+        {"a late order, the supply saved again", true,
+         [&] {
+             typeInto(holder, QStringLiteral("CO-9"), {});
+             order("C", 93, QStringLiteral("CO-9"), eighth);
+             resave(c, holder, [](DocumentHeader& h) { h.desc = QStringLiteral("again"); });
+             order("D", 93, QStringLiteral("CO-9"), eighth);
+             cancel("C", true);
+         },
+         "C", true, "CO-9 ", "C"},
+        {"P re-keyed, its serial taken again", false,
+         [&] {
+             resave(c, orders.at("P"), [](DocumentHeader& h) {
+                 h.docNo = 7;
+                 h.tranDate = QDate(2026, 12, 9);
+             });
+             order("Q", 92, {}, first, 1);
+         },
+         "P", true, "7 09-12-2026", "P"},
+        {"P deleted, its serial taken again", false, [&] { remove("P"); order("Q", 92, {}, first, 1); }, "", false,
+         "1 01-12-2026", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.execute(QStringLiteral("DELETE FROM Transactions"));
+        c.execute(QStringLiteral("DELETE FROM ForgottenReferences"));
+        orders.clear();
+        sale = k.sale;
+        if (sale) {
+            order("A", 93, QStringLiteral("CO-1"), first);
+            order("B", 93, QStringLiteral("CO-1"), eighth);
+            holder = enter(c, 32);
+            typeInto(holder, QStringLiteral("CO-1"), QStringLiteral("08-12-2026"));
+        } else {
+            order("P", 92, {}, first, 1);
+            holder = enter(c, 22, QStringLiteral("1"));
+        }
+        k.history();
+        const TypedReference& ref = sale ? saleOrderReference() : purchaseOrderReference();
+        QStringList named;
+        const SqlPart pairs = namedDocumentsSql(ref, {QStringLiteral("h.TranNo = ?"), {holder}}, {});
+        for (const auto& r : c.select(QStringLiteral("SELECT NamedTranNo FROM (%1)").arg(pairs.sql), pairs.params).rows)
+            for (const auto& [label, key] : orders)
+                if (key == r.at(0).toLongLong())
+                    named << label;
+        EXPECT_EQ(named.join(QStringLiteral(", ")), QLatin1String(k.named));
+        const QVariant keyed = c.scalar(QStringLiteral("SELECT NamedTranNo FROM TypedLinks WHERE HolderTranNo = ?"), {holder});
+        EXPECT_EQ(!keyed.isNull(), k.keyed);
+        if (k.keyed) {
+            EXPECT_EQ(keyed.toLongLong(), orders[QString::fromLatin1(k.named)]);
+        }
+        EXPECT_EQ(column(holder, sale ? QStringLiteral("D1 || ' ' || D1Date") : QStringLiteral("D2 || ' ' || D2Date")),
+                  QLatin1String(k.stored));
+        QStringList asked;
+        for (const auto& [label, key] : orders)
+            if (const std::vector<qint64> ends = pathEnds(relatedDocuments(c, key, {32, 22}));
+                std::find(ends.begin(), ends.end(), holder) != ends.end())
+                asked << label;
+        EXPECT_EQ(asked.join(QStringLiteral(", ")), QLatin1String(k.asked));
     }
 }
 

@@ -128,7 +128,8 @@ protected:
         QStringList out;
         for (int i = 0; i < cols.count(); ++i) {
             const QString name = cols.name(i);
-            if (name == QStringLiteral("TranNo"))
+            // The key and the version are the book's, not what the document holds.
+            if (name == QStringLiteral("TranNo") || name == QStringLiteral("Version"))
                 continue;
             out << name + QLatin1Char('=') +
                        (amounts.contains(name) ? r.money(i).toPlainString(4) : r.text(i));

@@ -14,6 +14,7 @@
 #include "platform/ui/ScriptedService.h"
 #include "shell/Parent.h"
 #include "fixtures/DeliveredSession.h"
+#include "vouchers/common/ConversionLinkRules.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/LinesModel.h"
@@ -624,7 +625,10 @@ TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
         }
     nameParties();
 
-    enum class Elsewhere { Copy, OrderWindow, OrderDeleted };
+    // Another copy re-dates the order, re-keys it (a purchase order to No. 7 of 09-12-2026, its
+    // serial then taken by a new order; a sale order given the reference CO-1X), or cancels it (and
+    // brings it back once the save stopped); or this program's order window re-dates or deletes it.
+    enum class Elsewhere { Copy, CopyRekeys, CopyCancels, CopyCancelsAndBack, OrderWindow, OrderDeleted };
     // What is up when the order is changed: nothing (before Ctrl+S), or a question of the save.
     enum class During { Nothing, CreditLimitQuestion, CancelQuestion };
     struct Case {
@@ -638,23 +642,22 @@ TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
         const char* shown; // the number and date boxes before Ctrl+S
         QString said;      // the line under the grid then
         QString stop;      // the line after a first Ctrl+S that wrote nothing; "" none
+                           // (and after a second, where the order is brought back between)
         const char* stored; // the number and date the book holds once saved
         int questions;     // the save's questions asked, each answered Yes
     };
-    const auto stop = [](const char* number, const char* from, const char* to) {
-        return QStringLiteral("Not saved: changed elsewhere meanwhile: Purchase Order No. %1 Dated %2 now reads Purchase "
-                              "Order No. %1 Dated %3. Check it and save again.")
-            .arg(QLatin1String(number), QLatin1String(from), QLatin1String(to));
+    const auto stop = [](const QString& what) {
+        return QStringLiteral("Not saved: changed elsewhere meanwhile: %1. Check it and save again.").arg(what);
     };
-    const QString saleStop = stop("CO-1", "01-12-2026", "30-11-2026");
-    const QString billStop = stop("1", "02-12-2026", "30-11-2026");
-    const QString typedStop = stop("CO-2", "01-12-2026", "30-11-2026");
-    const QString followed = QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. CO-1 Dated 01-12-2026 now "
-                                            "reads Purchase Order No. CO-1 Dated 30-11-2026.");
-    const QString billFollowed = QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. 1 Dated 02-12-2026 now "
-                                                "reads Purchase Order No. 1 Dated 30-11-2026.");
-    const QString gone = QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. CO-1 Dated 01-12-2026 now reads "
-                                        "Purchase Order No. CO-1 Dated blank.");
+    const QString saleStop = stop(QStringLiteral("Sale order CO-1 is now No. CO-1 of 30-11-2026"));
+    const QString billStop = stop(QStringLiteral("Purchase order 1 is now No. 1 of 30-11-2026"));
+    const QString typedStop = stop(QStringLiteral("Sale order CO-2 is now No. CO-2 of 30-11-2026"));
+    const QString followed = QStringLiteral("Changed elsewhere meanwhile: Sale order CO-1 is now No. CO-1 of 30-11-2026.");
+    const QString billFollowed =
+        QStringLiteral("Changed elsewhere meanwhile: Purchase order 1 is now No. 1 of 30-11-2026.");
+    const QString gone = QStringLiteral("Changed elsewhere meanwhile: Sale order CO-1 of 01-12-2026 was deleted.");
+    const QString cancelled = stop(QStringLiteral("Sale order CO-1 of 01-12-2026 was cancelled"));
+    const QString back = stop(QStringLiteral("Sale order CO-1 of 01-12-2026 is no longer cancelled"));
     using E = Elsewhere;
     using D = During;
     const char* invoice = SaleInvoiceWindow;
@@ -692,6 +695,16 @@ TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
          billStop, "1/30-11-2026", 0},
         {"bill, new, order 1 re-dated in its window", bill, false, false, 1, E::OrderWindow, D::Nothing,
          "1/30-11-2026", billFollowed, "", "1/30-11-2026", 0},
+        {"bill, new, order 1 re-keyed by another copy, its serial taken again", bill, false, false, 1, E::CopyRekeys,
+         D::Nothing, "1/02-12-2026", "", stop(QStringLiteral("Purchase order 1 is now No. 7 of 09-12-2026")),
+         "7/09-12-2026", 0},
+        {"invoice, new, CO-1 given another reference by another copy", invoice, false, false, 1, E::CopyRekeys,
+         D::Nothing, "CO-1/01-12-2026", "", stop(QStringLiteral("Sale order CO-1 is now No. CO-1X of 01-12-2026")),
+         "CO-1X/01-12-2026", 0},
+        {"challan, new, CO-1 cancelled by another copy", challan, false, false, 1, E::CopyCancels, D::Nothing,
+         "CO-1/01-12-2026", "", cancelled, "CO-1/", 0},
+        {"challan, new, CO-1 cancelled by another copy and brought back after the stop", challan, false, false, 1,
+         E::CopyCancelsAndBack, D::Nothing, "CO-1/01-12-2026", "", cancelled + u'|' + back, "CO-1/01-12-2026", 0},
     };
     const QDate redated(2026, 11, 30);
     int bills = 0;
@@ -744,9 +757,32 @@ TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
             f->CancelOption->setChecked(true);
 
         const qint64 changed = orderOf(sale, c.changed);
+        qint64 takenSerial = 0;
         const auto change = [&] {
             if (c.elsewhere == E::Copy) {
                 fixtures::rekeyElsewhere(db.path(), changed, c.changed, redated);
+                return;
+            }
+            if (c.elsewhere == E::CopyRekeys && !sale) {
+                fixtures::rekeyElsewhere(db.path(), changed, 7, QDate(2026, 12, 9));
+                fixtures::Document taken;
+                taken.tranType = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order);
+                taken.docNo = c.changed;
+                taken.date = QDate(2026, 12, 10);
+                taken.partyCode2 = alpha;
+                takenSerial = db.addDocument(taken);
+                return;
+            }
+            if (c.elsewhere == E::CopyRekeys || c.elsewhere == E::CopyCancels || c.elsewhere == E::CopyCancelsAndBack) {
+                db::Connection other(db.path());
+                if (c.elsewhere == E::CopyRekeys) {
+                    db::Transaction work(other);
+                    other.execute(QStringLiteral("UPDATE Transactions SET D1 = 'CO-1X' WHERE TranNo = ?"), {changed});
+                    vouchers::carryTypedReference(other, changed, QStringLiteral("CO-1"), QStringLiteral("CO-1X"));
+                    work.commit();
+                } else {
+                    other.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {changed});
+                }
                 return;
             }
             auto* window = qobject_cast<vouchers::EntryForm*>(vouchers::handOverDocument(
@@ -805,6 +841,15 @@ TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
             if (holder) {
                 EXPECT_EQ(stored(holder), storedBefore) << "written at the stop";
             }
+            if (c.elsewhere == E::CopyCancelsAndBack) {
+                // Brought back: the next Ctrl+S stops once more, the date shown again.
+                EXPECT_EQ(boxes(), QStringLiteral("CO-1/"));
+                db::Connection other(db.path());
+                other.execute(QStringLiteral("UPDATE Transactions SET Cancel = 0 WHERE TranNo = ?"), {changed});
+                ctrlS();
+                stopped += u'|' + lineSays(f);
+                EXPECT_EQ(documents(), before) << "written at the stop";
+            }
             EXPECT_EQ(boxes(), QLatin1String(c.stored));
             ctrlS();
         }
@@ -820,7 +865,15 @@ TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
         }
         svc.setMessageHook({});
 
+        // What the save named, by key: the order changed elsewhere.
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT NamedTranNo FROM TypedLinks WHERE HolderTranNo = ?"), {saved}),
+                  c.elsewhere == E::OrderDeleted ? QVariant() : QVariant(c.typedOver ? orderOf(sale, 2) : changed));
         db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranType IN (?, 32)"), {f->kind().tranType});
+        if (takenSerial)
+            db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {takenSerial});
+        db.conn().execute(QStringLiteral("UPDATE Transactions SET Cancel = 0, DocNo = ?, D1 = CASE TranType WHEN 93 THEN "
+                                         "'CO-' || ? ELSE D1 END WHERE TranNo = ?"),
+                          {c.changed, c.changed, changed});
         close(f);
         if (c.elsewhere == E::OrderDeleted) {
             fixtures::Document again;
@@ -833,6 +886,149 @@ TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
             nameParties();
         }
     }
+}
+
+// A saved invoice typed with CO-1 (its date filled) and a saved bill typed with purchase order 1,
+// shown again: their order deleted by another copy, Print stops once and says so, writing
+// nothing; deleted in this program's order window, the line under the grid says so at once. What
+// the user typed stays; the next Ctrl+S saves it, named by key no more.
+TEST_F(OrderLookup, ASavedDocumentIsToldItsOrderWasDeleted)
+{
+    struct Case {
+        const char* name;
+        const char* window;
+        bool sameCopy;
+        const char* said; // the line, at once or at Print
+    };
+    const Case cases[] = {
+        {"invoice, another copy", SaleInvoiceWindow, false,
+         "Not saved: changed elsewhere meanwhile: Sale order CO-1 of 01-12-2026 was deleted. Check it and save again."},
+        {"invoice, the order window", SaleInvoiceWindow, true,
+         "Changed elsewhere meanwhile: Sale order CO-1 of 01-12-2026 was deleted."},
+        {"bill, another copy", PurchaseBillWindow, false,
+         "Not saved: changed elsewhere meanwhile: Purchase order 1 of 02-12-2026 was deleted. Check it and save again."},
+        {"bill, the order window", PurchaseBillWindow, true,
+         "Changed elsewhere meanwhile: Purchase order 1 of 02-12-2026 was deleted."},
+    };
+    nameParties();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool sale = QLatin1String(c.window) == QLatin1String(SaleInvoiceWindow);
+        const int orderKind = sale ? 93 : 92;
+        const qint64 order =
+            db.conn().scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = ?"), {orderKind}).toLongLong();
+        vouchers::EntryForm* f = open(c.window);
+        ASSERT_TRUE(f);
+        QLineEdit* number = sale ? f->D1 : f->D2;
+        QLineEdit* date = sale ? f->D1Dt : f->D2Dt;
+        ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::ItemCodeCol), QStringLiteral("SOAP01")));
+        ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol), QStringLiteral("1")));
+        if (!sale)
+            fixtures::typeOver(f->D1, QStringLiteral("VI-9"));
+        fixtures::typeOver(f->PartyCodeTxt, QString::number(sale ? ali : alpha));
+        fixtures::typeOver(number, sale ? QStringLiteral("CO-1") : QStringLiteral("1"));
+        f->Desc->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        const qint64 holder = f->LastSavedTranNo;
+        ASSERT_GT(holder, 0) << svc.lastMessage().text.toStdString();
+        ASSERT_EQ(db.conn().scalar(QStringLiteral("SELECT NamedTranNo FROM TypedLinks WHERE HolderTranNo = ?"), {holder})
+                      .toLongLong(),
+                  order);
+        ASSERT_TRUE(f->showSaved(holder));
+        const QString shown = number->text() + u'/' + date->text();
+        const QString stored = db.conn()
+                                   .scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?")
+                                               .arg(sale ? QStringLiteral("D1 || '/' || D1Date")
+                                                         : QStringLiteral("D2 || '/' || D2Date")),
+                                           {holder})
+                                   .toString();
+        ASSERT_EQ(shown, stored);
+        svc.clearRecords();
+        if (c.sameCopy) {
+            auto* window = qobject_cast<vouchers::EntryForm*>(vouchers::handOverDocument(
+                *parent, QString::fromLatin1(sale ? SaleOrderWindow : vouchers::PurchaseOrderWindow), order));
+            ASSERT_TRUE(window);
+            fixtures::activateWindow(window);
+            // Yes to its questions (the delete, what names the order).
+            svc.setMessageHook([this](const QString&, const QString&) { svc.queueAnswer(ui::Button::Yes); });
+            window->DelBttn->click();
+            svc.setMessageHook({});
+            svc.clearRecords();
+            fixtures::activateWindow(f);
+            EXPECT_EQ(lineSays(f), QLatin1String(c.said));
+        } else {
+            db::Connection other(db.path());
+            bool cut = false;
+            const auto asked = vouchers::relatedDocuments(
+                other, order, vouchers::convertAgainKinds(*vouchers::removalGuard(orderKind)), &cut);
+            vouchers::deleteDocument(other, order, vouchers::askedKeys(asked, cut));
+            fixtures::activateWindow(f);
+            f->PrintBill[0]->click();
+            EXPECT_EQ(lineSays(f), QLatin1String(c.said));
+            EXPECT_TRUE(svc.messages().isEmpty()) << svc.lastMessage().text.toStdString();
+        }
+        ASSERT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranNo = ?"), {order}).toInt(), 0);
+        EXPECT_EQ(number->text() + u'/' + date->text(), shown);
+        // Told once: the next save goes on, writing what was typed.
+        f->Desc->setFocus();
+        QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(number->text().isEmpty()) << lineSays(f).toStdString();
+        EXPECT_EQ(db.conn()
+                      .scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?")
+                                  .arg(sale ? QStringLiteral("D1 || '/' || D1Date") : QStringLiteral("D2 || '/' || D2Date")),
+                              {holder})
+                      .toString(),
+                  stored);
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM TypedLinks WHERE HolderTranNo = ?"), {holder}).toInt(),
+                  0);
+        db.conn().execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {holder});
+        close(f);
+        // The order as it was, for the next case.
+        fixtures::Document again;
+        again.tranType = orderKind;
+        again.docNo = 1;
+        again.date = sale ? QDate(2026, 12, 1) : QDate(2026, 12, 2);
+        again.partyCode2 = sale ? ali : alpha;
+        again.d1 = sale ? QStringLiteral("CO-1") : QString();
+        db.addDocument(again);
+        nameParties();
+    }
+}
+
+// Ali Traders' sale orders 1 and 2 both CO-1 of 01-12-2026, order 1 cancelled: a new invoice typed
+// with CO-1 finds order 2 and holds it. Another copy brings order 1 back (the tie's first, saved
+// first): nothing the window shows changed, Ctrl+S saves, and the invoice names order 2, the one
+// the user was shown, by key.
+TEST_F(OrderLookup, ANewDocumentNamesTheOrderItsLookUpFoundWhateverTiesWithItMeanwhile)
+{
+    addSecondOrders(QStringLiteral("CO-1"), QDate(2026, 12, 1), QDate(2026, 12, 2));
+    nameParties();
+    const auto orderOf = [this](int docNo) {
+        return db.conn().scalar(QStringLiteral("SELECT TranNo FROM Transactions WHERE TranType = 93 AND DocNo = ?"), {docNo})
+            .toLongLong();
+    };
+    db.conn().execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {orderOf(1)});
+    vouchers::EntryForm* f = open(SaleInvoiceWindow);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::ItemCodeCol), QStringLiteral("SOAP01")));
+    ASSERT_TRUE(fixtures::typeGridCell(f->Grid, f->Lines->index(0, vouchers::CrtnCol), QStringLiteral("1")));
+    fixtures::typeOver(f->PartyCodeTxt, QString::number(ali));
+    fixtures::typeOver(f->D1, QStringLiteral("CO-1"));
+    f->Desc->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f->D1Dt->text(), "01-12-2026");
+    {
+        db::Connection other(db.path());
+        other.execute(QStringLiteral("UPDATE Transactions SET Cancel = 0 WHERE TranNo = ?"), {orderOf(1)});
+    }
+    f->Desc->setFocus();
+    QTest::keyClick(f->Desc, Qt::Key_S, Qt::ControlModifier);
+    const qint64 saved = f->LastSavedTranNo;
+    ASSERT_GT(saved, 0) << lineSays(f).toStdString();
+    EXPECT_TRUE(f->D1->text().isEmpty()) << lineSays(f).toStdString();
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT NamedTranNo FROM TypedLinks WHERE HolderTranNo = ?"), {saved})
+                  .toLongLong(),
+              orderOf(2));
+    close(f);
 }
 
 // A number typed in an order number box, even the text it held, fills its order's date as a look-up

@@ -842,8 +842,9 @@ TEST_F(OrderConvert, UncancellingAConversionWhoseSourceWasConvertedAgainIsAskedF
 }
 
 // A challan open in a window while another copy of the program cancels it: its Convert Invoice
-// saves nothing of what the window shows and converts nothing, saying the challan was cancelled
-// meanwhile; asked first where it names a live invoice, and refused all the same after Yes.
+// saves nothing of what the window shows and converts nothing; the window shows the cancel and
+// says so under the grid; asked first where it names a live invoice, and stopped all the same
+// after Yes.
 TEST_F(OrderConvert, AStaleWindowsConvertRefusesASourceCancelledElsewhere)
 {
     for (const bool invoiced : {false, true}) {
@@ -876,12 +877,13 @@ TEST_F(OrderConvert, AStaleWindowsConvertRefusesASourceCancelledElsewhere)
         if (invoiced)
             expected << QStringLiteral("Convert Again: This delivery challan was converted to Sale Invoice No. 1. "
                                        "Convert it again?");
-        expected << QStringLiteral("Cannot Save: This delivery challan was cancelled meanwhile elsewhere. A cancelled "
-                                   "delivery challan cannot be converted.");
         QStringList shown;
         for (const auto& m : svc.messages())
             shown << m.title + QStringLiteral(": ") + m.text;
         EXPECT_EQ(shown, expected);
+        EXPECT_EQ(lineSays(challan), QStringLiteral("Not saved: changed elsewhere meanwhile: Cancel now ticked. Check "
+                                                    "it and save again."));
+        EXPECT_TRUE(challan->CancelOption->isChecked());
         EXPECT_EQ(column(dc, QStringLiteral("Cancel")), "1");
         EXPECT_EQ(kinds(32), invoicesBefore);
         EXPECT_EQ(allRows(), rows);

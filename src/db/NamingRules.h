@@ -3,7 +3,9 @@
 // of an order number, every report of what was supplied against an order, every re-key's carry
 // and the conversion questions (relatedDocuments) follow. A document names what it was made from
 // by conversion, or what that was made from (an order's challan's invoice), whatever either party
-// is now; a document made from none of that kind names ONE document by its reference field: of
+// is now; a document made from none of that kind names what its typed reference named when it
+// was saved, by key (TypedLinks: nameTypedReference), whatever was re-dated, re-keyed or entered
+// since; one that named nothing then names ONE document by its reference field: of
 // its own party and year, that the text names (unless a delete recorded that reference as naming
 // the deleted document of that serial: forgetDeletedConversion), and of those (two orders of one
 // customer order reference) the one its Dated box holds the date of, a live one before a
@@ -59,23 +61,30 @@ struct DatedBefore {
     QDate date;
 };
 
+// The documents a statement asks about as holders: the FROM item that stands for h, and whether
+// their keyed names are read first (the book's saved documents), or their reference is named
+// anew by the rule as it reads now (a window's typing, a save deciding what it names).
+struct Holders {
+    SqlPart from{QStringLiteral("Transactions h"), {}};
+    bool keyed = true;
+};
+
 // A statement of the pairs (HolderTranNo, NamedTranNo): each holder h with the document o of
 // kind `ref.namedKind` that it names by the rule above. `holderWhere` is a condition on h,
 // `namedWhere` one on o (the aliases h and o of Transactions' columns); each goes into every
-// part of the statement. `holders` is the FROM item that stands for h: by default every
-// document; a look-up names one not saved yet by a row of values (holderRow). `drive` says which
+// part of the statement. `holders` stands for h: by default every saved document, keyed; a
+// look-up names one as typed by a row of values (holderRow). `drive` says which
 // side the statement reads first: Named only where `namedWhere` narrows o to a few. A holder names
 // one document by its reference, and by its links what it was made from (as a rule one); no pair
 // comes twice. `before`: the rule as it named before that document's re-date.
 SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
-                          const SqlPart& holders = {QStringLiteral("Transactions h"), {}},
-                          NamingDrive drive = NamingDrive::Holders, const DatedBefore* before = nullptr);
+                          const Holders& holders = {}, NamingDrive drive = NamingDrive::Holders, const DatedBefore* before = nullptr);
 
-// The part of it that a reference field decides alone: the pairs of holders not made from a
-// document of the kind by conversion with the one document their typed reference names.
+// The part of it that a reference field decides: the pairs of holders not made from a document
+// of the kind by conversion with the one document their typed reference names: by its key where
+// it named one at its save (keyed holders), else by its text.
 SqlPart typedNamingSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
-                       const SqlPart& holders = {QStringLiteral("Transactions h"), {}},
-                       NamingDrive drive = NamingDrive::Holders, const DatedBefore* before = nullptr);
+                       const Holders& holders = {}, NamingDrive drive = NamingDrive::Holders, const DatedBefore* before = nullptr);
 
 // The condition that the document whose key is the SQL expression `holder` was made by
 // conversion from a document of kind `kind`, directly or through one between: such a holder
@@ -84,7 +93,28 @@ QString madeFromKindSql(const QString& holder, int kind);
 
 // The FROM item of one holder as a row of values: the saved document `tranNo` (0: not saved)
 // of party `party` in year `fyId` holding `reference` in the column `ref.column`, as a window
-// shows it before the save, and no date beside it (a look-up fills that).
-SqlPart holderRow(const TypedReference& ref, qint64 tranNo, qint64 party, int fyId, const QString& reference);
+// shows it before the save, and no date beside it (a look-up fills that): named anew, as typed.
+Holders holderRow(const TypedReference& ref, qint64 tranNo, qint64 party, int fyId, const QString& reference);
+
+// The typed reference (its kind's TypedReference) that documents of kind `holderKind` hold;
+// nullptr for a kind holding none.
+const TypedReference* typedReferenceHeldBy(int holderKind);
+
+// What the saved document `tranNo` holds that decides what its typed reference names: the text,
+// the date beside it, its party and year, as stored; empty for a document that holds none, or
+// none yet (not saved).
+QString typedReading(db::Connection& conn, qint64 tranNo);
+
+// Inside the transaction that saved the document `tranNo`, after its header is written: what its
+// typed reference names is kept by key. `anew` (its reading changed by the save, or a new
+// document: the user typed it): named again by the rule as the book now reads; else a key it
+// holds stays, and one that named nothing by key names now what its text names. Where it names
+// nothing it keeps no key. `chosen`: the order its window's look-up found and held by key, still
+// shown as the book holds it (the save checked so): that one is what it names.
+void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew, qint64 chosen = 0);
+
+// A book made before the keys (TypedLinks): every saved holder not made from an order is given
+// the key of what its text names by the rule. Inside the caller's transaction.
+void nameTypedReferencesOfBook(db::Connection& conn);
 
 } // namespace vouchers

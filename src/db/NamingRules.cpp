@@ -1,7 +1,9 @@
-#include "vouchers/common/NamingRules.h"
+#include "db/NamingRules.h"
 
 #include "db/ConversionLinks.h"
 #include "db/DocumentKinds.h"
+
+#include <algorithm>
 
 namespace vouchers {
 
@@ -126,17 +128,45 @@ SqlPart pickSql(const TypedReference& ref, const DatedBefore* before)
 } // namespace
 
 SqlPart typedNamingSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
-                       const SqlPart& holders, NamingDrive drive, const DatedBefore* before)
+                       const Holders& holders, NamingDrive drive, const DatedBefore* before)
 {
     const QString column = ref.column; // a route's own name
     const QString kind = QString::number(ref.namedKind);
     const QString hw = holderWhere.sql.isEmpty() ? QStringLiteral("1") : holderWhere.sql;
     const QString nw = namedWhere.sql.isEmpty() ? QStringLiteral("1") : namedWhere.sql;
+    const auto notMade = [&](const QString& holder) {
+        return QStringLiteral(" AND NOT ") + madeFromKindSql(holder, ref.namedKind);
+    };
+    const auto conditions = [&](SqlPart& to) {
+        append(to, QStringLiteral(" AND (%1)").arg(hw), holderWhere.params);
+        append(to, QStringLiteral(" AND (%1)").arg(nw), namedWhere.params);
+    };
+    SqlPart out;
+    if (holders.keyed) {
+        // What it named at its save, by key: one look-up of the holder, or of the order (the
+        // keys naming it by their index), whatever the texts read now.
+        out.sql = QStringLiteral("SELECT h.TranNo AS HolderTranNo, o.TranNo AS NamedTranNo FROM ");
+        if (drive == NamingDrive::Holders) {
+            append(out, holders.from.sql, holders.from.params);
+            out.sql += QStringLiteral(" CROSS JOIN TypedLinks k ON k.HolderTranNo = h.TranNo CROSS JOIN Transactions o "
+                                      "ON o.TranNo = k.NamedTranNo WHERE o.TranType = %1")
+                           .arg(kind);
+        } else {
+            out.sql += QStringLiteral("Transactions o CROSS JOIN TypedLinks k ON k.NamedTranNo = o.TranNo CROSS JOIN ");
+            append(out, holders.from.sql, holders.from.params);
+            out.sql += QStringLiteral(" ON h.TranNo = k.HolderTranNo WHERE o.TranType = %1").arg(kind);
+        }
+        // Asked of the link's holder key, so that only holders with a link are asked it.
+        out.sql += notMade(QStringLiteral("k.HolderTranNo"));
+        conditions(out);
+        out.sql += QStringLiteral(" UNION ALL ");
+    }
+    // Else the one its text names by the rule.
     const SqlPart pick = pickSql(ref, before);
-    SqlPart out{QStringLiteral("SELECT h.TranNo AS HolderTranNo, o.TranNo AS NamedTranNo FROM "), {}};
+    out.sql += QStringLiteral("SELECT h.TranNo AS HolderTranNo, o.TranNo AS NamedTranNo FROM ");
     if (drive == NamingDrive::Holders) {
         // Each holder, then the one document it names by its key.
-        append(out, holders.sql, holders.params);
+        append(out, holders.from.sql, holders.from.params);
         append(out, QStringLiteral(" CROSS JOIN Transactions o ON o.TranNo = ") + pick.sql, pick.params);
         out.sql += QStringLiteral(" WHERE 1");
     } else {
@@ -146,20 +176,24 @@ SqlPart typedNamingSql(const TypedReference& ref, const SqlPart& holderWhere, co
             ? QStringLiteral("%1 = o.DocNo").arg(appdb::namedSerialSql(QStringLiteral("h.") + column))
             : QStringLiteral("h.%1 = o.%1 COLLATE NOCASE").arg(column);
         out.sql += QStringLiteral("Transactions o CROSS JOIN ");
-        append(out, holders.sql, holders.params);
+        append(out, holders.from.sql, holders.from.params);
         out.sql += QStringLiteral(" ON %1 AND h.partycode2 = o.partycode2 AND h.fyid = o.fyid WHERE o.TranType = %2")
                        .arg(match, kind);
     }
-    out.sql += QStringLiteral(" AND h.%1 <> '' AND NOT ").arg(column) + madeFromKindSql(QStringLiteral("h.TranNo"), ref.namedKind);
-    append(out, QStringLiteral(" AND (%1)").arg(hw), holderWhere.params);
-    append(out, QStringLiteral(" AND (%1)").arg(nw), namedWhere.params);
+    out.sql += QStringLiteral(" AND h.%1 <> ''").arg(column);
+    // The one look-up of its key first: most saved holders have one, and are then not asked
+    // what they were made from.
+    if (holders.keyed)
+        out.sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TypedLinks k WHERE k.HolderTranNo = h.TranNo)");
+    out.sql += notMade(QStringLiteral("h.TranNo"));
+    conditions(out);
     if (drive == NamingDrive::Named)
         append(out, QStringLiteral(" AND o.TranNo = ") + pick.sql, pick.params);
     return out;
 }
 
 SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
-                          const SqlPart& holders, NamingDrive drive, const DatedBefore* before)
+                          const Holders& holders, NamingDrive drive, const DatedBefore* before)
 {
     const QString kind = QString::number(ref.namedKind);
     const QString hw = holderWhere.sql.isEmpty() ? QStringLiteral("1") : holderWhere.sql;
@@ -174,7 +208,7 @@ SqlPart namedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere,
         const auto [links, tie] = madeFrom(QStringLiteral("o"), steps);
         append(out, QStringLiteral("%1SELECT h.TranNo AS HolderTranNo, o.TranNo AS NamedTranNo FROM ")
                         .arg(steps == 1 ? QString() : QStringLiteral(" UNION ")));
-        append(out, holders.sql, holders.params);
+        append(out, holders.from.sql, holders.from.params);
         append(out, QStringLiteral(", %1 WHERE %2 AND o.TranType = %3").arg(links, tie, kind));
         conditions(out);
     }
@@ -195,11 +229,87 @@ QString madeFromKindSql(const QString& holder, int kind)
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-SqlPart holderRow(const TypedReference& ref, qint64 tranNo, qint64 party, int fyId, const QString& reference)
+Holders holderRow(const TypedReference& ref, qint64 tranNo, qint64 party, int fyId, const QString& reference)
 {
-    return {QStringLiteral("(SELECT ? AS TranNo, ? AS partycode2, ? AS fyid, ? AS %1, NULL AS %2) h")
-                .arg(ref.column, ref.dateColumn),
-            {tranNo, party, fyId, reference}};
+    return {{QStringLiteral("(SELECT ? AS TranNo, ? AS partycode2, ? AS fyid, ? AS %1, NULL AS %2) h")
+                 .arg(ref.column, ref.dateColumn),
+             {tranNo, party, fyId, reference}},
+            false};
+}
+
+const TypedReference* typedReferenceHeldBy(int holderKind)
+{
+    for (const TypedReference* t : typedReferences())
+        if (std::find(t->holderKinds.begin(), t->holderKinds.end(), holderKind) != t->holderKinds.end())
+            return t;
+    return nullptr;
+}
+
+namespace {
+
+const TypedReference* typedReferenceOfDocument(db::Connection& conn, qint64 tranNo)
+{
+    const QVariant kind = conn.scalar(QStringLiteral("SELECT TranType FROM Transactions WHERE TranNo = ?"), {tranNo});
+    return kind.isNull() ? nullptr : typedReferenceHeldBy(kind.toInt());
+}
+
+} // namespace
+
+QString typedReading(db::Connection& conn, qint64 tranNo)
+{
+    if (tranNo <= 0)
+        return {};
+    const TypedReference* ref = typedReferenceOfDocument(conn, tranNo);
+    if (!ref)
+        return {};
+    // The columns are the reference's own names, never typed text.
+    return conn
+        .scalar(QStringLiteral("SELECT quote(%1) || ' ' || quote(%2) || ' ' || quote(partycode2) || ' ' || quote(fyid) "
+                               "FROM Transactions WHERE TranNo = ?")
+                    .arg(ref->column, ref->dateColumn),
+                {tranNo})
+        .toString();
+}
+
+void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew, qint64 chosen)
+{
+    const TypedReference* ref = typedReferenceOfDocument(conn, tranNo);
+    if (!ref)
+        return;
+    if (anew || chosen > 0)
+        conn.execute(QStringLiteral("DELETE FROM TypedLinks WHERE HolderTranNo = ?"), {tranNo});
+    if (chosen > 0) {
+        // Unless it was made from an order: that one it names by its link.
+        conn.execute(QStringLiteral("INSERT INTO TypedLinks (HolderTranNo, NamedTranNo) SELECT ?, o.TranNo FROM "
+                                    "Transactions o WHERE o.TranNo = ? AND o.TranType = ? AND NOT ") +
+                         madeFromKindSql(QStringLiteral("?"), ref->namedKind),
+                     {tranNo, chosen, ref->namedKind, tranNo, tranNo});
+        return;
+    }
+    // No reference typed: it names nothing by it (what it was made from it names by its links).
+    // The column is the reference's own name, never typed text.
+    if (conn.scalar(QStringLiteral("SELECT trim(%1) = '' FROM Transactions WHERE TranNo = ?").arg(ref->column), {tranNo})
+            .toInt() != 0)
+        return;
+    const SqlPart named = typedNamingSql(*ref, {QStringLiteral("h.TranNo = ?"), {tranNo}}, {},
+                                         {{QStringLiteral("Transactions h"), {}}, false});
+    conn.execute(QStringLiteral("INSERT OR IGNORE INTO TypedLinks (HolderTranNo, NamedTranNo) SELECT HolderTranNo, "
+                                "NamedTranNo FROM (%1)")
+                     .arg(named.sql),
+                 named.params);
+}
+
+void nameTypedReferencesOfBook(db::Connection& conn)
+{
+    for (const TypedReference* ref : typedReferences()) {
+        const SqlPart named = typedNamingSql(
+            *ref, {QStringLiteral("h.TranType IN (%1)").arg(appdb::kindList(ref->holderKinds)), {}}, {},
+            {{QStringLiteral("Transactions h"), {}}, false});
+        conn.execute(QStringLiteral("INSERT OR IGNORE INTO TypedLinks (HolderTranNo, NamedTranNo) SELECT HolderTranNo, "
+                                    "NamedTranNo FROM (%1)")
+                         .arg(named.sql),
+                     named.params);
+    }
 }
 
 } // namespace vouchers

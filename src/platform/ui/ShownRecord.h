@@ -1,0 +1,101 @@
+#pragma once
+// A save or delete of a master window writes over only the record its window showed.
+//
+// Each master table a window writes back keeps a Version that the book changes at every write
+// of a record (schema.sql's master-versions block). The window says which record it shows and
+// at which version, read with the values shown (shown()); its boxes are watched. A save or a
+// delete goes through write(): inside one transaction the record's version is read again and,
+// where the record stands as shown, the window's write runs and the version it leaves is taken.
+// Changed meanwhile, nothing is written: the window shows the book's record again through its
+// own way of showing one, the boxes the user typed in get the typing back, every box keeps its
+// cursor, and a message says what changed ("Not saved: changed elsewhere meanwhile: Phone 042-1
+// now reads 042-2. Check it and save again."); the next press writes what is shown. A record
+// deleted meanwhile is said so on a save; a delete of it is done already.
+//
+// When the window becomes active again (back from another window or another copy), a record
+// changed meanwhile is shown again at once, unless the user has typed in it: then the save says
+// what changed.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace db {
+class Connection;
+class DataControl;
+}
+
+namespace ui {
+
+class ShownRecord : public QObject {
+    Q_OBJECT
+public:
+    // Shows the book's record in the window's boxes as the window shows one it loads (its list's
+    // row read again, say), and returns the version read with it; nullopt when the record is
+    // gone. Run as the program's fill, not the user's typing.
+    using ShowBook = std::function<std::optional<qint64>()>;
+
+    // The record is a row of `table` (which holds a Version column) found by `keyColumn` in the
+    // book on `conn`; the window's activation is watched for the follow.
+    ShownRecord(QWidget* window, db::Connection& conn, QString table, QString keyColumn, ShowBook showBook);
+
+    // For a window whose boxes `rows` binds: the record is the current row of its recordset (a
+    // new row is none), with the Version read with it; the book's record is shown by reading the
+    // rows again and moving to it.
+    static ShownRecord* ofRows(QWidget* window, db::Connection& conn, db::DataControl& rows, QString table,
+                               QString keyColumn);
+
+    // A box that shows part of the record, named by `caption` in the words.
+    void watch(QWidget* box, const QString& caption);
+
+    // The window now shows the stored record `key`, read at `version`: what the watched boxes
+    // hold is what it showed.
+    void shown(const QVariant& key, qint64 version);
+    // The window shows no stored record (none, or a new one being added).
+    void none();
+    bool holdsRecord() const { return m_key.isValid(); }
+
+    enum class Action { Save, Delete };
+    // Runs `write` in one transaction once the record is found as shown (always for a new one),
+    // and takes the record it wrote as the one shown: `write` returns the key written (a save:
+    // the record's key, which it may have changed; a delete: anything). True when written;
+    // false when refused, nothing written and the refusal said. db::Error from `write` or the
+    // book goes to the caller with nothing written.
+    bool write(Action action, const std::function<QVariant()>& write);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Box {
+        QPointer<QWidget> widget;
+        QString caption;
+    };
+    std::optional<qint64> storedVersion(const QVariant& key) const;
+    QStringList texts() const;
+    bool typedIn() const;
+    // Shows the book's record; where `keepTyping`, boxes typed in get their typing back. Returns
+    // the words naming what changed, or nullopt when the record is gone.
+    std::optional<QStringList> follow(bool keepTyping);
+    void followOnActivation();
+
+    QPointer<QWidget> m_window;
+    db::Connection& m_conn;
+    QString m_table;
+    QString m_keyColumn;
+    ShowBook m_showBook;
+    std::vector<Box> m_boxes;
+    QVariant m_key;
+    qint64 m_version = 0;
+    QStringList m_shownTexts;
+    bool m_busy = false;
+};
+
+} // namespace ui

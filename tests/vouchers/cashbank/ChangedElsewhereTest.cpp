@@ -1,0 +1,415 @@
+// A saved document shown in its window while another copy of the program on the same book (or
+// another window of this one) writes it: a save, print, cancel, delete or conversion of the
+// window never writes over that. The first press writes nothing; the window shows the book's
+// values where the user did not type, keeps what the user typed, and says on the line under the
+// grid what changed (or that the document is gone); the next press writes what is shown.
+
+#include "SettlementFixture.h"
+
+#include "fixtures/DeliveredSession.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/CellRefusals.h"
+#include "vouchers/cashbank/GeneralJournal.h"
+#include "vouchers/common/AccountLineGrid.h"
+#include "vouchers/cashbank/LedgerVoucherWindows.h"
+#include "vouchers/common/ConversionRules.h"
+#include "vouchers/common/RecordCycle.h"
+
+#include <QLabel>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace vouchers;
+
+// What the test reaches of a document window, whichever form it is.
+struct Window {
+    RecordCycle* cycle = nullptr;
+    QWidget* form = nullptr;
+    QDateEdit* date = nullptr;
+    QLineEdit* remarks = nullptr;
+    QCheckBox* cancel = nullptr;
+    QAbstractItemView* grid = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* print = nullptr;
+};
+
+template <class Form> Window windowOf(Form* f)
+{
+    return {f, f, f->TrDate, f->Desc, f->CancelOption, f->Grid, f->SaveBttn, f->DelBttn, f->PrintBill[0]};
+}
+
+enum class Record { Invoice, Order, Receipt, Journal };
+enum class Change { Date, Remark, Line, Settlement, Cancel, Delete, Convert, OtherWindow };
+enum class Typed { Nothing, Remark, Date, SameLine };
+enum class Press { CtrlS, Print, Cancel, Delete, Convert };
+
+class ChangedElsewhere : public ConvertedSettlement {
+protected:
+    void SetUp() override
+    {
+        ConvertedSettlement::SetUp();
+        if (HasFatalFailure())
+            return;
+        registerLedgerVoucherWindows(*parent);
+        // A print shows its preview and goes on; the others' questions are answered by the
+        // queue (No when none is queued).
+    }
+
+    static QString lineSays(const Window& w)
+    {
+        const QLabel* line = ui::CellRefusals::of(w.grid)->messageLine();
+        return line && line->isVisible() ? line->text() : QString();
+    }
+
+    // The document of `record`, saved in its window and shown there; its key.
+    qint64 make(Record record, Window& w)
+    {
+        switch (record) {
+        case Record::Invoice:
+        case Record::Order: {
+            const bool order = record == Record::Order;
+            EntryForm* f = order ? openEntry("SalMod", 20, SaleOrderWindow) : openEntry("SalMod", 55, SaleInvoiceWindow);
+            if (!f)
+                return 0;
+            type(f->PartyCodeTxt, QString::number(customer));
+            f->TrDate->setDate(QDate(2026, 12, 5));
+            EXPECT_TRUE(typeLine(f, 0, ItemCodeCol, QStringLiteral("alpha")));
+            EXPECT_TRUE(typeLine(f, 0, CrtnCol, QStringLiteral("2")));
+            if (order)
+                type(f->D1, QStringLiteral("CO-B1")); // the customer's own order number
+            f->Desc->setFocus();
+            f->SaveBttn->click();
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            const qint64 key = lastOf(order ? 93 : 32);
+            w = windowOf(f);
+            return show(order ? SaleOrderWindow : SaleInvoiceWindow, key) ? key : 0;
+        }
+        case Record::Receipt: {
+            // It settles an invoice of 01-12-2026 (3,000.00), saved in the invoice window.
+            EntryForm* inv = openEntry("SalMod", 55, SaleInvoiceWindow);
+            if (!inv)
+                return 0;
+            type(inv->PartyCodeTxt, QString::number(customer));
+            inv->TrDate->setDate(QDate(2026, 12, 1));
+            EXPECT_TRUE(typeLine(inv, 0, ItemCodeCol, QStringLiteral("alpha")));
+            EXPECT_TRUE(typeLine(inv, 0, CrtnCol, QStringLiteral("2")));
+            inv->Desc->setFocus();
+            inv->SaveBttn->click();
+            settled = lastOf(32);
+            CashBankForm* f = openSettlement(true);
+            if (!f)
+                return 0;
+            f->TrDate->setDate(QDate(2026, 12, 5));
+            EXPECT_TRUE(typeCell(f, 0, AgingDocNoCol,
+                                 QString::number(count(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"),
+                                                       {settled}))));
+            EXPECT_TRUE(typeCell(f, 0, AgingTotalCol, QStringLiteral("400")));
+            f->Desc->setFocus();
+            f->SaveBttn->click();
+            const qint64 key = lastOf(38);
+            w = windowOf(f);
+            return show(QStringLiteral("BankReceipts"), key) ? key : 0;
+        }
+        case Record::Journal: {
+            auto* f = qobject_cast<GeneralJournal*>(parent->openWindow(QString::fromLatin1(GeneralJournalWindow)));
+            if (!f)
+                return 0;
+            fixtures::activateWindow(f);
+            f->TrDate->setDate(QDate(2026, 12, 5));
+            const auto cell = [f](int row, int column, const char* text) {
+                return fixtures::typeGridCell(f->Grid, f->Lines->Lines->index(row, column), QString::fromLatin1(text));
+            };
+            EXPECT_TRUE(cell(0, AccCodeCol, "50001004"));
+            EXPECT_TRUE(cell(0, AccDescCol, "Freight Jan"));
+            EXPECT_TRUE(cell(0, AccAmountCol, "300"));
+            EXPECT_TRUE(cell(1, AccCodeCol, QString::number(bank).toLatin1().constData()));
+            EXPECT_TRUE(cell(1, AccCreditCol, "300"));
+            f->Desc->setFocus();
+            f->SaveBttn->click();
+            const qint64 key = lastOf(f->kind().tranType);
+            w = windowOf<LedgerVoucherForm>(f);
+            return show(QString::fromLatin1(GeneralJournalWindow), key) ? key : 0;
+        }
+        }
+        return 0;
+    }
+
+    bool show(const QString& window, qint64 tranNo)
+    {
+        QWidget* f = handOverDocument(*parent, window, tranNo);
+        if (f)
+            fixtures::activateWindow(f);
+        return f != nullptr;
+    }
+    bool show(const char* window, qint64 tranNo) { return show(QString::fromLatin1(window), tranNo); }
+
+    // The change another copy makes of `tranNo`, on a connection of its own; or, for
+    // OtherWindow, the invoice the receipt settles re-dated in this copy's invoice window.
+    void change(Change c, qint64 tranNo)
+    {
+        if (c == Change::OtherWindow) {
+            EntryForm* inv = qobject_cast<EntryForm*>(
+                handOverDocument(*parent, QString::fromLatin1(SaleInvoiceWindow), settled));
+            ASSERT_TRUE(inv);
+            fixtures::activateWindow(inv);
+            inv->TrDate->setDate(QDate(2026, 12, 2));
+            inv->Desc->setFocus();
+            inv->SaveBttn->click();
+            ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            return;
+        }
+        db::Connection other(db.path());
+        if (c == Change::Convert) {
+            // Converted again by the other copy's user, who was asked about the invoice before.
+            convertDocument(other, saleOrderToInvoice(), tranNo, fixtures::deliveredSession(),
+                            QDateTime(QDate(2026, 12, 5), QTime(12, 0)), {lastOf(32)});
+            return;
+        }
+        db::Transaction work(other);
+        switch (c) {
+        case Change::Date:
+            other.execute(QStringLiteral("UPDATE Transactions SET TranDate = ? WHERE TranNo = ?"),
+                          {QDate(2026, 12, 6), tranNo});
+            break;
+        case Change::Remark:
+            other.execute(QStringLiteral("UPDATE Transactions SET \"Desc\" = 'copy2 remark' WHERE TranNo = ?"), {tranNo});
+            break;
+        case Change::Line:
+            other.execute(QStringLiteral("UPDATE StockFlow SET Crtn = 3 WHERE TranNo = ?"), {tranNo});
+            other.execute(QStringLiteral("UPDATE SubTransactions SET \"Desc\" = 'Freight Feb' WHERE TranNo = ? AND "
+                                         "\"Desc\" = 'Freight Jan'"),
+                          {tranNo});
+            break;
+        case Change::Settlement:
+            other.execute(QStringLiteral("UPDATE AgingDr SET Payment = 3000000, TotPayment = 3000000 WHERE TranNo = ?"),
+                          {tranNo});
+            break;
+        case Change::Cancel:
+            other.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {tranNo});
+            break;
+        case Change::Delete:
+            other.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
+            break;
+        case Change::Convert:
+        case Change::OtherWindow:
+            break;
+        }
+        work.commit();
+    }
+
+    // What the book holds of `tranNo`: "date|remarks|cancel", "gone" when deleted.
+    QString stored(qint64 tranNo)
+    {
+        const auto rs = db.conn().select(
+            QStringLiteral("SELECT TranDate, \"Desc\", Cancel FROM Transactions WHERE TranNo = ?"), {tranNo});
+        if (rs.rows.empty())
+            return QStringLiteral("gone");
+        const auto& r = rs.rows.front();
+        return db::value::toDate(r.at(0)).toString(u"dd-MM-yyyy") + u'|' + r.at(1).toString() + u'|' +
+               r.at(2).toString();
+    }
+
+    qint64 settled = 0; // the invoice a receipt settles
+};
+
+// The table: a record, the change made elsewhere, what the user typed, the press; the words and
+// boxes after the first press, what the book then holds, and what it holds after the second.
+TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
+{
+    struct Case {
+        const char* name;
+        Record record;
+        Change change;
+        Typed typed;
+        Press press;
+        const char* said;   // the line under the grid after the first press
+        const char* boxes;  // "date|remarks|cancel ticked" shown then
+        const char* first;  // the book after the first press
+        const char* second; // the book after the second press
+    };
+    const char* redated = "Not saved: changed elsewhere meanwhile: Date 05-12-2026 now reads 06-12-2026. Check it and "
+                          "save again.";
+    const Case cases[] = {
+        // First: the invoices are the first two of the table (13 and 14).
+        {"order converted again by another copy while its cancel asks, a remark typed", Record::Order,
+         Change::Convert, Typed::Remark, Press::Cancel,
+         // Refused with its own message, the mark as stored; the typing stays, the line says what changed.
+         "Changed elsewhere meanwhile: Invoice No. 13 now reads Invoice No. 14.", "05-12-2026|remark one|0",
+         "05-12-2026||0", "05-12-2026|remark one|1"},
+        {"order re-dated by another copy, a remark typed, Ctrl+S", Record::Order, Change::Date, Typed::Remark,
+         Press::CtrlS, redated, "06-12-2026|remark one|0", "06-12-2026||0", "06-12-2026|remark one|0"},
+        {"order re-dated by another copy, the date typed over, Ctrl+S", Record::Order, Change::Date, Typed::Date,
+         Press::CtrlS, redated, "07-12-2026||0", "06-12-2026||0", "07-12-2026||0"},
+        {"order re-dated by another copy, Cancel ticked, the cancel's save", Record::Order, Change::Date,
+         Typed::Nothing, Press::Cancel, redated, "06-12-2026||1", "06-12-2026||0", "06-12-2026||1"},
+        {"invoice given a remark by another copy, nothing typed, Ctrl+S", Record::Invoice, Change::Remark,
+         Typed::Nothing, Press::CtrlS,
+         "Not saved: changed elsewhere meanwhile: Remarks blank now reads copy2 remark. Check it and save again.",
+         "05-12-2026|copy2 remark|0", "05-12-2026|copy2 remark|0", "05-12-2026|copy2 remark|0"},
+        {"invoice given a remark by another copy, the remark typed too, Print", Record::Invoice, Change::Remark,
+         Typed::Remark, Press::Print,
+         "Not saved: changed elsewhere meanwhile: Remarks blank now reads copy2 remark. Check it and save again.",
+         "05-12-2026|remark one|0", "05-12-2026|copy2 remark|0", "05-12-2026|remark one|0"},
+        {"invoice's line changed by another copy, a remark typed, Ctrl+S", Record::Invoice, Change::Line,
+         Typed::Remark, Press::CtrlS,
+         "Not saved: changed elsewhere meanwhile: Line 1 Qty (Crtns) 2.0000 now reads 3.0000. Check it and save again.",
+         "05-12-2026|remark one|0", "05-12-2026||0", "05-12-2026|remark one|0"},
+        {"invoice cancelled by another copy, nothing typed, Delete", Record::Invoice, Change::Cancel, Typed::Nothing,
+         Press::Delete,
+         "Not deleted: changed elsewhere meanwhile: Cancel now ticked. Check it and delete again.",
+         "05-12-2026||1", "05-12-2026||1", "gone"},
+        {"invoice deleted by another copy, a remark typed, Ctrl+S", Record::Invoice, Change::Delete, Typed::Remark,
+         Press::CtrlS, "Not saved: this sale invoice was deleted elsewhere meanwhile.", "05-12-2026|remark one|0",
+         "gone", "gone"},
+        {"order re-dated by another copy while Convert asks, Yes", Record::Order, Change::Date, Typed::Nothing,
+         Press::Convert, redated, "06-12-2026||0", "06-12-2026||0", "06-12-2026||0"},
+        {"receipt's settlement row changed by another copy, a remark typed, Ctrl+S", Record::Receipt,
+         Change::Settlement, Typed::Remark, Press::CtrlS,
+         "Not saved: changed elsewhere meanwhile: Line 1 Cheque Received for Amt. 400.00 now reads 300.00, Total "
+         "Credited to Party 400.00 now reads 300.00. Check it and save again.",
+         "05-12-2026|remark one|0", "05-12-2026||0", "05-12-2026|remark one|0"},
+        {"receipt whose invoice this copy's invoice window re-dates, a remark typed, Ctrl+S", Record::Receipt,
+         Change::OtherWindow, Typed::Remark, Press::CtrlS, "", "05-12-2026|remark one|0",
+         "05-12-2026|remark one|0", "05-12-2026|remark one|0"},
+        {"journal's line changed by another copy, the same line typed, Ctrl+S", Record::Journal, Change::Line,
+         Typed::SameLine, Press::CtrlS,
+         "Not saved: changed elsewhere meanwhile: Line 1 Description Freight Jan now reads Freight Feb. Check it and "
+         "save again.",
+         "05-12-2026||0", "05-12-2026||0", "05-12-2026||0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        svc.clearRecords();
+        Window w;
+        const qint64 key = make(c.record, w);
+        ASSERT_NE(key, 0);
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+        ASSERT_EQ(stored(key), QStringLiteral("05-12-2026||0"));
+        // The order converted once already: Convert asks before it converts again, a cancel
+        // before it cancels the order of a live invoice.
+        const bool asks = c.press == Press::Convert || c.change == Change::Convert;
+        if (asks) {
+            auto* order = qobject_cast<SaleOrders*>(w.form);
+            ASSERT_TRUE(order);
+            order->ConvertBttn4->click();
+            ASSERT_TRUE(order->ConvertTimerInvoiceSimple.fireNow());
+            ASSERT_TRUE(show(SaleOrderWindow, key));
+            svc.clearRecords();
+        }
+        fixtures::activateWindow(w.form);
+        switch (c.typed) {
+        case Typed::Remark: type(w.remarks, QStringLiteral("remark one")); break;
+        case Typed::Date: w.date->setDate(QDate(2026, 12, 7)); break;
+        case Typed::SameLine: {
+            auto* journal = qobject_cast<LedgerVoucherForm*>(w.form);
+            ASSERT_TRUE(fixtures::typeGridCell(journal->Grid, journal->Lines->Lines->index(0, AccDescCol),
+                                               QStringLiteral("Freight Mar")));
+            break;
+        }
+        case Typed::Nothing: break;
+        }
+        if (!asks)
+            change(c.change, key);
+        fixtures::activateWindow(w.form);
+        // Another window's save is shown at once.
+        if (c.change == Change::OtherWindow) {
+            EXPECT_EQ(lineSays(w), QStringLiteral("Changed elsewhere meanwhile: Line 1 Invoice Date 01-12-2026 now reads "
+                                                  "02-12-2026."));
+        }
+        const int invoicesBefore = int(lastOf(32));
+        const auto pressOnce = [&](bool first) {
+            svc.clearRecords();
+            switch (c.press) {
+            case Press::CtrlS:
+                w.remarks->setFocus();
+                QTest::keyClick(w.remarks, Qt::Key_S, Qt::ControlModifier);
+                break;
+            case Press::Print: w.print->click(); break;
+            case Press::Cancel:
+                if (asks)
+                    svc.queueAnswer(ui::Button::Yes);
+                if (!w.cancel->isChecked())
+                    w.cancel->click();
+                w.save->click();
+                break;
+            case Press::Delete:
+                // Stopped, it asks nothing; the second press is answered Yes.
+                if (first) {
+                    svc.setSafeAnswers(true);
+                    w.remove->click();
+                    svc.setSafeAnswers(false);
+                    EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+                } else {
+                    svc.queueAnswer(ui::Button::Yes);
+                    w.remove->click();
+                }
+                break;
+            case Press::Convert: {
+                auto* order = qobject_cast<SaleOrders*>(w.form);
+                svc.queueAnswer(ui::Button::Yes);
+                order->ConvertBttn4->click();
+                order->ConvertTimerInvoiceSimple.fireNow();
+                break;
+            }
+            }
+        };
+        if (asks) {
+            // The other copy changes the order while the question waits.
+            bool changed = false;
+            const QLatin1String question(c.press == Press::Convert ? ConvertAgainTitle : ConvertedDocumentTitle);
+            svc.setMessageHook([&](const QString&, const QString& title) {
+                if (!changed && title == question) {
+                    changed = true;
+                    change(c.change, key);
+                }
+            });
+            pressOnce(true);
+            svc.setMessageHook({});
+            EXPECT_TRUE(changed);
+        } else {
+            pressOnce(true);
+        }
+        const QString boxes = w.date->text() + u'|' + w.remarks->text() + u'|' + (w.cancel->isChecked() ? u'1' : u'0');
+        EXPECT_EQ(lineSays(w), QLatin1String(c.said));
+        if (*c.said) {
+            EXPECT_EQ(boxes, QLatin1String(c.boxes));
+        }
+        EXPECT_EQ(stored(key), QLatin1String(c.first));
+        if (c.press == Press::Convert) {
+            EXPECT_EQ(lastOf(32), invoicesBefore) << "converted at the stop";
+        }
+        if (c.typed == Typed::SameLine) {
+            auto* journal = qobject_cast<LedgerVoucherForm*>(w.form);
+            EXPECT_EQ(journal->Lines->Lines->lines().at(0).desc, QStringLiteral("Freight Mar"));
+        }
+        // The second press writes what is shown.
+        if (*c.said) {
+            pressOnce(false);
+            // Done, or still gone.
+            EXPECT_EQ(lineSays(w), c.change == Change::Delete ? QLatin1String(c.said) : QLatin1String(""));
+            EXPECT_EQ(stored(key), QLatin1String(c.second));
+            if (c.press == Press::Convert) {
+                EXPECT_EQ(lastOf(32), invoicesBefore + 1);
+            }
+            if (c.typed == Typed::SameLine) {
+                EXPECT_EQ(db.conn()
+                              .scalar(QStringLiteral("SELECT \"Desc\" FROM SubTransactions WHERE TranNo = ? AND "
+                                                     "AccCode = 50001004"),
+                                      {key})
+                              .toString(),
+                          QStringLiteral("Freight Mar"));
+            }
+        }
+        EXPECT_EQ(stored(key), QLatin1String(c.second));
+        // Done with: each window given a new document, nothing asked.
+        for (const char* name : {SaleOrderWindow, SaleInvoiceWindow, "BankReceipts", GeneralJournalWindow})
+            if (auto* open = dynamic_cast<RecordCycle*>(parent->windows().find(QString::fromLatin1(name))))
+                open->NewRecord();
+    }
+}
+
+} // namespace
