@@ -180,35 +180,55 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
 
     double first = 1e18;
     QElapsedTimer t;
-    std::vector<double> prints;
     service.setModalHandler([&](QDialog& dialog) {
         if (!bench::shownPreview(dialog)) // the first page painted
             return int(QDialog::Rejected);
         first = ms(t);
         return int(QDialog::Accepted);
     });
-    for (int run = 0; run < Runs; ++run) {
-        first = -1;
-        // The window the preview closed over is active again, as for a user.
-        form->activateWindow();
-        QApplication::setActiveWindow(form->window());
-        form->PrintBttn->setFocus();
-        t.start();
-        bench::untilSettled([&] { QTest::keyClick(form->PrintBttn, Qt::Key_Return); }, work);
-        if (first < 0) {
-            failed(QStringLiteral("The %1 tracking's Print showed no preview%2")
-                       .arg(side, service.messages().isEmpty() ? QString()
-                                                               : QStringLiteral(": ") + service.lastMessage().text));
-            service.setModalHandler({});
-            return;
+    // Print by Enter until the preview's first page is painted; `saved`: a save committed first
+    // (another window's, as a user's), so that the rows on show are read again.
+    const qint64 someOrder = parent.KLVXconn
+                                 .scalar(QStringLiteral("SELECT MIN(TranNo) FROM Transactions WHERE TranType = ? AND "
+                                                        "fyid = ?"),
+                                         {sale ? 93 : 92, book.fyid})
+                                 .toLongLong();
+    const auto prints = [&](bool saved) {
+        std::vector<double> times;
+        for (int run = 0; run < Runs; ++run) {
+            if (saved)
+                parent.KLVXconn.execute(QStringLiteral("UPDATE Transactions SET \"Desc\" = ? WHERE TranNo = ?"),
+                                        {QStringLiteral("Print %1").arg(run), someOrder});
+            first = -1;
+            // The window the preview closed over is active again, as for a user.
+            form->activateWindow();
+            QApplication::setActiveWindow(form->window());
+            form->PrintBttn->setFocus();
+            t.start();
+            bench::untilSettled([&] { QTest::keyClick(form->PrintBttn, Qt::Key_Return); }, work);
+            if (first < 0) {
+                failed(QStringLiteral("The %1 tracking's Print showed no preview%2")
+                           .arg(side, service.messages().isEmpty() ? QString()
+                                                                   : QStringLiteral(": ") + service.lastMessage().text));
+                return std::vector<double>{};
+            }
+            times.push_back(first);
         }
-        prints.push_back(first);
-    }
+        return times;
+    };
+    const std::vector<double> shown = prints(false);
+    const std::vector<double> readAgain = shown.empty() ? shown : prints(true);
     service.setModalHandler({});
+    if (readAgain.empty())
+        return;
     row(QStringLiteral("%1 orders tracking, Print to the first page painted, %2").arg(side, statistics),
-        bench::median(prints), plain, 300);
+        bench::median(shown), plain, 300);
     row(QStringLiteral("%1 orders tracking, the slowest of %2 Prints, %3").arg(side).arg(Runs).arg(statistics),
-        *std::max_element(prints.begin(), prints.end()), plain, 300);
+        *std::max_element(shown.begin(), shown.end()), plain, 300);
+    row(QStringLiteral("%1 orders tracking, Print after a save (read again), %2").arg(side, statistics),
+        bench::median(readAgain), plain, 300);
+    row(QStringLiteral("%1 orders tracking, the slowest of %2 Prints after a save, %3").arg(side).arg(Runs).arg(statistics),
+        *std::max_element(readAgain.begin(), readAgain.end()), plain, 300);
 
     const reports::OrderTrackingSide& rules = sale ? reports::saleOrderTracking() : reports::purchaseOrderTracking();
     const reports::ReportQuery q = reports::trackingSummaryQuery(rules, book.fyid, parent.InvMove, {});
