@@ -3,7 +3,8 @@
 # (they are built only with the CMake option TARVO_BENCH, which this script turns on), each of
 # which creates its book in a temporary folder (the account reports use the large book of
 # tests/fixtures) and prints its timings beside plain SQL of the same result. Every program
-# runs; the script exits non-zero when any of them failed or missed a goal.
+# runs (or only those named: scripts/bench.sh bench_order_tracking); the script exits non-zero
+# when any of them failed or missed a goal.
 # Needs only what scripts/setup.sh installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,19 @@ benches=(
   reports/sales/bench_order_tracking
   platform/report/bench_save_pdf
 )
+if [ $# -gt 0 ]; then
+  named=()
+  for bench in "${benches[@]}"; do
+    for wanted in "$@"; do
+      [ "${bench##*/}" = "$wanted" ] && named+=("$bench")
+    done
+  done
+  if [ ${#named[@]} -ne "$#" ]; then
+    echo "Benches are: ${benches[*]##*/}" >&2
+    exit 2
+  fi
+  benches=("${named[@]}")
+fi
 cmake --build "$build" -j"${JOBS:-3}" --target "${benches[@]##*/}" >/dev/null
 # The first is the table of goals of the large book: every row, the program's time beside
 # plain SQL.

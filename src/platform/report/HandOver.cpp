@@ -28,7 +28,12 @@ void initReportHeader(Layout& layout, const HeaderCaptions& c)
 void giveBackMemory()
 {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    // Only where it is more than a report's next Display or Print takes again: every page given
+    // back is faulted in afresh by the next one, which made each Print after the first slower
+    // than the first. A long preview's pages and rows are far more.
+    constexpr std::size_t Kept = 64 * 1024 * 1024;
+    if (mallinfo2().fordblks > Kept)
+        malloc_trim(0);
 #endif
 }
 

@@ -342,13 +342,36 @@ TrackingFilter OrderTracking::filter() const
     return f;
 }
 
+bool OrderTracking::summaryStillShown()
+{
+    if (!m_shown || !TrackingRst().isOpen() || m_shown->filter != filter() || m_shown->fyId != m_parent.FYID ||
+        m_shown->counted != m_parent.InvMove.sql(QStringLiteral("h")))
+        return false;
+    try {
+        return db::bookStamp(m_parent.KLVXconn) == m_shown->stamp;
+    } catch (const std::exception&) {
+        return false; // read again, which says what failed
+    }
+}
+
 bool OrderTracking::TrackingSummaryQuery()
 {
     bool ran = false;
+    m_shown.reset();
     {
         const QScopedValueRollback binding(m_binding, true);
+        const TrackingFilter shownFilter = filter();
+        db::BookStamp stamp;
+        try {
+            stamp = db::bookStamp(m_parent.KLVXconn);
+        } catch (const std::exception&) {
+            // Unknown: the next Print reads again.
+        }
         ran = ReportGridReplace(m_parent, m_orders, *m_orderGrid,
-                                trackingSummaryQuery(m_side, m_parent.FYID, m_parent.InvMove, filter()), windowTitle());
+                                trackingSummaryQuery(m_side, m_parent.FYID, m_parent.InvMove, shownFilter), windowTitle());
+        // The stamp taken before the read: a commit meanwhile makes the next Print read again.
+        if (ran && stamp.own >= 0)
+            m_shown = ShownSummary{shownFilter, m_parent.FYID, m_parent.InvMove.sql(QStringLiteral("h")), stamp};
     }
     if (ran)
         TrackingDetailQuery();
@@ -373,7 +396,9 @@ void OrderTracking::ViewBttn_Click()
 
 void OrderTracking::PrintBttn_Click()
 {
-    ReportPrintBttn([this] { return m_criteria->check({}, Wording::Print); }, [this] { return TrackingSummaryQuery(); },
+    // The rows on show are printed as they are where the view would read the same again.
+    ReportPrintBttn([this] { return m_criteria->check({}, Wording::Print); },
+                    [this] { return summaryStillShown() || TrackingSummaryQuery(); },
                     [this] {
                         report::HeaderCaptions captions;
                         captions.bizName = m_parent.BizName;

@@ -2,11 +2,13 @@
 // The order-tracking window: the year's order lines in the upper grid, each with what has been
 // supplied (or received) against it and the balance, and in the lower grid the supplying lines
 // behind the current order line; a click on one of those opens its document. Criteria: the
-// party, the order and the item. "Print" runs the view again and prints the upper grid's rows
-// through the side's layout. The sale and the purchase windows are parameter sets of this one
+// party, the order and the item. "Print" prints the upper grid's rows through the side's
+// layout, the view run again first unless the rows on show are what it would read (the same
+// criteria, the book unchanged since). The sale and the purchase windows are parameter sets of this one
 // class (OrderTrackingSide and their layout).
 
 #include "platform/db/DataControl.h"
+#include "platform/db/ReadAside.h"
 #include "platform/report/HandOver.h"
 #include "reports/common/OrderTrackingRules.h"
 
@@ -15,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -91,6 +94,9 @@ private:
     void Form_Load();
     void Form_Unload();
     TrackingFilter filter() const;
+    // Whether the summary on show is what the statement would read now: the same criteria, year
+    // and stock-movement filter, and nothing committed to the book since it was read.
+    bool summaryStillShown();
 
     shell::Parent& m_parent;
     const OrderTrackingSide& m_side;
@@ -103,6 +109,14 @@ private:
     ItemCodeLookup* m_itemLookup = nullptr;
     std::unique_ptr<ReportCriteria> m_criteria;
     bool m_binding = false; // the summary is being replaced: its row moves are not the user's
+    // What the summary on show was read for, and the book as it stood then.
+    struct ShownSummary {
+        TrackingFilter filter;
+        int fyId = 0;
+        QString counted; // the stock-movement filter's condition
+        db::BookStamp stamp;
+    };
+    std::optional<ShownSummary> m_shown;
 };
 
 } // namespace reports

@@ -33,68 +33,68 @@ ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const 
     ReportQuery q;
     const QString number = side.numberColumn;
     const QString orderNumber = side.orderNumber.arg(QStringLiteral("Transactions"));
-    q.sql = QStringLiteral(
-                "SELECT SODetail.%1, SODetail.TranDate, SODetail.Serial, SODetail.ItemCode, SODetail.ItemName, "
-                "SODetail.PartyCode2, SODetail.Text1, IFNULL(SODetail.OrderQty, 0) AS QtyOrder, "
-                "IFNULL(SOExec.OutQty, 0) AS QtyOut, IFNULL(SODetail.OrderQty, 0) - IFNULL(SOExec.OutQty, 0) AS Bal, "
-                "SODetail.OrderTranNo "
-                "FROM (SELECT %2 AS %1, StockFlow.Serial AS Serial, StockFlow.ItemCode AS ItemCode, "
-                "StockFlow.ItemName AS ItemName, SUM(StockFlow.%3) AS OrderQty, Transactions.TranDate AS TranDate, "
-                "Transactions.PartyCode2 AS PartyCode2, Transactions.Text1 AS Text1, "
-                "MIN(Transactions.TranNo) AS OrderTranNo "
-                "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
-                "WHERE Transactions.FYID = ? AND Transactions.Cancel = 0 AND Transactions.TranType = %4 "
-                "GROUP BY %2 COLLATE NOCASE, StockFlow.Serial, StockFlow.ItemCode, StockFlow.ItemName, "
-                "Transactions.TranDate, Transactions.PartyCode2, Transactions.Text1")
-                .arg(number, orderNumber, side.quantity, QString::number(side.orderKind));
-    q.params.push_back(fyId);
     // The criteria: the party always (an order without one is left out), then the order and the
-    // item when chosen.
+    // item when chosen; the same narrow the orders the supplies may name.
+    QString where = QStringLiteral("Transactions.FYID = ? AND Transactions.Cancel = 0 AND Transactions.TranType = %1")
+                        .arg(side.orderKind);
+    db::Params whereParams{fyId};
     vouchers::SqlPart orders;
     if (filter.party) {
-        q.sql += QStringLiteral(" HAVING Transactions.PartyCode2 = ?");
-        q.params.push_back(QVariant::fromValue<qlonglong>(*filter.party));
+        where += QStringLiteral(" AND Transactions.PartyCode2 = ?");
+        whereParams.push_back(QVariant::fromValue<qlonglong>(*filter.party));
         orders.sql = QStringLiteral("o.PartyCode2 = ?");
         orders.params.push_back(QVariant::fromValue<qlonglong>(*filter.party));
     } else {
-        q.sql += QStringLiteral(" HAVING Transactions.PartyCode2 > 0");
+        where += QStringLiteral(" AND Transactions.PartyCode2 > 0");
         orders.sql = QStringLiteral("o.PartyCode2 > 0");
     }
     if (filter.order) {
-        q.sql += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(orderNumber);
-        q.params.push_back(*filter.order);
+        where += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(orderNumber);
+        whereParams.push_back(*filter.order);
         orders.sql += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(side.orderNumber.arg(QStringLiteral("o")));
         orders.params.push_back(*filter.order);
     }
     QString item;
     if (filter.item) {
-        q.sql += QStringLiteral(" AND StockFlow.ItemCode = ? COLLATE NOCASE");
-        q.params.push_back(*filter.item);
+        where += QStringLiteral(" AND StockFlow.ItemCode = ? COLLATE NOCASE");
+        whereParams.push_back(*filter.item);
         item = QStringLiteral(" WHERE StockFlow.ItemCode = ? COLLATE NOCASE");
     }
-    // Each supplying document once under each order line whose orders it names: the orders a
-    // line stands for share its reference, date, party and name, so a document made from one
-    // order is never counted under another of the same reference.
+    // What was supplied of each item under the orders sharing a reference, date, party and name:
+    // each supplying document once under each such group whose orders it names, so a document
+    // made from one order is never counted under another of the same reference.
     const vouchers::SqlPart named = suppliesNaming(side, fyId, invMove, orders, vouchers::NamingDrive::Holders);
-    q.sql += QStringLiteral(
-                 ") AS SODetail LEFT JOIN (SELECT Supplies.SupplyNo AS SupplyNo, Supplies.PartyCode2 AS PartyCode2, "
-                 "Supplies.TranDate AS TranDate, Supplies.Text1 AS Text1, "
-                 "StockFlow.ItemCode AS ItemCode, SUM(StockFlow.%1) AS OutQty FROM (SELECT DISTINCT "
-                 "Named.HolderTranNo AS TranNo, %2 COLLATE NOCASE AS SupplyNo, Transactions.PartyCode2 AS PartyCode2, "
-                 "Transactions.TranDate AS TranDate, Transactions.Text1 AS Text1 "
-                 "FROM (%3) AS Named INNER JOIN Transactions ON Transactions.TranNo = Named.NamedTranNo) AS Supplies "
-                 "INNER JOIN StockFlow ON StockFlow.TranNo = Supplies.TranNo%4 "
-                 "GROUP BY Supplies.SupplyNo, Supplies.PartyCode2, Supplies.TranDate, Supplies.Text1, StockFlow.ItemCode")
-                 .arg(side.quantity, orderNumber, named.sql, item);
+    q.sql = QStringLiteral(
+                "SELECT %1 AS %2, Transactions.TranDate AS TranDate, StockFlow.Serial AS Serial, "
+                "StockFlow.ItemCode AS ItemCode, StockFlow.ItemName AS ItemName, Transactions.PartyCode2 AS PartyCode2, "
+                "Transactions.Text1 AS Text1, IFNULL(SUM(StockFlow.%3), 0) AS QtyOrder, IFNULL(SOExec.OutQty, 0) AS QtyOut, "
+                "IFNULL(SUM(StockFlow.%3), 0) - IFNULL(SOExec.OutQty, 0) AS Bal, MIN(Transactions.TranNo) AS OrderTranNo "
+                "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
+                "LEFT JOIN (SELECT Supplies.SupplyNo AS SupplyNo, Supplies.PartyCode2 AS PartyCode2, "
+                "Supplies.TranDate AS TranDate, Supplies.Text1 AS Text1, "
+                "StockFlow.ItemCode AS ItemCode, SUM(StockFlow.%3) AS OutQty FROM (SELECT DISTINCT "
+                "Named.HolderTranNo AS TranNo, %1 COLLATE NOCASE AS SupplyNo, Transactions.PartyCode2 AS PartyCode2, "
+                "Transactions.TranDate AS TranDate, Transactions.Text1 AS Text1 "
+                "FROM (%4) AS Named INNER JOIN Transactions ON Transactions.TranNo = Named.NamedTranNo) AS Supplies "
+                "INNER JOIN StockFlow ON StockFlow.TranNo = Supplies.TranNo%5 "
+                "GROUP BY Supplies.SupplyNo, Supplies.PartyCode2, Supplies.TranDate, Supplies.Text1, StockFlow.ItemCode"
+                ") AS SOExec ON StockFlow.ItemCode = SOExec.ItemCode COLLATE NOCASE "
+                "AND %1 = SOExec.SupplyNo COLLATE NOCASE AND Transactions.PartyCode2 = SOExec.PartyCode2 "
+                "AND Transactions.TranDate = SOExec.TranDate AND Transactions.Text1 IS SOExec.Text1 WHERE ")
+                .arg(orderNumber, number, side.quantity, named.sql, item);
     q.params += named.params;
     if (filter.item)
         q.params.push_back(*filter.item);
-    q.sql += QStringLiteral(
-                 ") AS SOExec ON SODetail.ItemCode = SOExec.ItemCode COLLATE NOCASE "
-                 "AND SODetail.%1 = SOExec.SupplyNo COLLATE NOCASE AND SODetail.PartyCode2 = SOExec.PartyCode2 "
-                 "AND SODetail.TranDate = SOExec.TranDate AND SODetail.Text1 IS SOExec.Text1 "
-                 "ORDER BY SODetail.Text1 COLLATE NOCASE, SODetail.%1 COLLATE NOCASE, SODetail.Serial")
-                 .arg(number);
+    q.sql += where;
+    q.params += whereParams;
+    // One line per order line of the orders sharing a reference, date, party and name. The order
+    // asked of the lines is the grouping's own, so that the one sort serves both (the party's
+    // name and the reference, without regard to case, then the line; the rest as they group).
+    const QString lines =
+        QStringLiteral("Transactions.Text1 COLLATE NOCASE, %1 COLLATE NOCASE, StockFlow.Serial, StockFlow.ItemCode, "
+                       "StockFlow.ItemName, Transactions.TranDate, Transactions.PartyCode2, Transactions.Text1")
+            .arg(orderNumber);
+    q.sql += QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(lines);
     return q;
 }
 

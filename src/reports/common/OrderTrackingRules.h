@@ -51,6 +51,7 @@ struct TrackingFilter {
     std::optional<qint64> party;
     std::optional<QString> order; // the order list's bound value
     std::optional<QString> item;
+    friend bool operator==(const TrackingFilter&, const TrackingFilter&) = default;
 };
 
 // The summary: one row per order line of the year's live orders (numberColumn, TranDate,

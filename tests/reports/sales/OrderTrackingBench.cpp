@@ -1,12 +1,15 @@
 // Times the order trackings on a book of orders (tests/fixtures/OrderBook: 4,000 sale orders of
 // 50 customers under 100 references shared by forty orders each, each with a challan typed with
 // its reference and an invoice made from that challan; as many purchase orders, each with a bill
-// typed with its number and a bill made from it), through the real windows from the key the user
-// presses until the program is idle again, the median of five, beside plain SQL of the same
-// sums: Display, and Print until the preview's first page is painted, with the program's own
-// statistics (every book's) and again with the statistics ANALYZE gathers from this book; the
-// summary's statement alone under each. Then a save with ten document windows open, five of
-// them showing a document of the book (every save tells the others, which follow what changed).
+// typed with its number and a bill made from it; the naming rule's hard cases among them), and on
+// one of 20,000 orders each side, one party holding half, a reference shared by up to ten orders
+// and every third supplied in part, through the real windows from the key the user presses until
+// the program is idle again, beside plain SQL of the same sums: the first Display after the
+// window opens, then the median of five, and Print until the preview's first page is painted (the
+// median and the slowest of five), with the program's own statistics (every book's) and again
+// with the statistics ANALYZE gathers from this book; the summary's statement alone under each.
+// Then, on the first book, a save with ten document windows open, five of them showing a document
+// of the book (every save tells the others, which follow what changed).
 // Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
@@ -51,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -138,6 +142,8 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
     QApplication::setActiveWindow(form->window());
     const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
     bench::untilSettled([] {}, work);
+    // The first press after the window opens on its own, then the median of the presses after it.
+    const double firstDisplay = bench::untilSettled([&] { bench::pressButton(form->ViewBttn); }, work).busy;
     std::vector<double> displays;
     for (int run = 0; run < Runs; ++run)
         displays.push_back(bench::untilSettled([&] { bench::pressButton(form->ViewBttn); }, work).busy);
@@ -167,38 +173,62 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
     if (supplied != all)
         failed(QStringLiteral("The %1 tracking counted %2 supplied where %3 were").arg(side).arg(supplied).arg(all));
     const double plain = plainSql(parent.KLVXconn, plainSummary(sale));
+    row(QStringLiteral("%1 orders tracking, %2 lines, the first Display to idle, %3").arg(side).arg(lines).arg(statistics),
+        firstDisplay, plain, 300);
     row(QStringLiteral("%1 orders tracking, %2 lines, Display to idle, %3").arg(side).arg(lines).arg(statistics),
         bench::median(displays), plain, 300);
 
     double first = 1e18;
     QElapsedTimer t;
-    std::vector<double> prints;
     service.setModalHandler([&](QDialog& dialog) {
         if (!bench::shownPreview(dialog)) // the first page painted
             return int(QDialog::Rejected);
         first = ms(t);
         return int(QDialog::Accepted);
     });
-    for (int run = 0; run < Runs; ++run) {
-        first = -1;
-        // The window the preview closed over is active again, as for a user.
-        form->activateWindow();
-        QApplication::setActiveWindow(form->window());
-        form->PrintBttn->setFocus();
-        t.start();
-        bench::untilSettled([&] { QTest::keyClick(form->PrintBttn, Qt::Key_Return); }, work);
-        if (first < 0) {
-            failed(QStringLiteral("The %1 tracking's Print showed no preview%2")
-                       .arg(side, service.messages().isEmpty() ? QString()
-                                                               : QStringLiteral(": ") + service.lastMessage().text));
-            service.setModalHandler({});
-            return;
+    // Print by Enter until the preview's first page is painted; `saved`: a save committed first
+    // (another window's, as a user's), so that the rows on show are read again.
+    const qint64 someOrder = parent.KLVXconn
+                                 .scalar(QStringLiteral("SELECT MIN(TranNo) FROM Transactions WHERE TranType = ? AND "
+                                                        "fyid = ?"),
+                                         {sale ? 93 : 92, book.fyid})
+                                 .toLongLong();
+    const auto prints = [&](bool saved) {
+        std::vector<double> times;
+        for (int run = 0; run < Runs; ++run) {
+            if (saved)
+                parent.KLVXconn.execute(QStringLiteral("UPDATE Transactions SET \"Desc\" = ? WHERE TranNo = ?"),
+                                        {QStringLiteral("Print %1").arg(run), someOrder});
+            first = -1;
+            // The window the preview closed over is active again, as for a user.
+            form->activateWindow();
+            QApplication::setActiveWindow(form->window());
+            form->PrintBttn->setFocus();
+            t.start();
+            bench::untilSettled([&] { QTest::keyClick(form->PrintBttn, Qt::Key_Return); }, work);
+            if (first < 0) {
+                failed(QStringLiteral("The %1 tracking's Print showed no preview%2")
+                           .arg(side, service.messages().isEmpty() ? QString()
+                                                                   : QStringLiteral(": ") + service.lastMessage().text));
+                return std::vector<double>{};
+            }
+            times.push_back(first);
         }
-        prints.push_back(first);
-    }
+        return times;
+    };
+    const std::vector<double> shown = prints(false);
+    const std::vector<double> readAgain = shown.empty() ? shown : prints(true);
     service.setModalHandler({});
+    if (readAgain.empty())
+        return;
     row(QStringLiteral("%1 orders tracking, Print to the first page painted, %2").arg(side, statistics),
-        bench::median(prints), plain, 300);
+        bench::median(shown), plain, 300);
+    row(QStringLiteral("%1 orders tracking, the slowest of %2 Prints, %3").arg(side).arg(Runs).arg(statistics),
+        *std::max_element(shown.begin(), shown.end()), plain, 300);
+    row(QStringLiteral("%1 orders tracking, Print after a save (read again), %2").arg(side, statistics),
+        bench::median(readAgain), plain, 300);
+    row(QStringLiteral("%1 orders tracking, the slowest of %2 Prints after a save, %3").arg(side).arg(Runs).arg(statistics),
+        *std::max_element(readAgain.begin(), readAgain.end()), plain, 300);
 
     const reports::OrderTrackingSide& rules = sale ? reports::saleOrderTracking() : reports::purchaseOrderTracking();
     const reports::ReportQuery q = reports::trackingSummaryQuery(rules, book.fyid, parent.InvMove, {});
@@ -291,16 +321,12 @@ void saveBesideTenWindows(shell::Parent& parent, ui::ScriptedService& service, c
             shown->close();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// A book built at `path` and the trackings timed on it, as the program starts on it: with the
+// program's own statistics, then with those ANALYZE gathers; with `saves`, the save beside ten
+// document windows too.
+void timeBook(ui::ScriptedService& service, const QString& path, const fixtures::OrderBookSpec& spec,
+              const QString& shape, bool saves)
 {
-    fixtures::BenchProgram program(argc, argv);
-    ui::ScriptedService& service = program.service();
-    text::Clock::setFixed(QDateTime(QDate(2027, 3, 31), QTime(12, 0)));
-    QTemporaryDir dir;
-    // A path given: the book is built there and kept.
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("orders.db"));
     QFile::remove(path);
     QElapsedTimer built;
     built.start();
@@ -310,31 +336,47 @@ int main(int argc, char** argv)
         appdb::openOrCreate(conn, path);
         // The year's first login sets the stock-movement filter before its lines are written.
         shell::keepRunningQuantities(conn, book.fyid, appdb::CountedKinds::forSetting(0));
-        book = fixtures::fillOrderBook(conn);
+        book = fixtures::fillOrderBook(conn, spec);
     }
-    std::printf("order book: %lld documents, built in %.0f ms\n", book.documents, ms(built));
+    std::printf("\norder book of %s: %lld documents, built in %.0f ms\n", qPrintable(shape), book.documents, ms(built));
     std::printf("\n| what | program ms | plain SQL ms | goal ms | |\n|---|---:|---:|---:|---|\n");
+    shell::Parent parent(path);
     {
-        shell::Parent parent(path);
-        {
-            db::Connection conn(path);
-            static_cast<shell::LoginState&>(parent) = shell::readLoginState(conn, 1, book.fyid);
-        }
-        parent.MDIForm_Load();
-        parent.show();
-        reports::registerTradeReportWindows(parent);
-        reports::registerPurchaseReportWindows(parent);
-        const QString own = QStringLiteral("the program's statistics");
-        tracking(parent, service, true, own, book);
-        tracking(parent, service, false, own, book);
-        // The statistics of this very book, as ANALYZE gathers them.
-        parent.KLVXconn.executeScript(QStringLiteral("ANALYZE; ANALYZE sqlite_schema;"));
-        const QString analysed = QStringLiteral("statistics ANALYZE gathered");
-        tracking(parent, service, true, analysed, book);
-        tracking(parent, service, false, analysed, book);
-        appdb::writeFixedStatistics(parent.KLVXconn);
-        saveBesideTenWindows(parent, service, book);
+        db::Connection conn(path);
+        static_cast<shell::LoginState&>(parent) = shell::readLoginState(conn, 1, book.fyid);
     }
+    parent.MDIForm_Load();
+    parent.show();
+    reports::registerTradeReportWindows(parent);
+    reports::registerPurchaseReportWindows(parent);
+    const QString own = QStringLiteral("the program's statistics");
+    tracking(parent, service, true, own, book);
+    tracking(parent, service, false, own, book);
+    // The statistics of this very book, as ANALYZE gathers them.
+    parent.KLVXconn.executeScript(QStringLiteral("ANALYZE; ANALYZE sqlite_schema;"));
+    const QString analysed = QStringLiteral("statistics ANALYZE gathered");
+    tracking(parent, service, true, analysed, book);
+    tracking(parent, service, false, analysed, book);
+    appdb::writeFixedStatistics(parent.KLVXconn);
+    if (saves)
+        saveBesideTenWindows(parent, service, book);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fixtures::BenchProgram program(argc, argv);
+    ui::ScriptedService& service = program.service();
+    text::Clock::setFixed(QDateTime(QDate(2027, 3, 31), QTime(12, 0)));
+    QTemporaryDir dir;
+    // A path given: the books are built there and kept (the larger beside it, "-large").
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("orders.db"));
+    timeBook(service, path, {}, QStringLiteral("4,000 orders each side"), true);
+    // A distributor's: one party holding half the orders, a reference shared by up to ten, every
+    // third order supplied in part.
+    timeBook(service, path + QStringLiteral("-large"), {.orders = 20000, .sharing = 10, .skewed = true, .partial = true},
+             QStringLiteral("20,000 orders each side, one party holding half"), false);
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return failures == 0 ? 0 : 1;
 }

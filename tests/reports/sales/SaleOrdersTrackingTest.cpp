@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using reports::OrderTracking;
@@ -323,6 +325,56 @@ TEST_F(SaleOrdersTrackingTest, SOTrackPrintsTheGridsRowsOnALandscapePage)
     EXPECT_EQ(rows(f->OrderGrid).size(), 2);
     f->close();
     EXPECT_FALSE(f->TrackingPrint.isOpen());
+}
+
+// Print prints the rows on show as they are only while the view would read the same: the same
+// criteria and nothing committed since, by the window's own connection or by another.
+TEST_F(SaleOrdersTrackingTest, PrintReadsAgainWhereTheBookOrTheCriteriaChangedSinceTheRowsWereRead)
+{
+    writeWorkedBook();
+    auto* f = openSale();
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* printed; // the printed line of the order
+        int current;         // the summary's current line after the Print
+    };
+    const QString book = db.path();
+    const Case cases[] = {
+        {"nothing changed", [] {}, "po-9 | 01-12-26 | Ahmed Stores | TEA | Tea | 10 | 8 | 2", 1},
+        {"a challan saved by the window's own connection",
+         [&] {
+             parent->KLVXconn.execute(QStringLiteral("UPDATE StockFlow SET StockOut = 5 WHERE TranNo = ?"), {challan});
+         },
+         "po-9 | 01-12-26 | Ahmed Stores | TEA | Tea | 10 | 9 | 1", 0},
+        {"the invoice cancelled by another copy",
+         [&] {
+             db::Connection other(book);
+             other.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {invoice});
+         },
+         "po-9 | 01-12-26 | Ahmed Stores | TEA | Tea | 10 | 5 | 5", 0},
+        {"the item criterion ticked since", [&] { choose(f, 2, QStringLiteral("TEA")); },
+         "po-9 | 01-12-26 | Ahmed Stores | TEA | Tea | 10 | 5 | 5", 0},
+    };
+    write({93, 2, other, QStringLiteral("Bilal Mart"), QStringLiteral("B-7"), QDate(2026, 12, 2)}, {{rice, 2}});
+    for (const Case& c : cases) {
+        for (QCheckBox* box : f->POOpt)
+            box->setChecked(false);
+        f->ViewBttn->click();
+        // The user on the second line (Bilal's, for the criteria as they stand at the view).
+        ASSERT_EQ(rows(f->OrderGrid).size(), 2) << c.what;
+        f->OrderGrid->setCurrentIndex(f->OrderGrid->model()->index(1, 0));
+        c.change();
+        previews.clear();
+        svc.clearRecords();
+        f->PrintBttn->click();
+        EXPECT_TRUE(svc.messages().isEmpty()) << c.what;
+        ASSERT_EQ(previews.size(), 1u) << c.what;
+        EXPECT_TRUE(previews.front().text().contains(QString::fromLatin1(c.printed)))
+            << c.what << "\n" << previews.front().text().toStdString();
+        EXPECT_EQ(f->OrderGrid->currentIndex().row(), c.current) << c.what;
+    }
 }
 
 TEST_F(SaleOrdersTrackingTest, TheMenuOpensTheWindowUnderItsRightAndTabWalksIt)
