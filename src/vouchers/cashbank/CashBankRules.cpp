@@ -633,7 +633,7 @@ std::optional<LoadedRecPay> readRecPay(db::Connection& conn, const CashBankKind&
     const QString invNo = kind.receipt ? QStringLiteral("''") : QStringLiteral("VendorInvNo");
     const db::ResultSet rs = conn.select(
         QStringLiteral("SELECT Serial, DocNo, ") + invNo +
-            QStringLiteral(", TranDate, Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment, PartyCode FROM ") +
+            QStringLiteral(", TranDate, Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment, PartyCode, FYID FROM ") +
             table + QStringLiteral(" WHERE TranNo = ? ORDER BY Serial"),
         {tranNo});
     for (const auto& row : rs.rows) {
@@ -652,6 +652,11 @@ std::optional<LoadedRecPay> readRecPay(db::Connection& conn, const CashBankKind&
         r.discount = db::value::toMoney(row.at(8));
         r.totPayment = db::value::toMoney(row.at(9));
         r.partyCode = db::value::toInteger(row.at(10));
+        // The document it was saved against, by its key, so that chosen again after a renumber
+        // or re-date the row keeps what was typed in it, as a row filled in the window does.
+        r.documentTranNo = settledKey(conn, settledIdentity(kind.kind->aging, tranNo, docNo, r.tranDate, *r.partyCode,
+                                                            int(db::value::toInteger(row.at(11))),
+                                                            db::value::isNull(row.at(2)) ? QVariant() : row.at(2)));
         out.rows.push_back(r);
     }
     return out;

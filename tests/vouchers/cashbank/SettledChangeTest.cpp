@@ -10,6 +10,7 @@
 #include "fixtures/DeliveredSession.h"
 #include "vouchers/common/RecordCycle.h"
 #include "platform/ui/CellRefusals.h"
+#include "vouchers/common/Settlements.h"
 
 #include <optional>
 
@@ -1490,6 +1491,9 @@ struct ChooseAgainCase {
     const char* settlement; // the aging row the save writes: number|vendor invoice|date|party|
                             // return|cash|rate|tax|total, %1 the party; "": the save refused again
     const char* sums;       // the settled document's own aging row after the save
+    // The receipt or payment saved first and retrieved, its row read from the book; the other
+    // copy's change carries its stored row along, as a re-key does.
+    bool saved = false;
 };
 
 void PrintTo(const ChooseAgainCase& c, std::ostream* os)
@@ -1559,12 +1563,24 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
         ASSERT_TRUE(typeCell(f, 0, AgingTotalCol, payables ? QStringLiteral("1000") : QStringLiteral("200")));
     }
     QLineEdit* desc = note ? n->Desc : f->Desc;
+    if (c.saved) {
+        ASSERT_EQ(saveFrom(desc), QString());
+        fixtures::agreeToDiscard(svc, f);
+        f->RetBttn->click();
+        ASSERT_EQ(f->TranNo->text(), QString::number(lastOf(payables ? 28 : 38)));
+    }
 
     db::Connection b(db.path());
     if (*c.copyB) {
+        const AgingLedger ledger = payables ? AgingLedger::Payables : AgingLedger::Receivables;
+        const qint64 named = payables ? bill : invoice;
         db::Transaction tx(b);
+        const SettledIdentity was = settledIdentities(b, ledger, named).front();
+        const std::vector<qint64> rows = settlementRows(b, was);
         for (const QString& sql : QString::fromLatin1(c.copyB).split(QStringLiteral("; ")))
-            b.execute(sql, {payables ? bill : invoice});
+            b.execute(sql, {named});
+        if (c.saved)
+            carrySettlementRows(b, ledger, rows, settledIdentities(b, ledger, named).front());
         tx.commit();
     }
     const qint64 rows = rowsOfBook();
@@ -1658,6 +1674,13 @@ const char receiptKept[] = "12|05-08-2026|198.00|1.00|2.00|200.00|";
 const char receiptKeptLine[] = "Invoice No. 12 is open for 2400.00 now; the amounts typed in its row stay.";
 const char receiptKeptRow[] = "12|-|2026-08-05|%1|0.00|198.00|1|2.00|200.00";
 
+// Invoice 12 renumbered 30 by the other copy, and a saved receipt's refusal then.
+const char invoiceRenumbered[] =
+    "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1";
+const char savedReceiptRenumberedRefusal[] =
+    "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles is now Sale Invoice No. 30 of "
+    "03-08-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.";
+
 const ChooseAgainCase chooseAgainCases[] = {
     {"ReceiptTypedAgainWithNothingChanged", By::Receipt, "", "", "12", Retype::OnTheCell,
      "12|03-08-2026|198.00|1.00|2.00|200.00|", receiptKeptLine, "12|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00",
@@ -1731,6 +1754,28 @@ const ChooseAgainCase chooseAgainCases[] = {
      "type 7 over the Purchase No. and leave the box.",
      "7", Retype::OverTheBox, "7|01-09-2026|B-8", "", "7|B-8|2026-09-01|%1|2000.00|0.00|0|0.00|2000.00",
      "7|B-8|5000.00|2000.00|3000.00"},
+    // A saved receipt's or payment's row knows the document it was saved against by its key.
+    {"SavedReceiptWhoseInvoiceIsRenumbered", By::Receipt, invoiceRenumbered, savedReceiptRenumberedRefusal, "30",
+     Retype::OnTheCell, "30|03-08-2026|198.00|1.00|2.00|200.00|",
+     "Invoice No. 30 is open for 2400.00 now; the amounts typed in its row stay.",
+     "30|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "30||2400.00|200.00|2200.00", true},
+    {"SavedReceiptWhoseInvoiceIsReDated", By::Receipt, invoiceReDated,
+     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles is now Sale Invoice No. 12 of "
+     "05-08-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
+     "", Retype::F4Pick, receiptKept, receiptKeptLine, receiptKeptRow, "12||2400.00|200.00|2200.00", true},
+    // The number it had typed again: no open invoice holds it now, and the row stays as it was.
+    {"SavedReceiptWhoseInvoiceIsRenumberedTypedItsOldNumber", By::Receipt, invoiceRenumbered,
+     savedReceiptRenumberedRefusal, "12", Retype::OnTheCell, "12|03-08-2026|198.00|1.00|2.00|200.00|",
+     "The customer has no pending invoice No. \"12\". Press F4 to view pending invoices.", "",
+     "30||2400.00|200.00|2200.00", true},
+    {"SavedPaymentWhoseBillIsRenumbered", By::Payment,
+     "UPDATE Transactions SET DocNo = 9 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 9, DocNo2 = 9 WHERE TranNo = ?1",
+     "Cannot Save: Purchase Invoice No. B-7 (Purchase Bill No. 7) of 01-09-2026 that this payment settles is now "
+     "Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026: it was changed while the payment was open. "
+     "Retrieve the payment again to save it.",
+     "B-7", Retype::F2SelectAll, "B-7|01-09-2026|980.00|2.00|20.00|1000.00|9",
+     "Invoice No. B-7 is open for 5000.00 now; the amounts typed in its row stay.",
+     "9|B-7|2026-09-01|%1|0.00|980.00|2|20.00|1000.00", "9|B-7|5000.00|1000.00|4000.00", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, ChooseAgainTest, ::testing::ValuesIn(chooseAgainCases),
