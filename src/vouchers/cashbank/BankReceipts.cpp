@@ -413,7 +413,17 @@ std::any CashBankForm::keptLines() const
 
 void CashBankForm::putLinesBack(const std::any& lines)
 {
-    settlement()->setRows(std::any_cast<std::vector<SettlementRow>>(lines));
+    // The rows typed stay; each names its invoice or bill by the key it was saved or chosen
+    // against, so that one re-keyed or re-dated meanwhile is named as the book holds it now
+    // (what the follow said of the saved rows), not written back under its old number.
+    std::vector<SettlementRow> rows = std::any_cast<std::vector<SettlementRow>>(lines);
+    try {
+        followNamedKeys(m_parent.KLVXconn, m_kind.receipt, rows);
+    } catch (const db::Error& e) {
+        // Left as typed: the save judges the rows again inside its transaction.
+        qCWarning(cashBankLog).noquote() << "The documents the rows name could not be read:" << e.message();
+    }
+    settlement()->setRows(rows);
 }
 
 void CashBankForm::recordSaved(int saveMode)

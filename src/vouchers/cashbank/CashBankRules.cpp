@@ -243,6 +243,33 @@ std::optional<ChosenDocument> chooseDocument(const SettlementRow& row, const Agi
     return chosen;
 }
 
+void followNamedKeys(db::Connection& conn, bool receipt, std::vector<SettlementRow>& rows)
+{
+    const AgingLedger ledger = receipt ? AgingLedger::Receivables : AgingLedger::Payables;
+    const int opening = originatingKinds(ledger).front();
+    for (SettlementRow& row : rows) {
+        if (!row.named || row.documentTranNo == 0)
+            continue;
+        const db::ResultSet rs = conn.select(
+            QStringLiteral("SELECT TranType, Cancel FROM Transactions WHERE TranNo = ?"), {row.documentTranNo});
+        if (rs.rows.empty() || db::value::toInteger(rs.rows.front().at(1)) != 0)
+            continue;
+        const int tranType = int(db::value::toInteger(rs.rows.front().at(0)));
+        const std::vector<SettledIdentity> now = settledIdentities(conn, ledger, row.documentTranNo);
+        if (tranType == opening || now.size() != 1 || now.front().partyCode != row.partyCode.value_or(0))
+            continue;
+        AgingBalance doc;
+        doc.tranNo = row.documentTranNo;
+        doc.tranType = tranType;
+        doc.docNo = now.front().docNo;
+        doc.vendorInvNo = now.front().vendorInvNo.toString();
+        doc.tranDate = now.front().tranDate;
+        doc.partyCode = now.front().partyCode;
+        if (const std::optional<ChosenDocument> chosen = chooseDocument(row, doc, receipt); chosen && chosen->again)
+            row = chosen->row;
+    }
+}
+
 QString chosenAgainText(const CashBankKind& kind, const SettlementRow& row, Money balance)
 {
     const QString open = QStringLiteral("%1 %2 is open for %3 now")

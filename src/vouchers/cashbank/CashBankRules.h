@@ -152,6 +152,12 @@ struct ChosenDocument {
 };
 std::optional<ChosenDocument> chooseDocument(const SettlementRow& row, const AgingBalance& doc, bool receipt);
 
+// `rows` as the book stands now: a row naming its invoice or bill by the key it was saved or
+// chosen against, renumbered or re-dated since, names it as it is now, the amounts typed in it
+// kept (chooseDocument). A row whose document is gone, cancelled, of another party now, or an
+// opening entry's (its documents share one key), stays as it is: the save judges it in words.
+void followNamedKeys(db::Connection& conn, bool receipt, std::vector<SettlementRow>& rows);
+
 // The line under the grid once `row` chose again the document it names, whose balance the
 // book holds open now: "Invoice No. 12 is open for 2400.00 now; the amounts typed in its row
 // stay."; where the row's total is more than that, it says so and keeps it, for the user to

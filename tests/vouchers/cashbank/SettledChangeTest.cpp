@@ -1482,7 +1482,8 @@ struct ChooseAgainCase {
     const char* name;
     By by;
     const char* copyB;   // SQL on the named invoice's or bill's header and row: ?1 its TranNo
-    const char* refusal; // "": nothing refused, the number typed again straight away
+    const char* refusal; // "": nothing refused, the number typed again straight away; a saved
+                         // receipt's or payment's: the line under the grid after its first press
     const char* typed;
     Retype keys;
     // The row's number|date|cash|rate|tax|total|bill serial; or the box|its date|vendor invoice.
@@ -1584,7 +1585,13 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
         tx.commit();
     }
     const qint64 rows = rowsOfBook();
-    if (*c.refusal) {
+    if (*c.refusal && c.saved) {
+        // Its row follows the key it was saved against: the first press shows that, writes
+        // nothing and asks nothing.
+        EXPECT_EQ(saveFrom(desc), QString());
+        EXPECT_EQ(lineSays(f->Grid), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(rowsOfBook(), rows);
+    } else if (*c.refusal) {
         EXPECT_EQ(saveFrom(desc), QString::fromLatin1(c.refusal));
         EXPECT_EQ(rowsOfBook(), rows);
     }
@@ -1678,8 +1685,7 @@ const char receiptKeptRow[] = "12|-|2026-08-05|%1|0.00|198.00|1|2.00|200.00";
 const char invoiceRenumbered[] =
     "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1";
 const char savedReceiptRenumberedRefusal[] =
-    "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles is now Sale Invoice No. 30 of "
-    "03-08-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.";
+    "Not saved: changed elsewhere meanwhile: Line 1 Invoice No. 12 now reads 30. Check it and save again.";
 
 const ChooseAgainCase chooseAgainCases[] = {
     {"ReceiptTypedAgainWithNothingChanged", By::Receipt, "", "", "12", Retype::OnTheCell,
@@ -1760,19 +1766,18 @@ const ChooseAgainCase chooseAgainCases[] = {
      "Invoice No. 30 is open for 2400.00 now; the amounts typed in its row stay.",
      "30|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "30||2400.00|200.00|2200.00", true},
     {"SavedReceiptWhoseInvoiceIsReDated", By::Receipt, invoiceReDated,
-     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles is now Sale Invoice No. 12 of "
-     "05-08-2026: it was changed while the receipt was open. Retrieve the receipt again to save it.",
+     "Not saved: changed elsewhere meanwhile: Line 1 Invoice Date 03-08-2026 now reads 05-08-2026. Check it and save "
+     "again.",
      "", Retype::F4Pick, receiptKept, receiptKeptLine, receiptKeptRow, "12||2400.00|200.00|2200.00", true},
     // The number it had typed again: no open invoice holds it now, and the row stays as it was.
     {"SavedReceiptWhoseInvoiceIsRenumberedTypedItsOldNumber", By::Receipt, invoiceRenumbered,
-     savedReceiptRenumberedRefusal, "12", Retype::OnTheCell, "12|03-08-2026|198.00|1.00|2.00|200.00|",
-     "The customer has no pending invoice No. \"12\". Press F4 to view pending invoices.", "",
-     "30||2400.00|200.00|2200.00", true},
+     savedReceiptRenumberedRefusal, "12", Retype::OnTheCell, "30|03-08-2026|198.00|1.00|2.00|200.00|",
+     "The customer has no pending invoice No. \"12\". Press F4 to view pending invoices.",
+     "30|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "30||2400.00|200.00|2200.00", true},
     {"SavedPaymentWhoseBillIsRenumbered", By::Payment,
      "UPDATE Transactions SET DocNo = 9 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 9, DocNo2 = 9 WHERE TranNo = ?1",
-     "Cannot Save: Purchase Invoice No. B-7 (Purchase Bill No. 7) of 01-09-2026 that this payment settles is now "
-     "Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026: it was changed while the payment was open. "
-     "Retrieve the payment again to save it.",
+     // The bill's serial is no column the payment shows: the first press takes it and saves.
+     "",
      "B-7", Retype::F2SelectAll, "B-7|01-09-2026|980.00|2.00|20.00|1000.00|9",
      "Invoice No. B-7 is open for 5000.00 now; the amounts typed in its row stay.",
      "9|B-7|2026-09-01|%1|0.00|980.00|2|20.00|1000.00", "9|B-7|5000.00|1000.00|4000.00", true},
