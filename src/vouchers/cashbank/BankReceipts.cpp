@@ -426,6 +426,50 @@ void CashBankForm::putLinesBack(const std::any& lines)
     settlement()->setRows(rows);
 }
 
+void CashBankForm::followCarried(QStringList& changes)
+{
+    // A row chosen in this window names its invoice or bill by the key it was chosen against: a
+    // re-key or re-date of that document meanwhile is shown at once (or at the save, against
+    // another copy), the amounts typed kept. A row as saved is the version's to follow: the
+    // re-key carried the saved row, changing this document's version (followChanges).
+    SettlementModel* model = settlement();
+    const std::vector<SettlementRow>& rows = model->rows();
+    const auto asSaved = [this](const SettlementRow& r) {
+        return m_loaded && r.serial != 0 &&
+               std::any_of(m_loaded->rows.begin(), m_loaded->rows.end(), [&r](const SettlementRow& l) {
+                   return l.serial == r.serial && l.documentTranNo == r.documentTranNo && l.docNo == r.docNo &&
+                          l.tranDate == r.tranDate;
+               });
+    };
+    std::vector<SettlementRow> now = rows;
+    try {
+        followNamedKeys(m_parent.KLVXconn, m_kind.receipt, now);
+    } catch (const db::Error& e) {
+        // The save judges the rows again inside its transaction.
+        qCWarning(cashBankLog).noquote() << "The documents the rows name could not be read:" << e.message();
+        return;
+    }
+    for (int r = 0; r < int(now.size()); ++r) {
+        const SettlementRow& was = rows[std::size_t(r)];
+        const SettlementRow& is = now[std::size_t(r)];
+        if (asSaved(was) || (was.docNo == is.docNo && was.tranDate == is.tranDate && was.billDocNo == is.billDocNo &&
+                             was.vendorInvNo == is.vendorInvNo))
+            continue;
+        // What the row shows of its document: the number and the date.
+        const int shownColumns[] = {AgingDocNoCol, AgingDateCol};
+        QStringList before;
+        for (const int column : shownColumns)
+            before << model->index(r, column).data().toString();
+        model->setRow(r, is);
+        QStringList cells;
+        for (std::size_t i = 0; i < std::size(shownColumns); ++i)
+            if (const QString after = model->index(r, shownColumns[i]).data().toString(); after != before.at(qsizetype(i)))
+                cells << cellChange(shownColumns[i], before.at(qsizetype(i)), after);
+        if (!cells.isEmpty())
+            changes << lineChange(r, cells);
+    }
+}
+
 void CashBankForm::recordSaved(int saveMode)
 {
     if (saveMode == 1 || saveMode == 2)

@@ -137,6 +137,7 @@ protected:
     void recordSaved(int saveMode) override;
     std::any keptLines() const override;
     void putLinesBack(const std::any& lines) override;
+    void followCarried(QStringList& changes) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

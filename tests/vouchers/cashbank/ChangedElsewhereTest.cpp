@@ -475,6 +475,8 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         const QString boxes = w.date->text() + u'|' + w.remarks->text() + u'|' + (w.cancel->isChecked() ? u'1' : u'0');
         EXPECT_EQ(lineSays(w), withSerial(c.said));
         if (c.row) {
+            // Followed, nothing asked or refused.
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
             if (*c.said) {
                 EXPECT_EQ(rowShown(w), withSerial(c.row));
             }
@@ -511,6 +513,7 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         }
         EXPECT_EQ(stored(key), QLatin1String(c.second));
         if (c.row) {
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
             EXPECT_EQ(rowStored(key), withSerial(c.rowSecond));
         }
         // Done with: each window given a new document, nothing asked.

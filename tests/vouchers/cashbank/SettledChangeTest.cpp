@@ -1585,9 +1585,9 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
         tx.commit();
     }
     const qint64 rows = rowsOfBook();
-    if (*c.refusal && c.saved) {
-        // Its row follows the key it was saved against: the first press shows that, writes
-        // nothing and asks nothing.
+    if (!note && QString::fromLatin1(c.refusal).startsWith(u"Not saved")) {
+        // Its row follows the key it was saved or chosen against: the first press shows that,
+        // writes nothing and asks nothing.
         EXPECT_EQ(saveFrom(desc), QString());
         EXPECT_EQ(lineSays(f->Grid), QString::fromLatin1(c.refusal));
         EXPECT_EQ(rowsOfBook(), rows);
@@ -1673,9 +1673,8 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
 const char invoiceReDated[] = "UPDATE Transactions SET TranDate = '2026-08-05' WHERE TranNo = ?1; UPDATE AgingDr SET "
                               "TranDate = '2026-08-05' WHERE TranNo = ?1";
 const char invoiceReDatedRefusal[] =
-    "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now "
-    "Sale Invoice No. 12 of 05-08-2026. Choose it again in this receipt: type 12 over its Invoice No. in the grid, or "
-    "press F4 on its row and pick it; the amounts typed in its row stay.";
+    "Not saved: changed elsewhere meanwhile: Line 1 Invoice Date 03-08-2026 now reads 05-08-2026. Check it and save "
+    "again.";
 // The receipt's row as typed, on invoice 12 as it stands now, and what its save writes.
 const char receiptKept[] = "12|05-08-2026|198.00|1.00|2.00|200.00|";
 const char receiptKeptLine[] = "Invoice No. 12 is open for 2400.00 now; the amounts typed in its row stay.";
@@ -1698,12 +1697,10 @@ const ChooseAgainCase chooseAgainCases[] = {
     {"ReceiptWhoseInvoiceIsReDatedPickedByF4", By::Receipt, invoiceReDated, invoiceReDatedRefusal, "", Retype::F4Pick,
      receiptKept, receiptKeptLine, receiptKeptRow, "12||2400.00|200.00|2200.00"},
     {"ReceiptWhoseInvoiceIsReDatedLeftUntouched", By::Receipt, invoiceReDated, invoiceReDatedRefusal, "12",
-     Retype::F2Untouched, "12|03-08-2026|198.00|1.00|2.00|200.00|", "", "", "12||2400.00|0.00|2400.00"},
+     Retype::F2Untouched, receiptKept, invoiceReDatedRefusal, receiptKeptRow, "12||2400.00|200.00|2200.00"},
     {"ReceiptWhoseInvoiceIsRenumbered", By::Receipt,
      "UPDATE Transactions SET DocNo = 14 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 14, DocNo2 = 14 WHERE TranNo = ?1",
-     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now Sale "
-     "Invoice No. 14 of 03-08-2026. Choose it again in this receipt: type 14 over its Invoice No. in the grid, or press "
-     "F4 on its row and pick it; the amounts typed in its row stay.",
+     "Not saved: changed elsewhere meanwhile: Line 1 Invoice No. 12 now reads 14. Check it and save again.",
      "14", Retype::F2SelectAll, "14|03-08-2026|198.00|1.00|2.00|200.00|",
      "Invoice No. 14 is open for 2400.00 now; the amounts typed in its row stay.",
      "14|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "14||2400.00|200.00|2200.00"},
@@ -1721,20 +1718,17 @@ const ChooseAgainCase chooseAgainCases[] = {
      "13||1000.00|1000.00|0.00"},
     {"PaymentWhoseBillIsRenumberedKeepingItsVendorInvoiceNumber", By::Payment,
      "UPDATE Transactions SET DocNo = 9 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 9, DocNo2 = 9 WHERE TranNo = ?1",
-     "Cannot Save: Purchase Invoice No. B-7 (Purchase Bill No. 7) of 01-09-2026 that this payment settles has been "
-     "renumbered: it is now Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026. Choose it again in this "
-     "payment: type B-7 over its Invoice No. in the grid, or press F4 on its row and pick it; the amounts typed in its "
-     "row stay.",
+     // The bill's serial is no column the payment shows: its row names bill 9 as chosen.
+     "",
      "B-7", Retype::F2SelectAll, "B-7|01-09-2026|980.00|2.00|20.00|1000.00|9",
      "Invoice No. B-7 is open for 5000.00 now; the amounts typed in its row stay.",
      "9|B-7|2026-09-01|%1|0.00|980.00|2|20.00|1000.00", "9|B-7|5000.00|1000.00|4000.00"},
     {"PaymentWhoseBillIsReDatedSavedFromTheCell", By::Payment,
      "UPDATE Transactions SET TranDate = '2026-09-04' WHERE TranNo = ?1; UPDATE AgingCr SET TranDate = '2026-09-04' "
      "WHERE TranNo = ?1",
-     "Cannot Save: Purchase Invoice No. B-7 of 01-09-2026 that this payment settles has been given another date: it is "
-     "now Purchase Invoice No. B-7 of 04-09-2026. Choose it again in this payment: type B-7 over its Invoice No. in the "
-     "grid, or press F4 on its row and pick it; the amounts typed in its row stay.",
-     "B-7", Retype::OnTheCellThenCtrlS, "B-7|04-09-2026|980.00|2.00|20.00|1000.00|7",
+     // Chosen again in the cell before any press: the Ctrl+S that leaves the cell shows the row
+     // filled first.
+     "", "B-7", Retype::OnTheCellThenCtrlS, "B-7|04-09-2026|980.00|2.00|20.00|1000.00|7",
      "Not saved: Line 1, Invoice No. filled in the form. Check it and save again.",
      "7|B-7|2026-09-04|%1|0.00|980.00|2|20.00|1000.00", "7|B-7|5000.00|1000.00|4000.00"},
     {"PaymentTypedForAnotherBill", By::Payment, "", "", "B-20", Retype::OnTheCell,
