@@ -237,11 +237,12 @@ void CashBankForm::buildForm()
         // What is open now, of the number typed only: an invoice re-keyed or settled elsewhere
         // since the party was chosen is named as it stands. No party chosen: none to look in.
         std::optional<std::vector<AgingBalance>> named;
+        const QString typed = column == AgingDocNoCol ? numberOfOwnDocument(settlement()->row(row), text) : text;
         if (column == AgingDocNoCol && m_openParty)
-            named = readNamedDocs(text);
+            named = readNamedDocs(typed);
         QString why;
         QString notice;
-        auto after = updateCell(m_kind, settlement()->row(row), column, text, named, &why, &notice);
+        auto after = updateCell(m_kind, settlement()->row(row), column, typed, named, &why, &notice);
         CellCommit<SettlementRow> commit(std::move(after), why);
         commit.notice = notice;
         return commit;
@@ -586,6 +587,22 @@ void CashBankForm::readPendingAside()
 std::optional<PendingSummary> CashBankForm::pendingSummaryRead(const AgingQuery& query)
 {
     return m_pendingAside->result(pendingKey(query));
+}
+
+QString CashBankForm::numberOfOwnDocument(const SettlementRow& row, const QString& typed)
+{
+    // The number the row shows typed again chooses the row's own document again, by the key it
+    // was saved or chosen against: renumbered elsewhere since (another copy's change is seen at
+    // the save), it is found under its number now, not refused as no pending invoice.
+    if (!row.named || row.documentTranNo == 0 || typed.trimmed() != row.docNo)
+        return typed;
+    std::vector<SettlementRow> now{row};
+    try {
+        followNamedKeys(m_parent.KLVXconn, m_kind.receipt, now);
+    } catch (const db::Error& e) {
+        qCWarning(cashBankLog).noquote() << "The document the row names could not be read:" << e.message();
+    }
+    return now.front().docNo;
 }
 
 std::vector<AgingBalance> CashBankForm::readNamedDocs(const QString& typed)

@@ -1495,6 +1495,9 @@ struct ChooseAgainCase {
     // The receipt or payment saved first and retrieved, its row read from the book; the other
     // copy's change carries its stored row along, as a re-key does.
     bool saved = false;
+    // A saved one's: the line its first press after the choice says, writing nothing (the
+    // choice made before the press that shows what changed elsewhere); the next press writes.
+    const char* stop = "";
 };
 
 void PrintTo(const ChooseAgainCase& c, std::ostream* os)
@@ -1656,6 +1659,11 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
 
     const bool another = typed == u"13" || typed == u"B-20";
     const int settler = note ? (payables ? 25 : 35) : (payables ? 28 : 38);
+    if (*c.stop) {
+        EXPECT_EQ(saveFrom(desc), QString());
+        EXPECT_EQ(lineSays(f->Grid), QString::fromLatin1(c.stop));
+        EXPECT_EQ(rowsOfBook(), rows);
+    }
     if (!*c.settlement) {
         EXPECT_EQ(saveFrom(desc), QString::fromLatin1(c.refusal));
         EXPECT_EQ(rowsOfBook(), rows);
@@ -1768,6 +1776,12 @@ const ChooseAgainCase chooseAgainCases[] = {
      savedReceiptRenumberedRefusal, "12", Retype::OnTheCell, "30|03-08-2026|198.00|1.00|2.00|200.00|",
      "The customer has no pending invoice No. \"12\". Press F4 to view pending invoices.",
      "30|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "30||2400.00|200.00|2200.00", true},
+    // The number the row shows typed again, before any press: the row's own document, as it is
+    // numbered now, not "no pending invoice".
+    {"SavedReceiptWhoseInvoiceIsRenumberedTheNumberShownTypedAgain", By::Receipt, invoiceRenumbered, "", "12",
+     Retype::OnTheCell, "30|03-08-2026|198.00|1.00|2.00|200.00|",
+     "Invoice No. 30 is open for 2400.00 now; the amounts typed in its row stay.",
+     "30|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "30||2400.00|200.00|2200.00", true, savedReceiptRenumberedRefusal},
     {"SavedPaymentWhoseBillIsRenumbered", By::Payment,
      "UPDATE Transactions SET DocNo = 9 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 9, DocNo2 = 9 WHERE TranNo = ?1",
      // The bill's serial is no column the payment shows: the first press takes it and saves.
