@@ -1859,6 +1859,65 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
 }
 
 
+// A row chosen in a new receipt or payment, its invoice or bill re-keyed or re-dated in this
+// copy's window before the save: the row follows at once by the key it was chosen against, the
+// amount typed kept, the change said; the save writes it under the document as it stands.
+TEST_F(SettledChangeFixture, ARowChosenInANewReceiptFollowsItsInvoicesReKeyAtOnce)
+{
+    const struct {
+        Settled settled;
+        bool redate;
+        const char* said; // %1 the number chosen
+        const char* row;  // the row shown then: number|date|total
+    } cases[] = {
+        {Settled::SaleInvoice, false, "Changed elsewhere meanwhile: Line 1 Invoice No. %1 now reads 30.",
+         "30|12-12-2026|400.00"},
+        {Settled::SaleInvoice, true, "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 13-12-2026.",
+         "%1|13-12-2026|400.00"},
+        {Settled::TypedBill, false, "Changed elsewhere meanwhile: Line 1 Invoice No. K-9 now reads K-10.",
+         "K-10|12-12-2026|400.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const bool bill = purchase(c.settled);
+        const qint64 made = make(c.settled);
+        ASSERT_NE(made, 0);
+        const QString number = bill ? QStringLiteral("K-9") : serialOf(made);
+        CashBankForm* r = reopened(!bill);
+        ASSERT_TRUE(r);
+        type(r->BankCode, QString::number(bank));
+        type(r->PartyCode, QString::number(bill ? vendor : customer));
+        ASSERT_TRUE(typeCell(r, 0, AgingDocNoCol, number));
+        ASSERT_TRUE(typeCell(r, 0, AgingTotalCol, QStringLiteral("400")));
+
+        EntryForm* f = show(c.settled, made);
+        ASSERT_TRUE(f);
+        svc.clearRecords();
+        if (c.redate)
+            f->TrDate->setDate(QDate(2026, 12, 13));
+        else
+            type(bill ? f->D1 : f->DocNo, bill ? QStringLiteral("K-10") : QStringLiteral("30"));
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+
+        fixtures::activateWindow(r);
+        EXPECT_EQ(lineSays(r->Grid), QString::fromLatin1(c.said).arg(number));
+        const QString row = QString::fromLatin1(c.row).arg(number);
+        EXPECT_EQ(cell(r, 0, AgingDocNoCol) + u'|' + cell(r, 0, AgingDateCol) + u'|' + cell(r, 0, AgingTotalCol), row);
+        EXPECT_EQ(saveFrom(r->Desc), QString());
+        const qint64 settler = lastOf(bill ? 28 : 38);
+        EXPECT_EQ(balanceOf(ledgerOf(c.settled), made).section(QLatin1Char('|'), 2), "5000.00|400.00|4600.00");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TranNo = ? AND TotPayment = 4000000")
+                            .arg(bill ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")),
+                        {settler}),
+                  1);
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+        fixtures::agreeToDiscard(svc, r);
+        r->NewRecord();
+    }
+}
+
 // A receipt or payment settling the whole invoice or bill, open while that is re-keyed: the row
 // the user renames to the new number is taken (the receipt's own settlement counts as pending for
 // its own rows, as the book stands now) and judged as named afresh; it saves, the invoice settled.
