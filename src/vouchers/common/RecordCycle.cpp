@@ -371,9 +371,13 @@ bool RecordCycle::SaveRecord()
         written = guard.written();
     } catch (const std::exception& e) {
         // Nothing was written: the form keeps its entries, ready to save again.
-        if ((dynamic_cast<const CarriedMeanwhile*>(&e) || dynamic_cast<const EditedMeanwhile*>(&e)) && !m_savingAgain) {
+        if ((dynamic_cast<const CarriedMeanwhile*>(&e) || dynamic_cast<const EditedMeanwhile*>(&e) ||
+             dynamic_cast<const ChangedMeanwhile*>(&e)) &&
+            !m_savingAgain) {
             // Changed elsewhere between the form's look and the write: shown now, the save stops
             // there; a change of nothing the screen shows is taken and the save goes on, once.
+            // What it settles re-keyed meanwhile is followed so too; the refusal's words stand
+            // only where the form could not follow it.
             m_parts.grid->setEnabled(true);
             setRecordButtonsEnabled(true);
             if (followChanges(Follow::Save))
