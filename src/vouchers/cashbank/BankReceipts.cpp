@@ -237,11 +237,12 @@ void CashBankForm::buildForm()
         // What is open now, of the number typed only: an invoice re-keyed or settled elsewhere
         // since the party was chosen is named as it stands. No party chosen: none to look in.
         std::optional<std::vector<AgingBalance>> named;
+        const QString typed = column == AgingDocNoCol ? numberOfOwnDocument(settlement()->row(row), text) : text;
         if (column == AgingDocNoCol && m_openParty)
-            named = readNamedDocs(text);
+            named = readNamedDocs(typed);
         QString why;
         QString notice;
-        auto after = updateCell(m_kind, settlement()->row(row), column, text, named, &why, &notice);
+        auto after = updateCell(m_kind, settlement()->row(row), column, typed, named, &why, &notice);
         CellCommit<SettlementRow> commit(std::move(after), why);
         commit.notice = notice;
         return commit;
@@ -413,7 +414,61 @@ std::any CashBankForm::keptLines() const
 
 void CashBankForm::putLinesBack(const std::any& lines)
 {
-    settlement()->setRows(std::any_cast<std::vector<SettlementRow>>(lines));
+    // The rows typed stay; each names its invoice or bill by the key it was saved or chosen
+    // against, so that one re-keyed or re-dated meanwhile is named as the book holds it now
+    // (what the follow said of the saved rows), not written back under its old number.
+    std::vector<SettlementRow> rows = std::any_cast<std::vector<SettlementRow>>(lines);
+    try {
+        followNamedKeys(m_parent.KLVXconn, m_kind.receipt, rows);
+    } catch (const db::Error& e) {
+        // Left as typed: the save judges the rows again inside its transaction.
+        qCWarning(cashBankLog).noquote() << "The documents the rows name could not be read:" << e.message();
+    }
+    settlement()->setRows(rows);
+}
+
+void CashBankForm::followCarried(QStringList& changes)
+{
+    // A row chosen in this window names its invoice or bill by the key it was chosen against: a
+    // re-key or re-date of that document meanwhile is shown at once (or at the save, against
+    // another copy), the amounts typed kept. A row as saved is the version's to follow: the
+    // re-key carried the saved row, changing this document's version (followChanges).
+    SettlementModel* model = settlement();
+    const std::vector<SettlementRow>& rows = model->rows();
+    const auto asSaved = [this](const SettlementRow& r) {
+        return m_loaded && r.serial != 0 &&
+               std::any_of(m_loaded->rows.begin(), m_loaded->rows.end(), [&r](const SettlementRow& l) {
+                   return l.serial == r.serial && l.documentTranNo == r.documentTranNo && l.docNo == r.docNo &&
+                          l.tranDate == r.tranDate;
+               });
+    };
+    std::vector<SettlementRow> now = rows;
+    try {
+        followNamedKeys(m_parent.KLVXconn, m_kind.receipt, now);
+    } catch (const db::Error& e) {
+        // The save judges the rows again inside its transaction.
+        qCWarning(cashBankLog).noquote() << "The documents the rows name could not be read:" << e.message();
+        return;
+    }
+    for (int r = 0; r < int(now.size()); ++r) {
+        const SettlementRow& was = rows[std::size_t(r)];
+        const SettlementRow& is = now[std::size_t(r)];
+        if (asSaved(was) || (was.docNo == is.docNo && was.tranDate == is.tranDate && was.billDocNo == is.billDocNo &&
+                             was.vendorInvNo == is.vendorInvNo))
+            continue;
+        // What the row shows of its document: the number and the date.
+        const int shownColumns[] = {AgingDocNoCol, AgingDateCol};
+        QStringList before;
+        for (const int column : shownColumns)
+            before << model->index(r, column).data().toString();
+        model->setRow(r, is);
+        QStringList cells;
+        for (std::size_t i = 0; i < std::size(shownColumns); ++i)
+            if (const QString after = model->index(r, shownColumns[i]).data().toString(); after != before.at(qsizetype(i)))
+                cells << cellChange(shownColumns[i], before.at(qsizetype(i)), after);
+        if (!cells.isEmpty())
+            changes << lineChange(r, cells);
+    }
 }
 
 void CashBankForm::recordSaved(int saveMode)
@@ -532,6 +587,22 @@ void CashBankForm::readPendingAside()
 std::optional<PendingSummary> CashBankForm::pendingSummaryRead(const AgingQuery& query)
 {
     return m_pendingAside->result(pendingKey(query));
+}
+
+QString CashBankForm::numberOfOwnDocument(const SettlementRow& row, const QString& typed)
+{
+    // The number the row shows typed again chooses the row's own document again, by the key it
+    // was saved or chosen against: renumbered elsewhere since (another copy's change is seen at
+    // the save), it is found under its number now, not refused as no pending invoice.
+    if (!row.named || row.documentTranNo == 0 || typed.trimmed() != row.docNo)
+        return typed;
+    std::vector<SettlementRow> now{row};
+    try {
+        followNamedKeys(m_parent.KLVXconn, m_kind.receipt, now);
+    } catch (const db::Error& e) {
+        qCWarning(cashBankLog).noquote() << "The document the row names could not be read:" << e.message();
+    }
+    return now.front().docNo;
 }
 
 std::vector<AgingBalance> CashBankForm::readNamedDocs(const QString& typed)

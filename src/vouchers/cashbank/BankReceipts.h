@@ -137,6 +137,7 @@ protected:
     void recordSaved(int saveMode) override;
     std::any keptLines() const override;
     void putLinesBack(const std::any& lines) override;
+    void followCarried(QStringList& changes) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -152,6 +153,9 @@ private:
     // The chosen party's open documents that `typed` could name, read now, the shown document's
     // own settlements counted as pending; none (and said why) when they cannot be read.
     std::vector<AgingBalance> readNamedDocs(const QString& typed);
+    // What `typed` into `row`'s number names: the number the row shows names its own document,
+    // as it is numbered now; any other text itself.
+    QString numberOfOwnDocument(const SettlementRow& row, const QString& typed);
     void showBalance(const QLineEdit* code, const QLineEdit* name, QLineEdit* display);
     void gridKeyF4();
     bool guardCell(const QModelIndex& index);

@@ -243,6 +243,33 @@ std::optional<ChosenDocument> chooseDocument(const SettlementRow& row, const Agi
     return chosen;
 }
 
+void followNamedKeys(db::Connection& conn, bool receipt, std::vector<SettlementRow>& rows)
+{
+    const AgingLedger ledger = receipt ? AgingLedger::Receivables : AgingLedger::Payables;
+    const int opening = originatingKinds(ledger).front();
+    for (SettlementRow& row : rows) {
+        if (!row.named || row.documentTranNo == 0)
+            continue;
+        const db::ResultSet rs = conn.select(
+            QStringLiteral("SELECT TranType, Cancel FROM Transactions WHERE TranNo = ?"), {row.documentTranNo});
+        if (rs.rows.empty() || db::value::toInteger(rs.rows.front().at(1)) != 0)
+            continue;
+        const int tranType = int(db::value::toInteger(rs.rows.front().at(0)));
+        const std::vector<SettledIdentity> now = settledIdentities(conn, ledger, row.documentTranNo);
+        if (tranType == opening || now.size() != 1 || now.front().partyCode != row.partyCode.value_or(0))
+            continue;
+        AgingBalance doc;
+        doc.tranNo = row.documentTranNo;
+        doc.tranType = tranType;
+        doc.docNo = now.front().docNo;
+        doc.vendorInvNo = now.front().vendorInvNo.toString();
+        doc.tranDate = now.front().tranDate;
+        doc.partyCode = now.front().partyCode;
+        if (const std::optional<ChosenDocument> chosen = chooseDocument(row, doc, receipt); chosen && chosen->again)
+            row = chosen->row;
+    }
+}
+
 QString chosenAgainText(const CashBankKind& kind, const SettlementRow& row, Money balance)
 {
     const QString open = QStringLiteral("%1 %2 is open for %3 now")
@@ -633,7 +660,7 @@ std::optional<LoadedRecPay> readRecPay(db::Connection& conn, const CashBankKind&
     const QString invNo = kind.receipt ? QStringLiteral("''") : QStringLiteral("VendorInvNo");
     const db::ResultSet rs = conn.select(
         QStringLiteral("SELECT Serial, DocNo, ") + invNo +
-            QStringLiteral(", TranDate, Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment, PartyCode FROM ") +
+            QStringLiteral(", TranDate, Payment, WHTaxRt, WHTax, AdvAdj, Discount, TotPayment, PartyCode, FYID FROM ") +
             table + QStringLiteral(" WHERE TranNo = ? ORDER BY Serial"),
         {tranNo});
     for (const auto& row : rs.rows) {
@@ -652,6 +679,11 @@ std::optional<LoadedRecPay> readRecPay(db::Connection& conn, const CashBankKind&
         r.discount = db::value::toMoney(row.at(8));
         r.totPayment = db::value::toMoney(row.at(9));
         r.partyCode = db::value::toInteger(row.at(10));
+        // The document it was saved against, by its key, so that chosen again after a renumber
+        // or re-date the row keeps what was typed in it, as a row filled in the window does.
+        r.documentTranNo = settledKey(conn, settledIdentity(kind.kind->aging, tranNo, docNo, r.tranDate, *r.partyCode,
+                                                            int(db::value::toInteger(row.at(11))),
+                                                            db::value::isNull(row.at(2)) ? QVariant() : row.at(2)));
         out.rows.push_back(r);
     }
     return out;

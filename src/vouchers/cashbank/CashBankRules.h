@@ -106,8 +106,9 @@ struct SettlementRow {
     qint64 billDocNo = 0; // payments: the bill's serial
     bool named = false;   // the row names a document
     QString vendorInvNo;  // payments: the named bill's vendor invoice number as its row stores it
-    // The named document's key (TranNo) as the open document it was filled from had it; 0 for
-    // a row read from the book. Its save tells by it a document renumbered meanwhile.
+    // The named document's key (TranNo) as the open document it was filled from had it, or, read
+    // from the book, as it was saved against (settledKey); 0 where not known. Its save tells by it
+    // a document renumbered meanwhile, and a choice of it again keeps the row's amounts.
     qint64 documentTranNo = 0;
 
     // Some amount cell holds a figure other than zero.
@@ -134,9 +135,9 @@ QString lineTooLargeText();
 // the cash part. nullopt when an amount would leave the range of money.
 std::optional<SettlementRow> workedOut(SettlementRow row);
 
-// Whether `row` names `doc` already: by the key its window found the document under (renumbered
-// or re-dated since, it is still the one; an opening entry's documents share one key), or as
-// the document stands now (a row read from the book, or nothing changed).
+// Whether `row` names `doc` already: by the key its window found the document under, or its row
+// was saved against (renumbered or re-dated since, it is still the one; an opening entry's
+// documents share one key), or as the document stands now (its key not known, or nothing changed).
 bool namesDocument(const SettlementRow& row, const AgingBalance& doc, bool receipt);
 
 // The row after `doc` is chosen for it (its number typed, even the same text, or picked from
@@ -150,6 +151,12 @@ struct ChosenDocument {
     bool again = false;
 };
 std::optional<ChosenDocument> chooseDocument(const SettlementRow& row, const AgingBalance& doc, bool receipt);
+
+// `rows` as the book stands now: a row naming its invoice or bill by the key it was saved or
+// chosen against, renumbered or re-dated since, names it as it is now, the amounts typed in it
+// kept (chooseDocument). A row whose document is gone, cancelled, of another party now, or an
+// opening entry's (its documents share one key), stays as it is: the save judges it in words.
+void followNamedKeys(db::Connection& conn, bool receipt, std::vector<SettlementRow>& rows);
 
 // The line under the grid once `row` chose again the document it names, whose balance the
 // book holds open now: "Invoice No. 12 is open for 2400.00 now; the amounts typed in its row

@@ -580,7 +580,13 @@ void refuseStrayNaming(db::Connection& conn, const DocumentKind& kind, const Pos
         if (refusal.isEmpty())
             continue;
         const QString renumbered = renumberedNaming(conn, kind, n, doc.aging[i].namedTranNo);
-        throw PostingRefused(renumbered.isEmpty() ? refusal : renumbered);
+        if (renumbered.isEmpty())
+            throw PostingRefused(refusal);
+        // A receipt's or payment's row follows its document by key (its window's followCarried):
+        // shown so, the save stops there, and says this only where the window could not follow.
+        if (!kind.returnsFrom)
+            throw CarriedMeanwhile(renumbered);
+        throw PostingRefused(renumbered);
     }
 }
 

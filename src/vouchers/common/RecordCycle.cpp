@@ -371,9 +371,13 @@ bool RecordCycle::SaveRecord()
         written = guard.written();
     } catch (const std::exception& e) {
         // Nothing was written: the form keeps its entries, ready to save again.
-        if ((dynamic_cast<const CarriedMeanwhile*>(&e) || dynamic_cast<const EditedMeanwhile*>(&e)) && !m_savingAgain) {
+        if ((dynamic_cast<const CarriedMeanwhile*>(&e) || dynamic_cast<const EditedMeanwhile*>(&e) ||
+             dynamic_cast<const ChangedMeanwhile*>(&e)) &&
+            !m_savingAgain) {
             // Changed elsewhere between the form's look and the write: shown now, the save stops
             // there; a change of nothing the screen shows is taken and the save goes on, once.
+            // What it settles re-keyed meanwhile is followed so too; the refusal's words stand
+            // only where the form could not follow it.
             m_parts.grid->setEnabled(true);
             setRecordButtonsEnabled(true);
             if (followChanges(Follow::Save))
@@ -510,11 +514,10 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
             const ui::Shown::Held& y = b && c < b->size() ? (*b)[c] : blank;
             if (x == y || m_parts.grid->isColumnHidden(int(c)))
                 continue;
-            cells << model->headerData(int(c), Qt::Horizontal, Qt::DisplayRole).toString().simplified() + u' ' +
-                         spoken(x.text) + QStringLiteral(" now reads ") + spoken(y.text);
+            cells << cellChange(int(c), x.text, y.text);
         }
         if (!cells.isEmpty())
-            changes << QStringLiteral("Line %1 ").arg(r + 1) + cells.join(QStringLiteral(", "));
+            changes << lineChange(int(r), cells);
     }
     // The typing put back where the user left it, and the boxes the form's own follow of carried
     // values set as it left them.
@@ -529,6 +532,17 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
     if (focusLine && focusLine == QApplication::focusWidget() && cursor >= 0)
         focusLine->setCursorPosition(std::min(cursor, int(focusLine->text().size())));
     return true;
+}
+
+QString RecordCycle::cellChange(int column, const QString& was, const QString& now) const
+{
+    return m_parts.grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified() + u' ' +
+           spoken(was) + QStringLiteral(" now reads ") + spoken(now);
+}
+
+QString RecordCycle::lineChange(int row, const QStringList& cells)
+{
+    return QStringLiteral("Line %1 ").arg(row + 1) + cells.join(QStringLiteral(", "));
 }
 
 void RecordCycle::recordSaved(int)

@@ -256,6 +256,10 @@ protected:
     // follow that shows the rest of the document as the book holds it.
     virtual std::any keptLines() const = 0;
     virtual void putLinesBack(const std::any& lines) = 0;
+    // What followChanges says of a grid cell the book changed ("Invoice No. 12 now reads 30"), and
+    // of a line (`row` 0 for the first) of such cells ("Line 1 Invoice No. 12 now reads 30").
+    QString cellChange(int column, const QString& was, const QString& now) const;
+    static QString lineChange(int row, const QStringList& cells);
     // A box the form changed to what the book holds: what it shows now is no change of the user's.
     void acceptBoxAsShown(const QWidget* box) { m_watch.acceptBox(box); }
 

@@ -109,6 +109,21 @@ QString rowsNaming(const SettledIdentity& settled, bool originating, bool liveOn
            QStringLiteral(" AND a.TranNo <> ?") + (liveOnly ? QStringLiteral(" AND t.Cancel = 0") : QString());
 }
 
+qint64 settledKey(db::Connection& conn, const SettledIdentity& named)
+{
+    const std::vector<int> own = originatingKinds(named.ledger);
+    if (own.empty())
+        return 0;
+    db::Params params;
+    const QString from = rowsNaming(named, true, true, params);
+    const db::ResultSet rs = conn.select(QStringLiteral("SELECT DISTINCT a.TranNo, a.TranType") + from +
+                                             QStringLiteral(" LIMIT 2"),
+                                         params);
+    if (rs.rows.size() != 1 || db::value::toInteger(rs.rows.front().at(1)) == own.at(0))
+        return 0;
+    return db::value::toInteger(rs.rows.front().at(0));
+}
+
 std::vector<Settlement> settlementsOf(db::Connection& conn, const SettledIdentity& settled)
 {
     if (originatingKinds(settled.ledger).empty())

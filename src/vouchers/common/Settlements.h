@@ -74,6 +74,12 @@ bool settledStands(db::Connection& conn, const SettledIdentity& settled);
 // The one place the identity settlements name an invoice by is matched.
 QString rowsNaming(const SettledIdentity& settled, bool originating, bool liveOnly, db::Params& params);
 
+// The key (TranNo) of the one live invoice or bill whose own row holds `named`'s identity: what a
+// settlement row read from the book was saved against, since every re-key carries the rows that
+// name it (carrySettlementRows). 0 when none or more than one holds it, or an opening entry does
+// (its several invoices or bills share one key).
+qint64 settledKey(db::Connection& conn, const SettledIdentity& named);
+
 // A document settling an invoice or bill.
 struct Settlement {
     qint64 tranNo = 0;

@@ -14,6 +14,7 @@
 #include "vouchers/cashbank/LedgerVoucherWindows.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/RecordCycle.h"
+#include "vouchers/common/Settlements.h"
 
 #include <QLabel>
 
@@ -43,8 +44,11 @@ template <class Form> Window windowOf(Form* f)
 }
 
 enum class Record { Invoice, Order, Receipt, Journal };
-enum class Change { Date, Remark, Line, Settlement, Cancel, Delete, Convert, OtherWindow };
-enum class Typed { Nothing, Remark, Date, SameLine };
+// The receipt's invoice re-keyed (renumbered 30) or re-dated (02-12-2026): by another copy (its
+// settlements carried, as its save carries them), or in this copy's invoice window.
+enum class Change { Date, Remark, Line, Settlement, Cancel, Delete, Convert, OtherWindow, InvoiceReKeyed,
+                    InvoiceReDated, OtherWindowReKey };
+enum class Typed { Nothing, Remark, Date, SameLine, Row };
 enum class Press { CtrlS, Print, Cancel, Delete, Convert };
 
 class ChangedElsewhere : public ConvertedSettlement {
@@ -100,6 +104,7 @@ protected:
             inv->Desc->setFocus();
             inv->SaveBttn->click();
             settled = lastOf(32);
+            settledNo = QString::number(count(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"), {settled}));
             CashBankForm* f = openSettlement(true);
             if (!f)
                 return 0;
@@ -151,12 +156,15 @@ protected:
     // OtherWindow, the invoice the receipt settles re-dated in this copy's invoice window.
     void change(Change c, qint64 tranNo)
     {
-        if (c == Change::OtherWindow) {
+        if (c == Change::OtherWindow || c == Change::OtherWindowReKey) {
             EntryForm* inv = qobject_cast<EntryForm*>(
                 handOverDocument(*parent, QString::fromLatin1(SaleInvoiceWindow), settled));
             ASSERT_TRUE(inv);
             fixtures::activateWindow(inv);
-            inv->TrDate->setDate(QDate(2026, 12, 2));
+            if (c == Change::OtherWindow)
+                inv->TrDate->setDate(QDate(2026, 12, 2));
+            else
+                type(inv->DocNo, renumbered());
             inv->Desc->setFocus();
             inv->SaveBttn->click();
             ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
@@ -170,6 +178,23 @@ protected:
             return;
         }
         db::Transaction work(other);
+        if (c == Change::InvoiceReKeyed || c == Change::InvoiceReDated) {
+            // As the other copy's save of the invoice writes it: its own row, and the rows
+            // settling it carried along.
+            const SettledIdentity was = settledIdentities(other, AgingLedger::Receivables, settled).front();
+            const std::vector<qint64> rows = settlementRows(other, was);
+            const QString set = c == Change::InvoiceReKeyed ? QStringLiteral("DocNo = ") + renumbered()
+                                                            : QStringLiteral("TranDate = '2026-12-02'");
+            other.execute(QStringLiteral("UPDATE Transactions SET %1 WHERE TranNo = ?").arg(set), {settled});
+            other.execute(QStringLiteral("UPDATE AgingDr SET %1%2 WHERE TranNo = ?")
+                              .arg(set, c == Change::InvoiceReKeyed ? QStringLiteral(", DocNo2 = ") + renumbered()
+                                                                    : QString()),
+                          {settled});
+            carrySettlementRows(other, AgingLedger::Receivables, rows,
+                                settledIdentities(other, AgingLedger::Receivables, settled).front());
+            work.commit();
+            return;
+        }
         switch (c) {
         case Change::Date:
             other.execute(QStringLiteral("UPDATE Transactions SET TranDate = ? WHERE TranNo = ?"),
@@ -196,6 +221,9 @@ protected:
             break;
         case Change::Convert:
         case Change::OtherWindow:
+        case Change::OtherWindowReKey:
+        case Change::InvoiceReKeyed:
+        case Change::InvoiceReDated:
             break;
         }
         work.commit();
@@ -213,7 +241,30 @@ protected:
                r.at(2).toString();
     }
 
+    // The receipt's settlement row as shown: "number|date|total".
+    static QString rowShown(const Window& w)
+    {
+        auto* f = qobject_cast<CashBankForm*>(w.form);
+        return cell(f, 0, AgingDocNoCol) + u'|' + cell(f, 0, AgingDateCol) + u'|' + cell(f, 0, AgingTotalCol);
+    }
+
+    // What the book holds of the receipt's settlement row: "number|date|total".
+    QString rowStored(qint64 tranNo)
+    {
+        const auto rs = db.conn().select(QStringLiteral("SELECT DocNo, TranDate, TotPayment FROM AgingDr WHERE TranNo = ?"),
+                                         {tranNo});
+        if (rs.rows.size() != 1)
+            return QStringLiteral("%1 rows").arg(rs.rows.size());
+        const auto& r = rs.rows.front();
+        return r.at(0).toString() + u'|' + db::value::toDate(r.at(1)).toString(u"dd-MM-yyyy") + u'|' +
+               db::value::toMoney(r.at(2)).toPlainString(2);
+    }
+
+    // The serial the invoice is renumbered to: one no invoice of the table holds.
+    QString renumbered() const { return QString::number(settledNo.toLongLong() + 50); }
+
     qint64 settled = 0; // the invoice a receipt settles
+    QString settledNo;  // its serial as first saved
 };
 
 // The table: a record, the change made elsewhere, what the user typed, the press; the words and
@@ -230,9 +281,23 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         const char* boxes;  // "date|remarks|cancel ticked" shown then
         const char* first;  // the book after the first press
         const char* second; // the book after the second press
+        // A receipt's: the line under the grid before the press (a change in this copy is shown at
+        // once); its row "number|date|total" shown after the first press, stored then, and stored
+        // after the second (%1 the invoice's first serial, %2 the one it is renumbered to).
+        const char* before = "";
+        const char* row = nullptr;
+        const char* rowFirst = nullptr;
+        const char* rowSecond = nullptr;
     };
     const char* redated = "Not saved: changed elsewhere meanwhile: Date 05-12-2026 now reads 06-12-2026. Check it and "
                           "save again.";
+    // A receipt's row on invoice %1 of 01-12-2026, its invoice re-dated or renumbered.
+    const char* redatedRow = "Changed elsewhere meanwhile: Line 1 Invoice Date 01-12-2026 now reads 02-12-2026.";
+    const char* renumberedRow = "Changed elsewhere meanwhile: Line 1 Invoice No. %1 now reads %2.";
+    const char* redatedSaid = "Not saved: changed elsewhere meanwhile: Line 1 Invoice Date 01-12-2026 now reads "
+                              "02-12-2026. Check it and save again.";
+    const char* renumberedSaid =
+        "Not saved: changed elsewhere meanwhile: Line 1 Invoice No. %1 now reads %2. Check it and save again.";
     const Case cases[] = {
         // First: the invoices are the first two of the table (13 and 14).
         {"order converted again by another copy while its cancel asks, a remark typed", Record::Order,
@@ -274,7 +339,31 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
          "05-12-2026|remark one|0", "05-12-2026||0", "05-12-2026|remark one|0"},
         {"receipt whose invoice this copy's invoice window re-dates, a remark typed, Ctrl+S", Record::Receipt,
          Change::OtherWindow, Typed::Remark, Press::CtrlS, "", "05-12-2026|remark one|0",
-         "05-12-2026|remark one|0", "05-12-2026|remark one|0"},
+         "05-12-2026|remark one|0", "05-12-2026|remark one|0", redatedRow, "%1|02-12-2026|400.00",
+         "%1|02-12-2026|400.00", "%1|02-12-2026|400.00"},
+        // The invoice a saved row settles re-keyed or re-dated, the row typed in or not: the row
+        // follows by the key it was saved against, its typed total kept.
+        {"receipt whose invoice this copy's invoice window re-dates, the row's total typed, Ctrl+S", Record::Receipt,
+         Change::OtherWindow, Typed::Row, Press::CtrlS, "", "05-12-2026||0", "05-12-2026||0", "05-12-2026||0",
+         redatedRow, "%1|02-12-2026|500.00", "%1|02-12-2026|500.00", "%1|02-12-2026|500.00"},
+        {"receipt whose invoice this copy's invoice window renumbers, the row's total typed, Ctrl+S", Record::Receipt,
+         Change::OtherWindowReKey, Typed::Row, Press::CtrlS, "", "05-12-2026||0", "05-12-2026||0", "05-12-2026||0",
+         renumberedRow, "%2|01-12-2026|500.00", "%2|01-12-2026|500.00", "%2|01-12-2026|500.00"},
+        {"receipt whose invoice this copy's invoice window renumbers, nothing typed, Ctrl+S", Record::Receipt,
+         Change::OtherWindowReKey, Typed::Nothing, Press::CtrlS, "", "05-12-2026||0", "05-12-2026||0",
+         "05-12-2026||0", renumberedRow, "%2|01-12-2026|400.00", "%2|01-12-2026|400.00", "%2|01-12-2026|400.00"},
+        {"receipt whose invoice another copy renumbers, the row's total typed, Ctrl+S", Record::Receipt,
+         Change::InvoiceReKeyed, Typed::Row, Press::CtrlS, renumberedSaid, "05-12-2026||0", "05-12-2026||0",
+         "05-12-2026||0", "", "%2|01-12-2026|500.00", "%2|01-12-2026|400.00", "%2|01-12-2026|500.00"},
+        {"receipt whose invoice another copy renumbers, nothing typed, Ctrl+S", Record::Receipt,
+         Change::InvoiceReKeyed, Typed::Nothing, Press::CtrlS, renumberedSaid, "05-12-2026||0", "05-12-2026||0",
+         "05-12-2026||0", "", "%2|01-12-2026|400.00", "%2|01-12-2026|400.00", "%2|01-12-2026|400.00"},
+        {"receipt whose invoice another copy re-dates, the row's total typed, Ctrl+S", Record::Receipt,
+         Change::InvoiceReDated, Typed::Row, Press::CtrlS, redatedSaid, "05-12-2026||0", "05-12-2026||0",
+         "05-12-2026||0", "", "%1|02-12-2026|500.00", "%1|02-12-2026|400.00", "%1|02-12-2026|500.00"},
+        {"receipt whose invoice another copy re-dates, nothing typed, Ctrl+S", Record::Receipt,
+         Change::InvoiceReDated, Typed::Nothing, Press::CtrlS, redatedSaid, "05-12-2026||0", "05-12-2026||0",
+         "05-12-2026||0", "", "%1|02-12-2026|400.00", "%1|02-12-2026|400.00", "%1|02-12-2026|400.00"},
         {"journal's line changed by another copy, the same line typed, Ctrl+S", Record::Journal, Change::Line,
          Typed::SameLine, Press::CtrlS,
          "Not saved: changed elsewhere meanwhile: Line 1 Description Freight Jan now reads Freight Feb. Check it and "
@@ -310,15 +399,25 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
                                                QStringLiteral("Freight Mar")));
             break;
         }
+        case Typed::Row:
+            ASSERT_TRUE(typeCell(qobject_cast<CashBankForm*>(w.form), 0, AgingTotalCol, QStringLiteral("500")));
+            break;
         case Typed::Nothing: break;
         }
         if (!asks)
             change(c.change, key);
         fixtures::activateWindow(w.form);
         // Another window's save is shown at once.
-        if (c.change == Change::OtherWindow) {
-            EXPECT_EQ(lineSays(w), QStringLiteral("Changed elsewhere meanwhile: Line 1 Invoice Date 01-12-2026 now reads "
-                                                  "02-12-2026."));
+        const auto withSerial = [this](const char* text) {
+            const QString t = QString::fromLatin1(text);
+            return t.contains(QStringLiteral("%1")) || t.contains(QStringLiteral("%2"))
+                       ? QString(t).replace(QStringLiteral("%1"), settledNo).replace(QStringLiteral("%2"), renumbered())
+                       : t;
+        };
+        EXPECT_EQ(lineSays(w), withSerial(c.before));
+        // Followed at once in this copy: the row as the book holds it now, the typing kept.
+        if (c.row && !*c.said) {
+            EXPECT_EQ(rowShown(w), withSerial(c.row));
         }
         const int invoicesBefore = int(lastOf(32));
         const auto pressOnce = [&](bool first) {
@@ -374,7 +473,15 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
             pressOnce(true);
         }
         const QString boxes = w.date->text() + u'|' + w.remarks->text() + u'|' + (w.cancel->isChecked() ? u'1' : u'0');
-        EXPECT_EQ(lineSays(w), QLatin1String(c.said));
+        EXPECT_EQ(lineSays(w), withSerial(c.said));
+        if (c.row) {
+            // Followed, nothing asked or refused.
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            if (*c.said) {
+                EXPECT_EQ(rowShown(w), withSerial(c.row));
+            }
+            EXPECT_EQ(rowStored(key), withSerial(c.rowFirst));
+        }
         if (*c.said) {
             EXPECT_EQ(boxes, QLatin1String(c.boxes));
         }
@@ -390,7 +497,7 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         if (*c.said) {
             pressOnce(false);
             // Done, or still gone.
-            EXPECT_EQ(lineSays(w), c.change == Change::Delete ? QLatin1String(c.said) : QLatin1String(""));
+            EXPECT_EQ(lineSays(w), c.change == Change::Delete ? withSerial(c.said) : QString());
             EXPECT_EQ(stored(key), QLatin1String(c.second));
             if (c.press == Press::Convert) {
                 EXPECT_EQ(lastOf(32), invoicesBefore + 1);
@@ -405,6 +512,10 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
             }
         }
         EXPECT_EQ(stored(key), QLatin1String(c.second));
+        if (c.row) {
+            EXPECT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+            EXPECT_EQ(rowStored(key), withSerial(c.rowSecond));
+        }
         // Done with: each window given a new document, nothing asked.
         for (const char* name : {SaleOrderWindow, SaleInvoiceWindow, "BankReceipts", GeneralJournalWindow})
             if (auto* open = dynamic_cast<RecordCycle*>(parent->windows().find(QString::fromLatin1(name))))

@@ -10,6 +10,7 @@
 #include "fixtures/DeliveredSession.h"
 #include "vouchers/common/RecordCycle.h"
 #include "platform/ui/CellRefusals.h"
+#include "vouchers/common/Settlements.h"
 
 #include <optional>
 
@@ -1481,7 +1482,8 @@ struct ChooseAgainCase {
     const char* name;
     By by;
     const char* copyB;   // SQL on the named invoice's or bill's header and row: ?1 its TranNo
-    const char* refusal; // "": nothing refused, the number typed again straight away
+    const char* refusal; // "": nothing refused, the number typed again straight away; a saved
+                         // receipt's or payment's: the line under the grid after its first press
     const char* typed;
     Retype keys;
     // The row's number|date|cash|rate|tax|total|bill serial; or the box|its date|vendor invoice.
@@ -1490,6 +1492,12 @@ struct ChooseAgainCase {
     const char* settlement; // the aging row the save writes: number|vendor invoice|date|party|
                             // return|cash|rate|tax|total, %1 the party; "": the save refused again
     const char* sums;       // the settled document's own aging row after the save
+    // The receipt or payment saved first and retrieved, its row read from the book; the other
+    // copy's change carries its stored row along, as a re-key does.
+    bool saved = false;
+    // A saved one's: the line its first press after the choice says, writing nothing (the
+    // choice made before the press that shows what changed elsewhere); the next press writes.
+    const char* stop = "";
 };
 
 void PrintTo(const ChooseAgainCase& c, std::ostream* os)
@@ -1559,16 +1567,34 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
         ASSERT_TRUE(typeCell(f, 0, AgingTotalCol, payables ? QStringLiteral("1000") : QStringLiteral("200")));
     }
     QLineEdit* desc = note ? n->Desc : f->Desc;
+    if (c.saved) {
+        ASSERT_EQ(saveFrom(desc), QString());
+        fixtures::agreeToDiscard(svc, f);
+        f->RetBttn->click();
+        ASSERT_EQ(f->TranNo->text(), QString::number(lastOf(payables ? 28 : 38)));
+    }
 
     db::Connection b(db.path());
     if (*c.copyB) {
+        const AgingLedger ledger = payables ? AgingLedger::Payables : AgingLedger::Receivables;
+        const qint64 named = payables ? bill : invoice;
         db::Transaction tx(b);
+        const SettledIdentity was = settledIdentities(b, ledger, named).front();
+        const std::vector<qint64> rows = settlementRows(b, was);
         for (const QString& sql : QString::fromLatin1(c.copyB).split(QStringLiteral("; ")))
-            b.execute(sql, {payables ? bill : invoice});
+            b.execute(sql, {named});
+        if (c.saved)
+            carrySettlementRows(b, ledger, rows, settledIdentities(b, ledger, named).front());
         tx.commit();
     }
     const qint64 rows = rowsOfBook();
-    if (*c.refusal) {
+    if (!note && QString::fromLatin1(c.refusal).startsWith(u"Not saved")) {
+        // Its row follows the key it was saved or chosen against: the first press shows that,
+        // writes nothing and asks nothing.
+        EXPECT_EQ(saveFrom(desc), QString());
+        EXPECT_EQ(lineSays(f->Grid), QString::fromLatin1(c.refusal));
+        EXPECT_EQ(rowsOfBook(), rows);
+    } else if (*c.refusal) {
         EXPECT_EQ(saveFrom(desc), QString::fromLatin1(c.refusal));
         EXPECT_EQ(rowsOfBook(), rows);
     }
@@ -1633,6 +1659,11 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
 
     const bool another = typed == u"13" || typed == u"B-20";
     const int settler = note ? (payables ? 25 : 35) : (payables ? 28 : 38);
+    if (*c.stop) {
+        EXPECT_EQ(saveFrom(desc), QString());
+        EXPECT_EQ(lineSays(f->Grid), QString::fromLatin1(c.stop));
+        EXPECT_EQ(rowsOfBook(), rows);
+    }
     if (!*c.settlement) {
         EXPECT_EQ(saveFrom(desc), QString::fromLatin1(c.refusal));
         EXPECT_EQ(rowsOfBook(), rows);
@@ -1650,13 +1681,18 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
 const char invoiceReDated[] = "UPDATE Transactions SET TranDate = '2026-08-05' WHERE TranNo = ?1; UPDATE AgingDr SET "
                               "TranDate = '2026-08-05' WHERE TranNo = ?1";
 const char invoiceReDatedRefusal[] =
-    "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been given another date: it is now "
-    "Sale Invoice No. 12 of 05-08-2026. Choose it again in this receipt: type 12 over its Invoice No. in the grid, or "
-    "press F4 on its row and pick it; the amounts typed in its row stay.";
+    "Not saved: changed elsewhere meanwhile: Line 1 Invoice Date 03-08-2026 now reads 05-08-2026. Check it and save "
+    "again.";
 // The receipt's row as typed, on invoice 12 as it stands now, and what its save writes.
 const char receiptKept[] = "12|05-08-2026|198.00|1.00|2.00|200.00|";
 const char receiptKeptLine[] = "Invoice No. 12 is open for 2400.00 now; the amounts typed in its row stay.";
 const char receiptKeptRow[] = "12|-|2026-08-05|%1|0.00|198.00|1|2.00|200.00";
+
+// Invoice 12 renumbered 30 by the other copy, and a saved receipt's refusal then.
+const char invoiceRenumbered[] =
+    "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1";
+const char savedReceiptRenumberedRefusal[] =
+    "Not saved: changed elsewhere meanwhile: Line 1 Invoice No. 12 now reads 30. Check it and save again.";
 
 const ChooseAgainCase chooseAgainCases[] = {
     {"ReceiptTypedAgainWithNothingChanged", By::Receipt, "", "", "12", Retype::OnTheCell,
@@ -1669,12 +1705,10 @@ const ChooseAgainCase chooseAgainCases[] = {
     {"ReceiptWhoseInvoiceIsReDatedPickedByF4", By::Receipt, invoiceReDated, invoiceReDatedRefusal, "", Retype::F4Pick,
      receiptKept, receiptKeptLine, receiptKeptRow, "12||2400.00|200.00|2200.00"},
     {"ReceiptWhoseInvoiceIsReDatedLeftUntouched", By::Receipt, invoiceReDated, invoiceReDatedRefusal, "12",
-     Retype::F2Untouched, "12|03-08-2026|198.00|1.00|2.00|200.00|", "", "", "12||2400.00|0.00|2400.00"},
+     Retype::F2Untouched, receiptKept, invoiceReDatedRefusal, receiptKeptRow, "12||2400.00|200.00|2200.00"},
     {"ReceiptWhoseInvoiceIsRenumbered", By::Receipt,
      "UPDATE Transactions SET DocNo = 14 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 14, DocNo2 = 14 WHERE TranNo = ?1",
-     "Cannot Save: Sale Invoice No. 12 of 03-08-2026 that this receipt settles has been renumbered: it is now Sale "
-     "Invoice No. 14 of 03-08-2026. Choose it again in this receipt: type 14 over its Invoice No. in the grid, or press "
-     "F4 on its row and pick it; the amounts typed in its row stay.",
+     "Not saved: changed elsewhere meanwhile: Line 1 Invoice No. 12 now reads 14. Check it and save again.",
      "14", Retype::F2SelectAll, "14|03-08-2026|198.00|1.00|2.00|200.00|",
      "Invoice No. 14 is open for 2400.00 now; the amounts typed in its row stay.",
      "14|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "14||2400.00|200.00|2200.00"},
@@ -1692,20 +1726,17 @@ const ChooseAgainCase chooseAgainCases[] = {
      "13||1000.00|1000.00|0.00"},
     {"PaymentWhoseBillIsRenumberedKeepingItsVendorInvoiceNumber", By::Payment,
      "UPDATE Transactions SET DocNo = 9 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 9, DocNo2 = 9 WHERE TranNo = ?1",
-     "Cannot Save: Purchase Invoice No. B-7 (Purchase Bill No. 7) of 01-09-2026 that this payment settles has been "
-     "renumbered: it is now Purchase Invoice No. B-7 (Purchase Bill No. 9) of 01-09-2026. Choose it again in this "
-     "payment: type B-7 over its Invoice No. in the grid, or press F4 on its row and pick it; the amounts typed in its "
-     "row stay.",
+     // The bill's serial is no column the payment shows: its row names bill 9 as chosen.
+     "",
      "B-7", Retype::F2SelectAll, "B-7|01-09-2026|980.00|2.00|20.00|1000.00|9",
      "Invoice No. B-7 is open for 5000.00 now; the amounts typed in its row stay.",
      "9|B-7|2026-09-01|%1|0.00|980.00|2|20.00|1000.00", "9|B-7|5000.00|1000.00|4000.00"},
     {"PaymentWhoseBillIsReDatedSavedFromTheCell", By::Payment,
      "UPDATE Transactions SET TranDate = '2026-09-04' WHERE TranNo = ?1; UPDATE AgingCr SET TranDate = '2026-09-04' "
      "WHERE TranNo = ?1",
-     "Cannot Save: Purchase Invoice No. B-7 of 01-09-2026 that this payment settles has been given another date: it is "
-     "now Purchase Invoice No. B-7 of 04-09-2026. Choose it again in this payment: type B-7 over its Invoice No. in the "
-     "grid, or press F4 on its row and pick it; the amounts typed in its row stay.",
-     "B-7", Retype::OnTheCellThenCtrlS, "B-7|04-09-2026|980.00|2.00|20.00|1000.00|7",
+     // Chosen again in the cell before any press: the Ctrl+S that leaves the cell shows the row
+     // filled first.
+     "", "B-7", Retype::OnTheCellThenCtrlS, "B-7|04-09-2026|980.00|2.00|20.00|1000.00|7",
      "Not saved: Line 1, Invoice No. filled in the form. Check it and save again.",
      "7|B-7|2026-09-04|%1|0.00|980.00|2|20.00|1000.00", "7|B-7|5000.00|1000.00|4000.00"},
     {"PaymentTypedForAnotherBill", By::Payment, "", "", "B-20", Retype::OnTheCell,
@@ -1731,6 +1762,33 @@ const ChooseAgainCase chooseAgainCases[] = {
      "type 7 over the Purchase No. and leave the box.",
      "7", Retype::OverTheBox, "7|01-09-2026|B-8", "", "7|B-8|2026-09-01|%1|2000.00|0.00|0|0.00|2000.00",
      "7|B-8|5000.00|2000.00|3000.00"},
+    // A saved receipt's or payment's row knows the document it was saved against by its key.
+    {"SavedReceiptWhoseInvoiceIsRenumbered", By::Receipt, invoiceRenumbered, savedReceiptRenumberedRefusal, "30",
+     Retype::OnTheCell, "30|03-08-2026|198.00|1.00|2.00|200.00|",
+     "Invoice No. 30 is open for 2400.00 now; the amounts typed in its row stay.",
+     "30|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "30||2400.00|200.00|2200.00", true},
+    {"SavedReceiptWhoseInvoiceIsReDated", By::Receipt, invoiceReDated,
+     "Not saved: changed elsewhere meanwhile: Line 1 Invoice Date 03-08-2026 now reads 05-08-2026. Check it and save "
+     "again.",
+     "", Retype::F4Pick, receiptKept, receiptKeptLine, receiptKeptRow, "12||2400.00|200.00|2200.00", true},
+    // The number it had typed again: no open invoice holds it now, and the row stays as it was.
+    {"SavedReceiptWhoseInvoiceIsRenumberedTypedItsOldNumber", By::Receipt, invoiceRenumbered,
+     savedReceiptRenumberedRefusal, "12", Retype::OnTheCell, "30|03-08-2026|198.00|1.00|2.00|200.00|",
+     "The customer has no pending invoice No. \"12\". Press F4 to view pending invoices.",
+     "30|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "30||2400.00|200.00|2200.00", true},
+    // The number the row shows typed again, before any press: the row's own document, as it is
+    // numbered now, not "no pending invoice".
+    {"SavedReceiptWhoseInvoiceIsRenumberedTheNumberShownTypedAgain", By::Receipt, invoiceRenumbered, "", "12",
+     Retype::OnTheCell, "30|03-08-2026|198.00|1.00|2.00|200.00|",
+     "Invoice No. 30 is open for 2400.00 now; the amounts typed in its row stay.",
+     "30|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "30||2400.00|200.00|2200.00", true, savedReceiptRenumberedRefusal},
+    {"SavedPaymentWhoseBillIsRenumbered", By::Payment,
+     "UPDATE Transactions SET DocNo = 9 WHERE TranNo = ?1; UPDATE AgingCr SET DocNo = 9, DocNo2 = 9 WHERE TranNo = ?1",
+     // The bill's serial is no column the payment shows: the first press takes it and saves.
+     "",
+     "B-7", Retype::F2SelectAll, "B-7|01-09-2026|980.00|2.00|20.00|1000.00|9",
+     "Invoice No. B-7 is open for 5000.00 now; the amounts typed in its row stay.",
+     "9|B-7|2026-09-01|%1|0.00|980.00|2|20.00|1000.00", "9|B-7|5000.00|1000.00|4000.00", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, ChooseAgainTest, ::testing::ValuesIn(chooseAgainCases),
@@ -1800,6 +1858,65 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
     }
 }
 
+
+// A row chosen in a new receipt or payment, its invoice or bill re-keyed or re-dated in this
+// copy's window before the save: the row follows at once by the key it was chosen against, the
+// amount typed kept, the change said; the save writes it under the document as it stands.
+TEST_F(SettledChangeFixture, ARowChosenInANewReceiptFollowsItsInvoicesReKeyAtOnce)
+{
+    const struct {
+        Settled settled;
+        bool redate;
+        const char* said; // %1 the number chosen
+        const char* row;  // the row shown then: number|date|total
+    } cases[] = {
+        {Settled::SaleInvoice, false, "Changed elsewhere meanwhile: Line 1 Invoice No. %1 now reads 30.",
+         "30|12-12-2026|400.00"},
+        {Settled::SaleInvoice, true, "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 13-12-2026.",
+         "%1|13-12-2026|400.00"},
+        {Settled::TypedBill, false, "Changed elsewhere meanwhile: Line 1 Invoice No. K-9 now reads K-10.",
+         "K-10|12-12-2026|400.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const bool bill = purchase(c.settled);
+        const qint64 made = make(c.settled);
+        ASSERT_NE(made, 0);
+        const QString number = bill ? QStringLiteral("K-9") : serialOf(made);
+        CashBankForm* r = reopened(!bill);
+        ASSERT_TRUE(r);
+        type(r->BankCode, QString::number(bank));
+        type(r->PartyCode, QString::number(bill ? vendor : customer));
+        ASSERT_TRUE(typeCell(r, 0, AgingDocNoCol, number));
+        ASSERT_TRUE(typeCell(r, 0, AgingTotalCol, QStringLiteral("400")));
+
+        EntryForm* f = show(c.settled, made);
+        ASSERT_TRUE(f);
+        svc.clearRecords();
+        if (c.redate)
+            f->TrDate->setDate(QDate(2026, 12, 13));
+        else
+            type(bill ? f->D1 : f->DocNo, bill ? QStringLiteral("K-10") : QStringLiteral("30"));
+        f->Desc->setFocus();
+        f->SaveBttn->click();
+        ASSERT_TRUE(svc.messages().isEmpty()) << lastMessage().toStdString();
+
+        fixtures::activateWindow(r);
+        EXPECT_EQ(lineSays(r->Grid), QString::fromLatin1(c.said).arg(number));
+        const QString row = QString::fromLatin1(c.row).arg(number);
+        EXPECT_EQ(cell(r, 0, AgingDocNoCol) + u'|' + cell(r, 0, AgingDateCol) + u'|' + cell(r, 0, AgingTotalCol), row);
+        EXPECT_EQ(saveFrom(r->Desc), QString());
+        const qint64 settler = lastOf(bill ? 28 : 38);
+        EXPECT_EQ(balanceOf(ledgerOf(c.settled), made).section(QLatin1Char('|'), 2), "5000.00|400.00|4600.00");
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TranNo = ? AND TotPayment = 4000000")
+                            .arg(bill ? QStringLiteral("AgingCr") : QStringLiteral("AgingDr")),
+                        {settler}),
+                  1);
+        EXPECT_EQ(fixtures::agingLedgerDisagreements(db.conn()), QStringList());
+        fixtures::agreeToDiscard(svc, r);
+        r->NewRecord();
+    }
+}
 
 // A receipt or payment settling the whole invoice or bill, open while that is re-keyed: the row
 // the user renames to the new number is taken (the receipt's own settlement counts as pending for
