@@ -246,25 +246,30 @@ std::optional<ChosenDocument> chooseDocument(const SettlementRow& row, const Agi
 void followNamedKeys(db::Connection& conn, bool receipt, std::vector<SettlementRow>& rows)
 {
     const AgingLedger ledger = receipt ? AgingLedger::Receivables : AgingLedger::Payables;
-    const int opening = originatingKinds(ledger).front();
+    std::vector<qint64> named;
+    for (const SettlementRow& row : rows)
+        if (row.named && row.documentTranNo != 0)
+            named.push_back(row.documentTranNo);
+    if (named.empty())
+        return;
+    // Every named document at once, as the book numbers it now.
+    const std::map<qint64, StandingDocument> standing = standingIdentities(conn, ledger, named);
     for (SettlementRow& row : rows) {
         if (!row.named || row.documentTranNo == 0)
             continue;
-        const db::ResultSet rs = conn.select(
-            QStringLiteral("SELECT TranType, Cancel FROM Transactions WHERE TranNo = ?"), {row.documentTranNo});
-        if (rs.rows.empty() || db::value::toInteger(rs.rows.front().at(1)) != 0)
+        const auto found = standing.find(row.documentTranNo);
+        if (found == standing.end() || found->second.rows.size() != 1)
             continue;
-        const int tranType = int(db::value::toInteger(rs.rows.front().at(0)));
-        const std::vector<SettledIdentity> now = settledIdentities(conn, ledger, row.documentTranNo);
-        if (tranType == opening || now.size() != 1 || now.front().partyCode != row.partyCode.value_or(0))
+        const SettledIdentity& now = found->second.rows.front();
+        if (now.partyCode != row.partyCode.value_or(0))
             continue;
         AgingBalance doc;
         doc.tranNo = row.documentTranNo;
-        doc.tranType = tranType;
-        doc.docNo = now.front().docNo;
-        doc.vendorInvNo = now.front().vendorInvNo.toString();
-        doc.tranDate = now.front().tranDate;
-        doc.partyCode = now.front().partyCode;
+        doc.tranType = found->second.tranType;
+        doc.docNo = now.docNo;
+        doc.vendorInvNo = now.vendorInvNo.toString();
+        doc.tranDate = now.tranDate;
+        doc.partyCode = now.partyCode;
         if (const std::optional<ChosenDocument> chosen = chooseDocument(row, doc, receipt); chosen && chosen->again)
             row = chosen->row;
     }

@@ -47,6 +47,37 @@ std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger
     return out;
 }
 
+std::map<qint64, StandingDocument> standingIdentities(db::Connection& conn, AgingLedger ledger,
+                                                      const std::vector<qint64>& tranNos)
+{
+    std::map<qint64, StandingDocument> out;
+    const std::vector<int> own = originatingKinds(ledger);
+    if (own.empty() || tranNos.empty())
+        return out;
+    QStringList keys;
+    for (const qint64 tranNo : tranNos)
+        keys << QString::number(tranNo);
+    const bool payables = ledger == AgingLedger::Payables;
+    const db::ResultSet rs = conn.select(
+        QStringLiteral("SELECT a.TranNo, a.DocNo, a.TranDate, a.PartyCode, a.FYID, t.TranType, ") +
+            (payables ? QStringLiteral("a.VendorInvNo") : QStringLiteral("NULL")) + QStringLiteral(" FROM ") +
+            agingTable(ledger) +
+            QStringLiteral(" a JOIN Transactions t ON t.TranNo = a.TranNo AND t.Cancel = 0"
+                           " WHERE a.TranNo IN (SELECT value FROM json_each(?)) AND a.TranType IN (?, ?, ?)"
+                           " AND t.TranType <> ? ORDER BY a.TranNo, a.Serial"),
+        {u'[' + keys.join(u',') + u']', own.at(0), own.at(1), own.at(2), own.front()});
+    for (const auto& r : rs.rows) {
+        const qint64 tranNo = db::value::toInteger(r.at(0));
+        StandingDocument& doc = out[tranNo];
+        doc.tranType = int(db::value::toInteger(r.at(5)));
+        doc.rows.push_back(settledIdentity(ledger, tranNo, db::value::toInteger(r.at(1)), db::value::toDate(r.at(2)),
+                                           db::value::toInteger(r.at(3)), int(db::value::toInteger(r.at(4))),
+                                           db::value::isNull(r.at(6)) ? QVariant()
+                                                                      : QVariant(db::value::toText(r.at(6)))));
+    }
+    return out;
+}
+
 SettledIdentity settledIdentity(AgingLedger ledger, qint64 tranNo, qint64 docNo, const QDate& tranDate,
                                 qint64 partyCode, int fyid, const QVariant& vendorInvNo)
 {

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <map>
 #include <vector>
 
 namespace db {
@@ -41,6 +42,14 @@ struct SettledIdentity {
 // ledger's originating kinds (one for an invoice or bill, one per opening invoice or bill for
 // an opening entry), by row serial.
 std::vector<SettledIdentity> settledIdentities(db::Connection& conn, AgingLedger ledger, qint64 tranNo);
+// The same for each of `tranNos` that stands (not cancelled) and is no opening entry, with its
+// kind, read at once; any other has no entry.
+struct StandingDocument {
+    int tranType = 0;
+    std::vector<SettledIdentity> rows;
+};
+std::map<qint64, StandingDocument> standingIdentities(db::Connection& conn, AgingLedger ledger,
+                                                      const std::vector<qint64>& tranNos);
 
 // The identity a settling row names, or an invoice's or bill's own row holds, built in one
 // place: the vendor invoice number is kept on the payables side only, as the row stores it
