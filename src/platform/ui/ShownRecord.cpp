@@ -4,6 +4,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Value.h"
+#include "platform/ui/ChangeWatch.h"
 #include "platform/ui/Log.h"
 #include "platform/ui/Service.h"
 
@@ -87,27 +88,48 @@ void putBack(QWidget* w, const QString& held)
     }
 }
 
-// Where the keyboard's cursor stands in a box that has one.
-int cursorOf(const QWidget* w)
+// Where the keyboard's cursor and selection stand in a box that has them.
+struct Cursor {
+    CursorPlace line;
+    int anchor = -1;
+    int position = -1;
+};
+
+// The line a box is typed in: a line box's own, a date box's, an editable list's.
+QLineEdit* typingOf(QWidget* w)
 {
-    if (const auto* box = qobject_cast<const QLineEdit*>(w))
-        return box->cursorPosition();
-    if (const auto* box = qobject_cast<const QPlainTextEdit*>(w))
-        return box->textCursor().position();
-    return -1;
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        return box;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        return spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto* list = qobject_cast<QComboBox*>(w))
+        return list->lineEdit();
+    return nullptr;
 }
 
-// The cursor put back where it stood, or at the end of a shorter text; nothing selected.
-void cursorBack(QWidget* w, int cursor)
+Cursor cursorOf(QWidget* w)
 {
-    if (cursor < 0)
-        return;
-    if (auto* box = qobject_cast<QLineEdit*>(w)) {
-        box->setCursorPosition(std::min(cursor, int(box->text().size())));
-    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
-        QTextCursor at = box->textCursor();
-        at.setPosition(std::min(cursor, int(box->toPlainText().size())));
-        box->setTextCursor(at);
+    Cursor at;
+    if (const QLineEdit* line = typingOf(w)) {
+        at.line = cursorPlaceOf(line);
+    } else if (const auto* box = qobject_cast<const QPlainTextEdit*>(w)) {
+        at.anchor = box->textCursor().anchor();
+        at.position = box->textCursor().position();
+    }
+    return at;
+}
+
+// The cursor and selection put back as they stood, cut at the end of a shorter text.
+void cursorBack(QWidget* w, const Cursor& at)
+{
+    if (QLineEdit* line = typingOf(w)) {
+        putBack(line, at.line);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w); box && at.position >= 0) {
+        const int last = static_cast<int>(box->document()->characterCount()) - 1;
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(std::min(at.anchor, last));
+        cursor.setPosition(std::min(at.position, last), QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
     }
 }
 
@@ -276,9 +298,9 @@ ShownRecord::Followed ShownRecord::follow(bool keepTyping)
 {
     const QStringList before = m_shownTexts;
     const QStringList typed = texts();
-    std::vector<int> cursors;
+    std::vector<Cursor> cursors;
     for (const Box& b : m_boxes)
-        cursors.push_back(b.widget ? cursorOf(b.widget) : -1);
+        cursors.push_back(b.widget ? cursorOf(b.widget) : Cursor{});
     const QVariant key = m_key;
     const std::optional<qint64> version = m_showBook();
     if (!version)
