@@ -8,9 +8,10 @@
 // where the record stands as shown, the window's write runs and the version it leaves is taken.
 // Changed meanwhile, nothing is written: the window shows the book's record again through its
 // own way of showing one, the boxes the user typed in get the typing back, every box keeps its
-// cursor and selection, and a message says what changed ("Not saved: changed elsewhere meanwhile: Phone 042-1
-// now reads 042-2. Check it and save again."); the next press writes what is shown. A record
-// deleted meanwhile is said so on a save; a delete of it is done already.
+// cursor and selection, and a message says what changed ("Not saved: changed elsewhere
+// meanwhile: Phone 042-1 now reads 042-2. Check it and save again."); the next press writes
+// what is shown. A record deleted meanwhile is said so on a save; a delete of it is done
+// already.
 //
 // When the window becomes active again (back from another window or another copy), a record
 // changed meanwhile is shown again at once, unless the user has typed in it: then the save says
