@@ -136,6 +136,9 @@ AccountPanels::AccountPanels(shell::Parent& parent, ChartForm form, const PanelC
     m_shownAccount = new ui::ShownRecord(this, parent.KLVXconn, QStringLiteral("AccLevel3"), QStringLiteral("AccCode"),
                                          [this] { return showStoredAccount(); });
     m_shownAccount->watch(AccCodeTxt, QStringLiteral("Account Name"));
+    m_shownSub = new ui::ShownRecord(this, parent.KLVXconn, QStringLiteral("AccLevel2"), QStringLiteral("Level2ID"),
+                                     [this] { return showStoredSubType(); });
+    m_shownSub->watch(SubCatCodeTxt, captions.subNameLabel);
 
     ui::selectAllOnFocus({AccCode, AccCodeTxt, SubCatCodeTxt});
     ui::onMasterListPick(L2List, [this](int position) { L2List_Click(position); });
@@ -283,7 +286,31 @@ void AccountPanels::showSubType(int position)
             SubCatCodeTxt->clear();
         }
     });
+    if (position >= 0)
+        m_shownSub->shown(m_subTypes[std::size_t(position)].Level2ID, m_subTypes[std::size_t(position)].Version);
+    else
+        m_shownSub->none();
     SubCode_Change();
+}
+
+std::optional<qint64> AccountPanels::showStoredSubType()
+{
+    const std::optional<qint64> type = mainTypeCode();
+    if (m_subPos < 0 || !type)
+        return std::nullopt;
+    const qint64 code = m_subTypes[std::size_t(m_subPos)].Level2ID;
+    for (const SubTypeRow& row : readSubTypes(m_parent.KLVXconn, *type)) {
+        if (row.Level2ID != code)
+            continue;
+        m_subTypes[std::size_t(m_subPos)] = row;
+        quietly([&] {
+            if (QListWidgetItem* name = L2List->item(m_subPos))
+                name->setText(row.L2AccName);
+            SubCatCodeTxt->setText(row.L2AccName);
+        });
+        return row.Version;
+    }
+    return std::nullopt;
 }
 
 void AccountPanels::SubCode_Change()
@@ -376,6 +403,7 @@ void AccountPanels::AddBttn2_Click()
     }
     L2AddMode = true;
     m_subPos = -1;
+    m_shownSub->none();
     quietly([&] {
         L2List->clearSelection();
         L2List->setCurrentRow(-1);
@@ -396,7 +424,12 @@ void AccountPanels::SaveBttn2_Click()
     }
     const SubTypeRow row{*code, SubCatCodeTxt->text(), *mainTypeCode()};
     try {
-        saveSubType(m_parent.KLVXconn, row, L2AddMode);
+        // Refused when another window or copy saved the sub type since it was shown.
+        if (!m_shownSub->write(ui::ShownRecord::Action::Save, [&] {
+                saveSubType(m_parent.KLVXconn, row, L2AddMode);
+                return QVariant(row.Level2ID);
+            }))
+            return;
     } catch (const db::Error& e) {
         reportFailure(CannotSaveTitle, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
@@ -427,7 +460,11 @@ void AccountPanels::DelBttn2_Click()
         }
         if (!ui::confirmDestroy(subTypeDeleteQuestion(m_subTypes[std::size_t(m_subPos)].L2AccName), DeleteConfirmationTitle))
             return;
-        deleteSubType(m_parent.KLVXconn, code.value_or(0));
+        if (!m_shownSub->write(ui::ShownRecord::Action::Delete, [&] {
+                deleteSubType(m_parent.KLVXconn, code.value_or(0));
+                return QVariant();
+            }))
+            return;
     } catch (const db::Error& e) {
         reportFailure(CannotDeleteTitle, db::failureText(QStringLiteral("The entry could not be deleted."), e));
         return;

@@ -173,6 +173,8 @@ protected:
     ChartForm m_form;
     // The account shown, as the book held it: its save and delete write over nothing saved since.
     ui::ShownRecord* m_shownAccount = nullptr;
+    // The sub type shown, likewise.
+    ui::ShownRecord* m_shownSub = nullptr;
     QVBoxLayout* m_layout = nullptr;       // heading, then the panels from top to bottom
     QGridLayout* m_accountGrid = nullptr;  // code and name, then the forms' own detail fields
     std::vector<SubTypeRow> m_subTypes;
@@ -185,6 +187,9 @@ private:
     void showAccountRow(int position);
     // The shown account read again and shown; its version, nullopt when it is gone.
     std::optional<qint64> showStoredAccount();
+    // The shown sub type's name read again and shown (its accounts stay); its version, nullopt
+    // when it is gone.
+    std::optional<qint64> showStoredSubType();
     void subTypeEdited();
 
     bool m_subEdited = false;

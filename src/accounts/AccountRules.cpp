@@ -241,10 +241,10 @@ std::vector<MainTypeRow> readMainTypes(db::Connection& conn)
 {
     std::vector<MainTypeRow> out;
     const db::ResultSet rs =
-        conn.select(QStringLiteral("SELECT TypeID, Type, NatureID FROM AccLevel1 ORDER BY TypeID"));
+        conn.select(QStringLiteral("SELECT TypeID, Type, NatureID, Version FROM AccLevel1 ORDER BY TypeID"));
     for (const auto& row : rs.rows)
         out.push_back({db::value::toInteger(row.at(0)), db::value::toText(row.at(1)),
-                       db::value::toInteger(row.at(2))});
+                       db::value::toInteger(row.at(2)), db::value::toInteger(row.at(3))});
     return out;
 }
 
@@ -252,11 +252,11 @@ std::vector<SubTypeRow> readSubTypes(db::Connection& conn, qint64 typeId)
 {
     std::vector<SubTypeRow> out;
     const db::ResultSet rs = conn.select(
-        QStringLiteral("SELECT Level2ID, L2AccName, TypeID FROM AccLevel2 WHERE TypeID = ? ORDER BY Level2ID"),
+        QStringLiteral("SELECT Level2ID, L2AccName, TypeID, Version FROM AccLevel2 WHERE TypeID = ? ORDER BY Level2ID"),
         {typeId});
     for (const auto& row : rs.rows)
         out.push_back({db::value::toInteger(row.at(0)), db::value::toText(row.at(1)),
-                       db::value::toInteger(row.at(2))});
+                       db::value::toInteger(row.at(2)), db::value::toInteger(row.at(3))});
     return out;
 }
 

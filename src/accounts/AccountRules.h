@@ -45,16 +45,19 @@ struct NatureRow {
     QString AccNatureTop;
 };
 
+// Version: as the book held the row when read (schema.sql's master versions); never written.
 struct MainTypeRow {
     qint64 TypeID = 0;
     QString Type;
     qint64 NatureID = 0;
+    qint64 Version = 0;
 };
 
 struct SubTypeRow {
     qint64 Level2ID = 0;
     QString L2AccName;
     qint64 TypeID = 0;
+    qint64 Version = 0;
 };
 
 // The 24 columns of an account, in table order. A new account holds the defaults: empty

@@ -8,6 +8,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -140,6 +141,20 @@ Employees::Employees(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_
     Emp->bind(StatusOpt, QStringLiteral("Status"));
     Emp->setRecordset(openEmployees(parent.KLVXconn));
     connect(Emp, &db::DataControl::currentRowChanged, this, &Employees::showCurrent);
+    m_shown = ui::ShownRecord::ofRows(this, parent.KLVXconn, *Emp, QStringLiteral("Employees"), QStringLiteral("EmpID"));
+    // The boxes in the order they are laid out, named as their labels name them.
+    for (const TextBox& t : TextBoxes) {
+        if (t.index == 7) {
+            m_shown->watch(DoB, QStringLiteral("Date of Birth"));
+            m_shown->watch(EmpDeptt, QStringLiteral("Department"));
+        }
+        if (t.index == 9) {
+            m_shown->watch(JDt, QStringLiteral("Joining Date"));
+            m_shown->watch(StatusOpt, QStringLiteral("Job Left"));
+            m_shown->watch(LDt, QStringLiteral("Leaving Date"));
+        }
+        m_shown->watch(EmpTxt[std::size_t(t.index)], QString::fromLatin1(t.label));
+    }
 
     for (const TextBox& t : TextBoxes) {
         QLineEdit* box = EmpTxt[std::size_t(t.index)];
@@ -278,6 +293,7 @@ void Employees::AddBttn_Click()
     setBrowsing(false);
     Emp->recordset().addNew();
     Emp->refresh();
+    m_shown->none();
     EmpID->clear();
     EmpList->clearSelection();
     const QDate today = text::Clock::today();
@@ -296,7 +312,12 @@ void Employees::SaveBttn_Click()
     if (!Emp->recordset().hasRow())
         return;
     try {
-        Emp->update();
+        // Refused, writing nothing, when the employee was saved elsewhere since shown.
+        if (!m_shown->write(ui::ShownRecord::Action::Save, [&] {
+                Emp->update();
+                return Emp->recordset().value("EmpID");
+            }))
+            return;
     } catch (const db::Error& e) {
         refuse(db::failureText(QStringLiteral("The change could not be saved."), e), QStringLiteral("Cannot Save"));
         return;
@@ -339,7 +360,11 @@ void Employees::DelBttn_Click()
                             QStringLiteral("Delete Confirmation")))
         return;
     try {
-        rs.remove();
+        if (!m_shown->write(ui::ShownRecord::Action::Delete, [&] {
+                rs.remove();
+                return QVariant();
+            }))
+            return;
     } catch (const db::Error& e) {
         refuse(db::failureText(QStringLiteral("The entry could not be deleted."), e), QStringLiteral("Cannot Delete"));
     }

@@ -22,6 +22,9 @@ class DataControl;
 namespace shell {
 class Parent;
 }
+namespace ui {
+class ShownRecord;
+}
 
 namespace accounts {
 
@@ -74,6 +77,8 @@ private:
     bool dateChanged(QDateEdit* edit, const char* column) const;
 
     shell::Parent& m_parent;
+    // The employee shown, as the book held it: its save and delete write over nothing saved since.
+    ui::ShownRecord* m_shown = nullptr;
 };
 
 } // namespace accounts

@@ -4,6 +4,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -93,6 +94,10 @@ ModifyAccounts::ModifyAccounts(shell::Parent& parent, QWidget* owner)
     m_accountGrid->addWidget(DetailLbl, 2, 0, 1, 4);
     resize(760, 640);
 
+    m_shownMain = new ui::ShownRecord(this, parent.KLVXconn, QStringLiteral("AccLevel1"), QStringLiteral("TypeID"),
+                                      [this] { return showStoredMainType(); });
+    m_shownMain->watch(CatCodeTxt, QStringLiteral("Main Account Type"));
+
     ui::selectAllOnFocus(CatCodeTxt);
     ui::onMasterListPick(L1List, [this](int position) { L1List_Click(position); });
     connect(CatCodeTxt, &QLineEdit::textEdited, this, [this] {
@@ -172,7 +177,30 @@ void ModifyAccounts::showMainType(int position)
             FSList->setEditText(QString());
         }
     });
+    if (position >= 0)
+        m_shownMain->shown(m_mainTypes[std::size_t(position)].TypeID, m_mainTypes[std::size_t(position)].Version);
+    else
+        m_shownMain->none();
     MainCode_Change();
+}
+
+std::optional<qint64> ModifyAccounts::showStoredMainType()
+{
+    if (m_mainPos < 0)
+        return std::nullopt;
+    const qint64 code = m_mainTypes[std::size_t(m_mainPos)].TypeID;
+    for (const MainTypeRow& row : readMainTypes(m_parent.KLVXconn)) {
+        if (row.TypeID != code)
+            continue;
+        m_mainTypes[std::size_t(m_mainPos)] = row;
+        quietly([&] {
+            if (QListWidgetItem* name = L1List->item(m_mainPos))
+                name->setText(row.Type);
+            CatCodeTxt->setText(row.Type);
+        });
+        return row.Version;
+    }
+    return std::nullopt;
 }
 
 void ModifyAccounts::showNature(qint64 natureId)
@@ -245,6 +273,7 @@ void ModifyAccounts::AddBttn_Click()
         return;
     L1AddMode = true;
     m_mainPos = -1;
+    m_shownMain->none();
     quietly([&] {
         L1List->clearSelection();
         L1List->setCurrentRow(-1);
@@ -287,7 +316,12 @@ void ModifyAccounts::SaveBttn_Click()
     if (L1AddMode)
         row.NatureID = chosenNature().value_or(0);
     try {
-        saveMainType(m_parent.KLVXconn, row, L1AddMode);
+        // Refused when another window or copy saved the main type since it was shown.
+        if (!m_shownMain->write(ui::ShownRecord::Action::Save, [&] {
+                saveMainType(m_parent.KLVXconn, row, L1AddMode);
+                return QVariant(row.TypeID);
+            }))
+            return;
     } catch (const db::Error& e) {
         reportFailure(CannotSaveTitle, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
@@ -319,7 +353,11 @@ void ModifyAccounts::DelBttn_Click()
         }
         if (!ui::confirmDestroy(mainTypeDeleteQuestion(m_mainTypes[std::size_t(m_mainPos)].Type), DeleteConfirmationTitle))
             return;
-        deleteMainType(m_parent.KLVXconn, code.value_or(0));
+        if (!m_shownMain->write(ui::ShownRecord::Action::Delete, [&] {
+                deleteMainType(m_parent.KLVXconn, code.value_or(0));
+                return QVariant();
+            }))
+            return;
     } catch (const db::Error& e) {
         reportFailure(CannotDeleteTitle, db::failureText(QStringLiteral("The entry could not be deleted."), e));
         return;

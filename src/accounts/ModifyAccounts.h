@@ -55,6 +55,12 @@ private:
     void showNature(qint64 natureId);
     std::optional<qint64> chosenNature() const;
 
+    // The main type shown's name read again and shown (its sub types stay); its version,
+    // nullopt when it is gone.
+    std::optional<qint64> showStoredMainType();
+
+    // The main type shown, as the book held it: its save and delete write over nothing saved since.
+    ui::ShownRecord* m_shownMain = nullptr;
     std::vector<MainTypeRow> m_mainTypes;
     std::vector<NatureRow> m_natures;
     int m_mainPos = -1;

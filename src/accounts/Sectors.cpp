@@ -6,6 +6,7 @@
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -70,6 +71,9 @@ Sectors::Sectors(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
     connect(Locations, &db::DataControl::currentRowChanged, this, [this] {
         LID->setText(Locations->recordset().hasRow() ? Locations->recordset().text("SectorID") : QString());
     });
+    m_shown = ui::ShownRecord::ofRows(this, parent.KLVXconn, *Locations, QStringLiteral("bizsectors"),
+                                      QStringLiteral("SectorID"));
+    m_shown->watch(LocName, QStringLiteral("Sector"));
 
     ui::selectAllOnFocus(LocName);
     ui::onMasterListPick(LocList, [this](int position) { LocList_Click(position); });
@@ -121,6 +125,7 @@ void Sectors::AddBttn_Click()
     setBrowsing(false);
     Locations->recordset().addNew();
     Locations->refresh();
+    m_shown->none();
     LID->clear();
     LocList->clearSelection();
 }
@@ -138,7 +143,12 @@ void Sectors::SaveBttn_Click()
     if (!Locations->recordset().hasRow())
         return;
     try {
-        Locations->update();
+        // Refused, writing nothing, when the sector was saved elsewhere since it was shown.
+        if (!m_shown->write(ui::ShownRecord::Action::Save, [&] {
+                Locations->update();
+                return Locations->recordset().value("SectorID");
+            }))
+            return;
     } catch (const db::Error& e) {
         refuse(db::failureText(QStringLiteral("The change could not be saved."), e), QStringLiteral("Cannot Save"));
         return;
@@ -175,7 +185,11 @@ void Sectors::DelBttn_Click()
                             QStringLiteral("Delete Confirmation")))
         return;
     try {
-        Locations->recordset().remove();
+        if (!m_shown->write(ui::ShownRecord::Action::Delete, [&] {
+                Locations->recordset().remove();
+                return QVariant();
+            }))
+            return;
     } catch (const db::Error& e) {
         refuse(db::failureText(QStringLiteral("The entry could not be deleted."), e), QStringLiteral("Cannot Delete"));
     }

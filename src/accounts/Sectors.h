@@ -15,6 +15,9 @@ class DataControl;
 namespace shell {
 class Parent;
 }
+namespace ui {
+class ShownRecord;
+}
 
 namespace accounts {
 
@@ -51,6 +54,8 @@ private:
     void setBrowsing(bool browsing);
 
     shell::Parent& m_parent;
+    // The sector shown, as the book held it: its save and delete write over nothing saved since.
+    ui::ShownRecord* m_shown = nullptr;
 };
 
 } // namespace accounts

@@ -803,14 +803,15 @@ std::pair<qint64, qint64> addLineDates(db::Connection& conn)
     return {ledger, stock};
 }
 
-// The masters' versions came with MasterVersionsVersion: each versioned table's Version column
-// (0 for every record the book held, a version no write gives) and the block of schema.sql that
-// keeps them, run as a new book runs it.
-void addMasterVersions(db::Connection& conn)
+// The masters' versions came with MasterVersionsVersion, those of the lists they are filed under
+// and of the staff with MoreMasterVersionsVersion: each versioned table of the schema's block
+// `name` gets its Version column (0 for every record the book held, a version no write gives),
+// and the block runs as a new book runs it.
+void addMasterVersions(db::Connection& conn, const QString& name)
 {
     const QString schema = QString::fromUtf8(schemaScript());
-    const qsizetype begin = schema.indexOf(QStringLiteral("\n-- @master-versions\n"));
-    const qsizetype end = schema.indexOf(QStringLiteral("\n-- @end-master-versions"), begin);
+    const qsizetype begin = schema.indexOf(QStringLiteral("\n-- @%1\n").arg(name));
+    const qsizetype end = schema.indexOf(QStringLiteral("\n-- @end-%1\n").arg(name), begin);
     const QString block = schema.mid(begin, end - begin);
     static const QRegularExpression versioned(QStringLiteral("\\bUPDATE (\\w+) SET Version\\b"));
     QSet<QString> tables;
@@ -862,7 +863,9 @@ KeptMends bringUp(db::Connection& conn, bool always)
     if (version < CarriedQuantitiesVersion)
         respellCarriedStock(conn);
     if (version < MasterVersionsVersion)
-        addMasterVersions(conn);
+        addMasterVersions(conn, QStringLiteral("master-versions"));
+    if (version < MoreMasterVersionsVersion)
+        addMasterVersions(conn, QStringLiteral("more-master-versions"));
     if (version != KeptVersion || keptDiffer || always) {
         // How far the totals were off, before they are made again: those of the tables that are
         // this version's (a book of an older version is brought up whole, not mended).

@@ -41,9 +41,12 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused. A
 // version also says how the book spells what it keeps (appdb::CarriedQuantitiesVersion).
-inline constexpr int KeptVersion = 18;
+inline constexpr int KeptVersion = 19;
 // The version whose books first kept the masters' versions (schema.sql's master-versions block).
 inline constexpr int MasterVersionsVersion = 17;
+// The version whose books first kept the versions of the account types, item categories, sectors
+// and employees (schema.sql's more-master-versions block).
+inline constexpr int MoreMasterVersionsVersion = 19;
 // The first version whose documents carry a Version that every write of them changes.
 inline constexpr int RecordVersionsVersion = 16;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql

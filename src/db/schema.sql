@@ -258,7 +258,8 @@ CREATE TABLE FSNature (
 CREATE TABLE AccLevel1 (
     TypeID          INTEGER PRIMARY KEY,
     Type            TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    NatureID        INTEGER
+    NatureID        INTEGER,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX AccLevel1_Nature ON AccLevel1 (NatureID);
 
@@ -266,7 +267,8 @@ CREATE INDEX AccLevel1_Nature ON AccLevel1 (NatureID);
 CREATE TABLE AccLevel2 (
     Level2ID        INTEGER PRIMARY KEY,
     L2AccName       TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    TypeID          INTEGER
+    TypeID          INTEGER,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX AccLevel2_Type ON AccLevel2 (TypeID);
 
@@ -309,7 +311,8 @@ CREATE INDEX AccLevel3_Regions ON AccLevel3 (Region1ID, Region2ID);
 
 CREATE TABLE bizsectors (
     SectorID        INTEGER PRIMARY KEY AUTOINCREMENT,
-    SectorName      TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+    SectorName      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 CREATE TABLE Employees (
@@ -328,7 +331,8 @@ CREATE TABLE Employees (
     DateLeft        TEXT,
     Remarks         TEXT DEFAULT '',
     Reference       TEXT DEFAULT '' COLLATE NOCASE,
-    Status          INTEGER NOT NULL DEFAULT 0
+    Status          INTEGER NOT NULL DEFAULT 0,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX Employees_Name ON Employees (EmpName);
 
@@ -351,14 +355,16 @@ CREATE INDEX Regions2_Region1 ON Regions2 (Region1ID);
 -- Categories; the code is typed by the user.
 CREATE TABLE StockLevel1 (
     CatID           TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
-    CatName         TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+    CatName         TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 
 -- Sub-categories: the category code and a two-digit serial.
 CREATE TABLE StockLevel2 (
     SubCatID        TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
     SubCatName      TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    CatID           TEXT COLLATE NOCASE
+    CatID           TEXT COLLATE NOCASE,
+    Version         INTEGER NOT NULL DEFAULT 0 -- kept by the master-versions triggers
 );
 CREATE INDEX StockLevel2_Category ON StockLevel2 (CatID);
 
@@ -624,6 +630,79 @@ BEGIN
     UPDATE businessinfo SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
 END;
 -- @end-master-versions
+
+-- The same for the records of the lists the masters are filed under and the staff: account
+-- types and sub types, item categories and sub-categories, business sectors and employees,
+-- each written back by its own window. Added a version after the block above (appdb::
+-- MoreMasterVersionsVersion); from the same counter.
+-- @more-master-versions
+CREATE TRIGGER IF NOT EXISTS AccLevel1_VersionIn AFTER INSERT ON AccLevel1
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE AccLevel1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS AccLevel1_VersionChange AFTER UPDATE ON AccLevel1
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE AccLevel1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS AccLevel2_VersionIn AFTER INSERT ON AccLevel2
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE AccLevel2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS AccLevel2_VersionChange AFTER UPDATE ON AccLevel2
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE AccLevel2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS bizsectors_VersionIn AFTER INSERT ON bizsectors
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE bizsectors SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS bizsectors_VersionChange AFTER UPDATE ON bizsectors
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE bizsectors SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Employees_VersionIn AFTER INSERT ON Employees
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Employees SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS Employees_VersionChange AFTER UPDATE ON Employees
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE Employees SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel1_VersionIn AFTER INSERT ON StockLevel1
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLevel1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel1_VersionChange AFTER UPDATE ON StockLevel1
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLevel1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel2_VersionIn AFTER INSERT ON StockLevel2
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLevel2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS StockLevel2_VersionChange AFTER UPDATE ON StockLevel2
+WHEN new.Version IS old.Version
+BEGIN
+    UPDATE MasterVersion SET Last = Last + 1;
+    UPDATE StockLevel2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
+END;
+-- @end-more-master-versions
 
 -- Work table of the balance sheet, refilled on every preview.
 CREATE TABLE TempBS (

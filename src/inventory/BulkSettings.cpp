@@ -8,15 +8,16 @@ namespace inventory {
 
 namespace {
 
+// The columns shown, then the version each row was read at.
 QString columnsOf(BulkSetting setting)
 {
     switch (setting) {
     case BulkSetting::Prices:
-        return QStringLiteral("ItemCode, ItemName, Unit, PurchasePrice, SellingPrice");
+        return QStringLiteral("ItemCode, ItemName, Unit, PurchasePrice, SellingPrice, Version");
     case BulkSetting::ReorderLevels:
-        return QStringLiteral("ItemCode, ItemName, Unit, ReorderLevel");
+        return QStringLiteral("ItemCode, ItemName, Unit, ReorderLevel, Version");
     case BulkSetting::Valuation:
-        return QStringLiteral("ItemCode, ItemName, ValuationType");
+        return QStringLiteral("ItemCode, ItemName, ValuationType, Version");
     }
     return {};
 }

@@ -18,7 +18,7 @@ class Connection;
 
 namespace inventory {
 
-// Which setting a dialog edits, and so which columns it reads.
+// Which setting a dialog edits, and so which columns it reads (each then the row's Version).
 enum class BulkSetting {
     Prices,        // ItemCode, ItemName, Unit, PurchasePrice, SellingPrice
     ReorderLevels, // ItemCode, ItemName, Unit, ReorderLevel

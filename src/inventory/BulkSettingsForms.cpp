@@ -7,6 +7,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -145,6 +146,10 @@ BulkSettingsForm::BulkSettingsForm(shell::Parent& parent, BulkSetting setting, c
         BrandList->addItem(b.text("BrandName"), b.integer("BrandID"));
     BrandList->setCurrentIndex(-1);
 
+    m_shown = ui::ShownRecord::ofGrid(this, parent.KLVXconn, QStringLiteral("StockLevel3"), QStringLiteral("ItemCode"),
+                                      {[this]() -> db::Recordset& { return InvRst; }, headings, QStringLiteral("ItemName"),
+                                       [this](int column) { return displayText(column); }, [this] { fillGrid(); }});
+
     connect(group, &QButtonGroup::idClicked, this, &BulkSettingsForm::ItemOpt_Click);
     connect(CatList, &QComboBox::currentIndexChanged, this, &BulkSettingsForm::CatList_Change);
     connect(BrandList, &QComboBox::currentIndexChanged, this, &BulkSettingsForm::BrandList_Change);
@@ -171,6 +176,7 @@ void BulkSettingsForm::query(ItemSelection selection, const QVariant& key)
 {
     InvRst = openBulkItems(m_parent.KLVXconn, m_setting, selection, key);
     fillGrid();
+    m_shown->shownRows();
 }
 
 void BulkSettingsForm::fillGrid()
@@ -263,7 +269,13 @@ void BulkSettingsForm::BrandList_Change()
 void BulkSettingsForm::SaveBttn_Click()
 {
     try {
-        saveBulkItems(InvRst);
+        // Refused, writing nothing, when a row typed in was saved elsewhere since it was shown;
+        // written, the rows are read again with their new versions.
+        if (!m_shown->write(ui::ShownRecord::Action::Save, [&] {
+                saveBulkItems(InvRst);
+                return QVariant();
+            }))
+            return;
     } catch (const db::Error& e) {
         // Nothing was written; the changes stay in the grid.
         ui::messageBox(db::failureText(QStringLiteral("The change could not be saved."), e), messages::CannotSave,
@@ -275,6 +287,7 @@ void BulkSettingsForm::CancelBttn_Click()
 {
     InvRst.requery();
     fillGrid();
+    m_shown->shownRows();
 }
 
 // --- prices ---------------------------------------------------------------------------------

@@ -24,6 +24,9 @@ class QVBoxLayout;
 namespace shell {
 class Parent;
 }
+namespace ui {
+class ShownRecord;
+}
 
 namespace inventory {
 
@@ -81,6 +84,8 @@ private:
     void query(ItemSelection selection, const QVariant& key = {});
 
     QVBoxLayout* m_extras = nullptr;
+    // The rows as the book held them: a save writes over nothing saved to them since.
+    ui::ShownRecord* m_shown = nullptr;
     db::Recordset m_categories;
     db::Recordset m_brands;
 };

@@ -72,6 +72,12 @@ ModifyInventory::ModifyInventory(shell::Parent& parent, QWidget* owner)
             m_shownItem->watch(BrandList, QStringLiteral("Brand Name"));
     }
     m_shownItem->watch(CostOpt[1], QStringLiteral("Manual Cost"));
+    m_shownCat = new ui::ShownRecord(this, parent.KLVXconn, QStringLiteral("StockLevel1"), QStringLiteral("CatID"),
+                                     [this] { return showStoredCategory(); });
+    m_shownCat->watch(CatCodeTxt, QStringLiteral("Main Category Name"));
+    m_shownSubCat = new ui::ShownRecord(this, parent.KLVXconn, QStringLiteral("StockLevel2"), QStringLiteral("SubCatID"),
+                                        [this] { return showStoredSubCategory(); });
+    m_shownSubCat->watch(SubCatCodeTxt, QStringLiteral("Sub Category Name"));
     m_shownItem->watch(StatusOpt, QStringLiteral("Inactive Item"));
     Form_Load();
     ui::tabOrderFromScreen(this);
@@ -131,7 +137,7 @@ void ModifyInventory::requeryCategories()
 {
     CatRst = db::Recordset::open(
         m_parent.KLVXconn,
-        QStringLiteral("SELECT CatID, CatName FROM StockLevel1 WHERE CatID <> ? ORDER BY CatID"),
+        QStringLiteral("SELECT CatID, CatName, Version FROM StockLevel1 WHERE CatID <> ? ORDER BY CatID"),
         {QString::fromLatin1(ServiceCategory)});
     fillList(L1List, CatRst, "CatName");
 }
@@ -175,6 +181,10 @@ void ModifyInventory::showCategoryRow()
 {
     const QString code = CatRst.hasRow() ? CatRst.text("CatID") : QString();
     CatCodeTxt->setText(CatRst.hasRow() ? CatRst.text("CatName") : QString());
+    if (m_shownCat && CatRst.hasRow())
+        m_shownCat->shown(code, CatRst.integer("Version"));
+    else if (m_shownCat)
+        m_shownCat->none();
     // A changed code re-reads the sub-categories through its change handler; the same code
     // re-reads them here, so that the lower panels always show what is stored.
     if (CatCode->text() == code)
@@ -189,6 +199,10 @@ void ModifyInventory::showSubCategoryRow()
 {
     SubCatCodeTxt->setText(SubCatRst.hasRow() ? SubCatRst.text("SubCatName") : QString());
     SubCatCode->setText(SubCatRst.hasRow() ? SubCatRst.text("SubCatID") : QString());
+    if (m_shownSubCat && SubCatRst.hasRow())
+        m_shownSubCat->shown(SubCatRst.text("SubCatID"), SubCatRst.integer("Version"));
+    else if (m_shownSubCat)
+        m_shownSubCat->none();
     {
         const QSignalBlocker quiet(L2List);
         L2List->setCurrentRow(SubCatRst.hasRow() ? SubCatRst.at() : -1);
@@ -253,6 +267,34 @@ std::optional<qint64> ModifyInventory::showStoredItem()
         return std::nullopt;
     showItemRow();
     return InvRst.integer("Version");
+}
+
+std::optional<qint64> ModifyInventory::showStoredCategory()
+{
+    const QString code = CatCode->text();
+    if (m_parent.KLVXconn.scalar(QStringLiteral("SELECT 1 FROM StockLevel1 WHERE CatID = ?"), {code}).isNull())
+        return std::nullopt;
+    requeryCategories();
+    if (!CatRst.find("CatID", code, db::Recordset::FindFrom::First))
+        return std::nullopt;
+    CatCodeTxt->setText(CatRst.text("CatName"));
+    const QSignalBlocker quiet(L1List);
+    L1List->setCurrentRow(CatRst.at());
+    return CatRst.integer("Version");
+}
+
+std::optional<qint64> ModifyInventory::showStoredSubCategory()
+{
+    const QString code = SubCatCode->text();
+    if (m_parent.KLVXconn.scalar(QStringLiteral("SELECT 1 FROM StockLevel2 WHERE SubCatID = ?"), {code}).isNull())
+        return std::nullopt;
+    requerySubCategories(CatCode->text());
+    if (!SubCatRst.find("SubCatID", code, db::Recordset::FindFrom::First))
+        return std::nullopt;
+    SubCatCodeTxt->setText(SubCatRst.text("SubCatName"));
+    const QSignalBlocker quiet(L2List);
+    L2List->setCurrentRow(SubCatRst.at());
+    return SubCatRst.integer("Version");
 }
 
 void ModifyInventory::showCost()
@@ -456,6 +498,7 @@ void ModifyInventory::failed(const QString& title, const QString& message)
 void ModifyInventory::AddBttn_Click()
 {
     AddMode = true;
+    m_shownCat->none();
     CatCode->setReadOnly(false);
     CatCodeTxt->clear();
     CatCode->clear();
@@ -484,7 +527,12 @@ void ModifyInventory::SaveBttn_Click()
             refuse(*refusal);
             return;
         }
-        saveCategory(m_parent.KLVXconn, entry);
+        // Refused when another window or copy saved the category since it was shown.
+        if (!m_shownCat->write(ui::ShownRecord::Action::Save, [&] {
+                saveCategory(m_parent.KLVXconn, entry);
+                return QVariant(entry.adding ? entry.code : entry.storedCode);
+            }))
+            return;
     } catch (const db::Error& e) {
         failed(messages::CannotSave, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
@@ -552,7 +600,11 @@ void ModifyInventory::DelBttn_Click()
                                     + QLatin1Char('?'),
                                 messages::DeleteConfirmation))
             return;
-        deleteCategory(m_parent.KLVXconn, code);
+        if (!m_shownCat->write(ui::ShownRecord::Action::Delete, [&] {
+                deleteCategory(m_parent.KLVXconn, code);
+                return QVariant();
+            }))
+            return;
         requeryCategories();
     } catch (const db::Error& e) {
         failed(messages::CannotDelete, db::failureText(QStringLiteral("The entry could not be deleted."), e));
@@ -576,6 +628,7 @@ void ModifyInventory::AddBttn2_Click()
         return;
     }
     AddMode2 = true;
+    m_shownSubCat->none();
     SubCatCodeTxt->clear();
     SubCatCode->setText(code);
     SubCatCode_Change(); // the new sub-category has no items yet
@@ -605,7 +658,11 @@ void ModifyInventory::SaveBttn2_Click()
             refuse(*refusal);
             return;
         }
-        saveSubCategory(m_parent.KLVXconn, entry);
+        if (!m_shownSubCat->write(ui::ShownRecord::Action::Save, [&] {
+                saveSubCategory(m_parent.KLVXconn, entry);
+                return QVariant(entry.adding ? entry.code : entry.storedCode);
+            }))
+            return;
     } catch (const db::Error& e) {
         failed(messages::CannotSave, db::failureText(QStringLiteral("The change could not be saved."), e));
         return;
@@ -670,7 +727,11 @@ void ModifyInventory::DelBttn2_Click()
                                     + SubCatRst.text("SubCatName") + QLatin1Char('?'),
                                 messages::DeleteConfirmation))
             return;
-        deleteSubCategory(m_parent.KLVXconn, code);
+        if (!m_shownSubCat->write(ui::ShownRecord::Action::Delete, [&] {
+                deleteSubCategory(m_parent.KLVXconn, code);
+                return QVariant();
+            }))
+            return;
         requerySubCategories(CatCode->text());
     } catch (const db::Error& e) {
         failed(messages::CannotDelete, db::failureText(QStringLiteral("The entry could not be deleted."), e));

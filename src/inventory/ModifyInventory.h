@@ -179,6 +179,12 @@ private:
     ui::ShownRecord* m_shownItem = nullptr;
     // The shown item read again and shown; its version, nullopt when it is gone.
     std::optional<qint64> showStoredItem();
+    // The category and the sub-category shown, likewise; each is read again with its name
+    // alone shown again (the panels below stay).
+    ui::ShownRecord* m_shownCat = nullptr;
+    ui::ShownRecord* m_shownSubCat = nullptr;
+    std::optional<qint64> showStoredCategory();
+    std::optional<qint64> showStoredSubCategory();
     QString m_shownPicture;
     QString m_pendingPicture; // chosen while a new item is pending; copied when it is saved
     QString m_costShown; // the cost the valuation cost box showed for the item

@@ -1,14 +1,18 @@
 // A master window's save or delete writes over nothing another copy saved to its record since
 // the window showed it: refused, it writes nothing, shows the book's values where the user did
 // not type, keeps the typing, says what changed, and the next press writes what is shown. The
-// other copy is a second connection on the same book file.
+// other copy is a second connection on the same book file. A grid of records (the bulk item
+// settings) is held alike, row by row: its save writes the rows typed in.
 
 #include "ListFormFixture.h"
 
+#include "accounts/Employees.h"
 #include "accounts/ModifyAccounts.h"
 #include "accounts/PartyForms.h"
 #include "accounts/Regions.h"
+#include "accounts/Sectors.h"
 #include "db/DocumentKinds.h"
+#include "inventory/BulkSettingsForms.h"
 #include "inventory/Catalogue.h"
 #include "inventory/LocationsBrandsForms.h"
 #include "inventory/ModifyInventory.h"
@@ -16,14 +20,39 @@
 #include "shell/CompanyInfo.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
 using text::Money;
+
+// A box of a record: a line box, or a cell of the bulk settings grid (a row of which is the record).
+struct Box {
+    Box(std::nullptr_t) {}
+    template <class F>
+        requires std::is_invocable_r_v<QLineEdit*, F, QDialog&>
+    Box(F f)
+        : line(std::move(f))
+    {
+    }
+    Box(int r, int c)
+        : row(r)
+        , column(c)
+    {
+    }
+    explicit operator bool() const { return line || row >= 0; }
+    bool cell() const { return row >= 0; }
+
+    std::function<QLineEdit*(QDialog&)> line;
+    int row = -1;
+    int column = -1;
+};
 
 // One kind of master record and the window that writes it back.
 struct Master {
@@ -31,8 +60,8 @@ struct Master {
     // The window, showing the record.
     std::function<std::unique_ptr<QDialog>(shell::Parent&)> open;
     // The box another copy changes, and another box of the record (null where it shows one).
-    std::function<QLineEdit*(QDialog&)> boxA;
-    std::function<QLineEdit*(QDialog&)> boxB;
+    Box boxA;
+    Box boxB;
     std::function<void(QDialog&)> save;
     std::function<void(QDialog&)> remove; // null where the window deletes none
     QString caption;                      // box A in the words
@@ -43,6 +72,8 @@ struct Master {
     QString book;
     QString change;
     QString drop; // empty where no copy deletes the record
+    // What a save says of the record deleted elsewhere; empty: "deleted elsewhere meanwhile.".
+    QString goneWords = {};
 };
 
 enum class Elsewhere { Box, Delete };
@@ -53,6 +84,17 @@ template <class W>
 W& as(QDialog& d)
 {
     return static_cast<W&>(d);
+}
+
+// The window, showing the row of its list named `name`, clicked as the user does.
+template <class W, class Panel>
+std::unique_ptr<QDialog> pickedIn(std::unique_ptr<W> w, QListWidget* Panel::*list, void (Panel::*click)(int),
+                                  const QString& name)
+{
+    const QList<QListWidgetItem*> found = ((*w).*list)->findItems(name, Qt::MatchExactly);
+    if (!found.isEmpty())
+        ((*w).*click)(((*w).*list)->row(found.front()));
+    return std::unique_ptr<QDialog>(std::move(w));
 }
 
 // A book with one record of each kind, and the program logged in on it.
@@ -70,7 +112,13 @@ struct Book {
         db.conn().executeScript(QStringLiteral(
             "INSERT INTO Regions1 (Region1ID, Region1Name) VALUES (2, 'North'); "
             "INSERT INTO StockLocation (LocationID, LocationName, Description) VALUES (2, 'Back Store', 'Old shed'); "
-            "UPDATE businessinfo SET name = 'Tarvo Traders', telephones = '042-1';"));
+            "UPDATE businessinfo SET name = 'Tarvo Traders', telephones = '042-1'; "
+            "INSERT INTO AccLevel1 (TypeID, Type, NatureID) VALUES (190, 'Deposits', 10); "
+            "INSERT INTO AccLevel2 (Level2ID, L2AccName, TypeID) VALUES (10002, 'Petty Cash', 100); "
+            "INSERT INTO bizsectors (SectorID, SectorName) VALUES (2, 'Trade'); "
+            "UPDATE Employees SET Telephone = '042-1' WHERE EmpID = 2; "
+            "INSERT INTO StockLevel1 (CatID, CatName) VALUES ('B', 'Beta'); "
+            "INSERT INTO StockLevel2 (SubCatID, SubCatName, CatID) VALUES ('A02', 'Inks', 'A');"));
         parent = std::make_unique<shell::Parent>(db.path());
         parent->KLVXUser = 1;
         parent->FYID = 1;
@@ -170,7 +218,118 @@ protected:
              QStringLiteral("042-1"), QStringLiteral("042-2"), QStringLiteral("042-9"), QStringLiteral("Tarvo Traders"),
              QStringLiteral("Sky Traders"), QStringLiteral("SELECT telephones || '|' || name FROM businessinfo"),
              QStringLiteral("UPDATE businessinfo SET telephones = '042-2'"), QString()},
+            {"main account type",
+             [](shell::Parent& p) {
+                 return pickedIn(std::make_unique<accounts::ModifyAccounts>(p), &accounts::ModifyAccounts::L1List,
+                                 &accounts::ModifyAccounts::L1List_Click, QStringLiteral("Deposits"));
+             },
+             [](QDialog& d) { return as<accounts::ModifyAccounts>(d).CatCodeTxt; }, nullptr,
+             [](QDialog& d) { as<accounts::ModifyAccounts>(d).SaveBttn->click(); },
+             [](QDialog& d) { as<accounts::ModifyAccounts>(d).DelBttn->click(); }, QStringLiteral("Main Account Type"),
+             QStringLiteral("Deposits"), QStringLiteral("Term Deposits"), QStringLiteral("Securities"), QString(),
+             QString(), QStringLiteral("SELECT Type || '|' FROM AccLevel1 WHERE TypeID = 190"),
+             QStringLiteral("UPDATE AccLevel1 SET Type = 'Term Deposits' WHERE TypeID = 190"),
+             QStringLiteral("DELETE FROM AccLevel1 WHERE TypeID = 190")},
+            {"sub account type",
+             [](shell::Parent& p) {
+                 return pickedIn(std::make_unique<accounts::ModifyAccounts>(p), &accounts::AccountPanels::L2List,
+                                 &accounts::AccountPanels::L2List_Click, QStringLiteral("Petty Cash"));
+             },
+             [](QDialog& d) { return as<accounts::AccountPanels>(d).SubCatCodeTxt; }, nullptr,
+             [](QDialog& d) { as<accounts::AccountPanels>(d).SaveBttn2->click(); },
+             [](QDialog& d) { as<accounts::AccountPanels>(d).DelBttn2->click(); }, QStringLiteral("Sub Account Type"),
+             QStringLiteral("Petty Cash"), QStringLiteral("Imprest"), QStringLiteral("Till Cash"), QString(), QString(),
+             QStringLiteral("SELECT L2AccName || '|' FROM AccLevel2 WHERE Level2ID = 10002"),
+             QStringLiteral("UPDATE AccLevel2 SET L2AccName = 'Imprest' WHERE Level2ID = 10002"),
+             QStringLiteral("DELETE FROM AccLevel2 WHERE Level2ID = 10002")},
+            {"item category",
+             [](shell::Parent& p) {
+                 return pickedIn(std::make_unique<inventory::ModifyInventory>(p), &inventory::ModifyInventory::L1List,
+                                 &inventory::ModifyInventory::L1List_Click, QStringLiteral("Beta"));
+             },
+             [](QDialog& d) { return as<inventory::ModifyInventory>(d).CatCodeTxt; }, nullptr,
+             [](QDialog& d) { as<inventory::ModifyInventory>(d).SaveBttn->click(); },
+             [](QDialog& d) { as<inventory::ModifyInventory>(d).DelBttn->click(); }, QStringLiteral("Main Category Name"),
+             QStringLiteral("Beta"), QStringLiteral("Beta goods"), QStringLiteral("Bravo"), QString(), QString(),
+             QStringLiteral("SELECT CatName || '|' FROM StockLevel1 WHERE CatID = 'B'"),
+             QStringLiteral("UPDATE StockLevel1 SET CatName = 'Beta goods' WHERE CatID = 'B'"),
+             QStringLiteral("DELETE FROM StockLevel1 WHERE CatID = 'B'")},
+            {"item sub-category",
+             [](shell::Parent& p) {
+                 return pickedIn(std::make_unique<inventory::ModifyInventory>(p), &inventory::ModifyInventory::L2List,
+                                 &inventory::ModifyInventory::L2List_Click, QStringLiteral("Inks"));
+             },
+             [](QDialog& d) { return as<inventory::ModifyInventory>(d).SubCatCodeTxt; }, nullptr,
+             [](QDialog& d) { as<inventory::ModifyInventory>(d).SaveBttn2->click(); },
+             [](QDialog& d) { as<inventory::ModifyInventory>(d).DelBttn2->click(); }, QStringLiteral("Sub Category Name"),
+             QStringLiteral("Inks"), QStringLiteral("Ink pots"), QStringLiteral("Inkwells"), QString(), QString(),
+             QStringLiteral("SELECT SubCatName || '|' FROM StockLevel2 WHERE SubCatID = 'A02'"),
+             QStringLiteral("UPDATE StockLevel2 SET SubCatName = 'Ink pots' WHERE SubCatID = 'A02'"),
+             QStringLiteral("DELETE FROM StockLevel2 WHERE SubCatID = 'A02'")},
+            {"sector",
+             [](shell::Parent& p) {
+                 return pickedIn(std::make_unique<accounts::Sectors>(p), &accounts::Sectors::LocList,
+                                 &accounts::Sectors::LocList_Click, QStringLiteral("Trade"));
+             },
+             [](QDialog& d) { return as<accounts::Sectors>(d).LocName; }, nullptr,
+             [](QDialog& d) { as<accounts::Sectors>(d).SaveBttn->click(); },
+             [](QDialog& d) { as<accounts::Sectors>(d).DelBttn->click(); }, QStringLiteral("Sector"),
+             QStringLiteral("Trade"), QStringLiteral("Trade and retail"), QStringLiteral("Wholesale"), QString(),
+             QString(), QStringLiteral("SELECT SectorName || '|' FROM bizsectors WHERE SectorID = 2"),
+             QStringLiteral("UPDATE bizsectors SET SectorName = 'Trade and retail' WHERE SectorID = 2"),
+             QStringLiteral("DELETE FROM bizsectors WHERE SectorID = 2")},
+            {"employee",
+             [](shell::Parent& p) {
+                 return pickedIn(std::make_unique<accounts::Employees>(p), &accounts::Employees::EmpList,
+                                 &accounts::Employees::EmpList_Click, QStringLiteral("Office Sales"));
+             },
+             [](QDialog& d) { return as<accounts::Employees>(d).EmpTxt[3]; },
+             [](QDialog& d) { return as<accounts::Employees>(d).EmpTxt[0]; },
+             [](QDialog& d) { as<accounts::Employees>(d).SaveBttn->click(); },
+             [](QDialog& d) { as<accounts::Employees>(d).DelBttn->click(); }, QStringLiteral("Telephone"),
+             QStringLiteral("042-1"), QStringLiteral("042-2"), QStringLiteral("042-9"), QStringLiteral("Office Sales"),
+             QStringLiteral("Sales Office"),
+             QStringLiteral("SELECT Telephone || '|' || EmpName FROM Employees WHERE EmpID = 2"),
+             QStringLiteral("UPDATE Employees SET Telephone = '042-2' WHERE EmpID = 2"),
+             QStringLiteral("DELETE FROM Employees WHERE EmpID = 2")},
+            {"item prices grid",
+             [](shell::Parent& p) { return std::unique_ptr<QDialog>(std::make_unique<inventory::InvPrices>(p)); },
+             Box(0, 4), Box(0, 3), [](QDialog& d) { as<inventory::InvPrices>(d).SaveBttn->click(); }, nullptr,
+             QStringLiteral("Selling Price of Blue Pen"), QStringLiteral("15.00"), QStringLiteral("12.00"),
+             QStringLiteral("19.00"), QStringLiteral("10.00"), QStringLiteral("11.00"),
+             QStringLiteral("SELECT printf('%.2f|%.2f', SellingPrice / 10000.0, PurchasePrice / 10000.0) FROM "
+                            "StockLevel3 WHERE ItemCode = '%1'")
+                 .arg(item),
+             QStringLiteral("UPDATE StockLevel3 SET SellingPrice = 120000 WHERE ItemCode = '%1'").arg(item),
+             QStringLiteral("DELETE FROM StockLevel3 WHERE ItemCode = '%1'").arg(item),
+             QStringLiteral("deleted elsewhere meanwhile: Blue Pen. Check it and save again.")},
         };
+    }
+
+    // What a box shows.
+    static QString shows(QDialog& d, const Box& box)
+    {
+        if (!box.cell())
+            return box.line(d)->text();
+        return as<inventory::BulkSettingsForm>(d).cellText(box.row, box.column);
+    }
+
+    // Types over a box, or a grid's cell, as the user does.
+    static void typeOver(QDialog& d, const Box& box, const QString& text)
+    {
+        if (!box.cell()) {
+            type(box.line(d), text);
+            return;
+        }
+        QTableWidget* grid = as<inventory::BulkSettingsForm>(d).Grid;
+        grid->setFocus();
+        grid->setCurrentCell(box.row, box.column);
+        grid->editItem(grid->item(box.row, box.column));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && grid->isAncestorOf(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
     }
 
     // Types over a box as the user does.
@@ -211,8 +370,10 @@ TEST_F(MasterWritesTest, AWriteOverAChangeMadeElsewhereIsRefusedAndTheNextPressW
                 if (press == Press::Delete && !m.remove)
                     continue;
                 for (const Did did : {Did::Nothing, Did::TypedOther, Did::TypedSame}) {
-                    // A window holding typing deletes nothing; one record shows one box only.
-                    if ((press == Press::Delete && did != Did::Nothing) || (did == Did::TypedOther && !m.boxB))
+                    // A window holding typing deletes nothing; one record shows one box only; a grid's
+                    // save writes only the rows typed in.
+                    if ((press == Press::Delete && did != Did::Nothing) || (did == Did::TypedOther && !m.boxB)
+                        || (did == Did::Nothing && m.boxA.cell()))
                         continue;
                     SCOPED_TRACE(QStringLiteral("%1, elsewhere %2, did %3, %4")
                                      .arg(QLatin1String(m.kind), elsewhere == Elsewhere::Box ? "a box" : "a delete")
@@ -226,13 +387,12 @@ TEST_F(MasterWritesTest, AWriteOverAChangeMadeElsewhereIsRefusedAndTheNextPressW
                     std::unique_ptr<QDialog> w = m.open(*book.parent);
                     w->show();
                     QApplication::setActiveWindow(w.get());
-                    QLineEdit* a = m.boxA(*w);
-                    QLineEdit* b = m.boxB ? m.boxB(*w) : nullptr;
-                    ASSERT_EQ(a->text(), m.shownA);
+                    const bool b = bool(m.boxB);
+                    ASSERT_EQ(shows(*w, m.boxA), m.shownA);
                     if (did == Did::TypedOther)
-                        type(b, m.typedB);
+                        typeOver(*w, m.boxB, m.typedB);
                     if (did == Did::TypedSame)
-                        type(a, m.typedA);
+                        typeOver(*w, m.boxA, m.typedA);
 
                     // Another copy saves its change to the record meanwhile.
                     {
@@ -249,8 +409,8 @@ TEST_F(MasterWritesTest, AWriteOverAChangeMadeElsewhereIsRefusedAndTheNextPressW
                     };
 
                     const QStringList first = pressOnce();
-                    const QString a1 = a->text();
-                    const QString b1 = b ? b->text() : QString();
+                    const QString a1 = shows(*w, m.boxA);
+                    const QString b1 = b ? shows(*w, m.boxB) : QString();
                     const QString book1 = bookHolds(m);
                     // A delete of a record deleted meanwhile is done: there is nothing to press again for.
                     const bool again = !(elsewhere == Elsewhere::Delete && press == Press::Delete);
@@ -270,6 +430,11 @@ TEST_F(MasterWritesTest, AWriteOverAChangeMadeElsewhereIsRefusedAndTheNextPressW
                         if (press == Press::Delete) {
                             // Deleted already: what was asked for is done.
                             EXPECT_EQ(first, QStringList());
+                        } else if (m.boxA.cell()) {
+                            // The grid is read again without the row; the next press has nothing to write.
+                            EXPECT_EQ(first, QStringList{title + m.goneWords});
+                            EXPECT_EQ(second, QStringList());
+                            EXPECT_EQ(a1, QString());
                         } else {
                             // The boxes stay as typed; the save keeps saying so.
                             EXPECT_EQ(first, QStringList{title + QStringLiteral("deleted elsewhere meanwhile.")});
@@ -322,19 +487,25 @@ TEST_F(MasterWritesTest, AWindowActiveAgainShowsAChangeMadeElsewhereWhereNothing
             Book book;
             std::unique_ptr<QDialog> w = m.open(*book.parent);
             w->show();
-            QLineEdit* a = m.boxA(*w);
-            QLineEdit* b = m.boxB ? m.boxB(*w) : nullptr;
+            QApplication::setActiveWindow(w.get());
+            QLineEdit* a = m.boxA.cell() ? nullptr : m.boxA.line(*w);
+            const bool b = bool(m.boxB);
             if (typed)
-                type(b, m.typedB);
-            a->setFocus();
-            a->setCursorPosition(2);
+                typeOver(*w, m.boxB, m.typedB);
+            if (a) {
+                a->setFocus();
+                a->setCursorPosition(2);
+            }
             db::Connection(book.db.path()).execute(m.change);
             QEvent activated(QEvent::WindowActivate);
             QApplication::sendEvent(w.get(), &activated);
-            EXPECT_EQ(a->text(), typed ? m.shownA : m.elsewhereA);
-            EXPECT_EQ(a->cursorPosition(), 2);
+            // A record typed in waits for the save; a grid's row typed in shows the book's value
+            // in the cells not typed in.
+            EXPECT_EQ(shows(*w, m.boxA), typed && !m.boxA.cell() ? m.shownA : m.elsewhereA);
+            if (a)
+                EXPECT_EQ(a->cursorPosition(), 2);
             if (b)
-                EXPECT_EQ(b->text(), typed ? m.typedB : m.shownB);
+                EXPECT_EQ(shows(*w, m.boxB), typed ? m.typedB : m.shownB);
             // Shown, the other copy's change is the record the next save writes over.
             const qsizetype from = svc.messages().size();
             m.save(*w);

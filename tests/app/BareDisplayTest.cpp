@@ -4,6 +4,7 @@
 // but a menu's title or a window's close box, where that click is what the test is about.
 #include "accounts/AccountWindows.h"
 #include "accounts/Regions.h"
+#include "accounts/Sectors.h"
 #include "fixtures/FormTyping.h"
 #include "fixtures/LoggedIn.h"
 #include "fixtures/Patience.h"
@@ -2035,3 +2036,63 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
 }
 
 } // namespace
+
+// A master window following a change another copy saved to the record it shows, when the window
+// has the keyboard back (from another program, as from that copy's window), keeps the cursor
+// and selection the user left in its box: the key typed next lands there. On a bare X display,
+// where nothing gives the keyboard back by itself.
+TEST_F(BareDisplayTest, AMasterBoxFollowingAnotherCopysSaveKeepsItsCursorAndSelection)
+{
+    db.conn().execute(QStringLiteral("INSERT INTO bizsectors (SectorID, SectorName) VALUES (2, 'Trade')"));
+    ui::ScriptedService svc;
+    ui::ScopedService use(svc);
+    const std::unique_ptr<shell::Parent> main = fixtures::loggedIn(db.path());
+    main->MDIForm_Load();
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> place; // the cursor and selection the user leaves
+        std::string state;                     // the box once back, as it reads now
+        QString typed;
+        QString expected;
+    } cases[] = {
+        {"the cursor after the name's second letter", [](QLineEdit* box) { box->setCursorPosition(2); },
+         "\"Trade and retail\" cursor 2 selected \"\"", QStringLiteral("X"), QStringLiteral("TrXade and retail")},
+        {"the name selected backwards", [](QLineEdit* box) { box->setSelection(5, -5); },
+         "\"Trade and retail\" cursor 0 selected \"Trade\"", QStringLiteral("Y"), QStringLiteral("Y and retail")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.conn().execute(QStringLiteral("UPDATE bizsectors SET SectorName = 'Trade' WHERE SectorID = 2"));
+        accounts::Sectors sectors(*main);
+        const QList<QListWidgetItem*> trade = sectors.LocList->findItems(QStringLiteral("Trade"), Qt::MatchExactly);
+        ASSERT_EQ(trade.size(), 1);
+        sectors.LocList_Click(sectors.LocList->row(trade.front()));
+        sectors.show();
+        sectors.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasKeyboard(&sectors); }, WaitMs)) << "the window never had the keyboard";
+        sectors.LocName->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sectors.LocName->hasFocus(); }, WaitMs));
+        c.place(sectors.LocName);
+
+        // Another program has the keyboard while another copy saves the sector.
+        AnotherProgram other;
+        ASSERT_TRUE(other.takeKeyboard()) << "the other program never had the keyboard";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sectors.isActiveWindow(); }, WaitMs)) << "the window stayed active";
+        db::Connection(db.path()).execute(QStringLiteral("UPDATE bizsectors SET SectorName = 'Trade and retail' WHERE SectorID = 2"));
+        xdotool({QStringLiteral("windowfocus"), QString::number(sectors.winId())});
+
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return hasKeyboard(&sectors) && sectors.LocName->text() == QStringLiteral("Trade and retail"); }, WaitMs))
+            << "the box reads " << boxState(sectors.LocName) << "; the keyboard is with " << focusName();
+        EXPECT_TRUE(sectors.LocName->hasFocus()) << "the keyboard is with " << focusName();
+        EXPECT_EQ(boxState(sectors.LocName), c.state);
+        Keyboard::type(c.typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sectors.LocName->text() == c.expected; }, WaitMs))
+            << "the key made " << boxState(sectors.LocName) << "; the keyboard is with " << focusName();
+        // Typed over the followed name, the save writes it: the window showed the other copy's save.
+        sectors.SaveBttn->click();
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT SectorName FROM bizsectors WHERE SectorID = 2")).toString(),
+                  c.expected);
+        other.close();
+    }
+}

@@ -700,11 +700,22 @@ TEST_F(KeptTotalsBook, ABookOfTheVersionBeforeIsBroughtUpOnceOnOpening)
     EXPECT_TRUE(staleOf(again).isEmpty());
 }
 
-// The whole schema of a book: every table, index and trigger with its SQL, in name order.
-// Every object's statement; a table by its columns, as a column added to an older book
-// changes the statement's text but not what the table holds.
+// Turns a book of this version into one of the version before the versions of the lists the
+// masters are filed under and of the staff.
+#define MORE_MASTER_VERSIONS_OUT \
+         "DROP TRIGGER AccLevel1_VersionIn; DROP TRIGGER AccLevel1_VersionChange; " \
+         "DROP TRIGGER AccLevel2_VersionIn; DROP TRIGGER AccLevel2_VersionChange; " \
+         "DROP TRIGGER bizsectors_VersionIn; DROP TRIGGER bizsectors_VersionChange; " \
+         "DROP TRIGGER Employees_VersionIn; DROP TRIGGER Employees_VersionChange; " \
+         "DROP TRIGGER StockLevel1_VersionIn; DROP TRIGGER StockLevel1_VersionChange; " \
+         "DROP TRIGGER StockLevel2_VersionIn; DROP TRIGGER StockLevel2_VersionChange; " \
+         "ALTER TABLE AccLevel1 DROP COLUMN Version; ALTER TABLE AccLevel2 DROP COLUMN Version; " \
+         "ALTER TABLE bizsectors DROP COLUMN Version; ALTER TABLE Employees DROP COLUMN Version; " \
+         "ALTER TABLE StockLevel1 DROP COLUMN Version; ALTER TABLE StockLevel2 DROP COLUMN Version; "
+const char* const WithoutMoreMasterVersions = MORE_MASTER_VERSIONS_OUT "PRAGMA user_version = 18;";
+
 // Turns a book of this version into one of the version before the masters' versions.
-const char* const WithoutMasterVersions =
+const char* const WithoutMasterVersions = MORE_MASTER_VERSIONS_OUT
          "DROP TRIGGER AccLevel3_VersionIn; DROP TRIGGER AccLevel3_VersionChange; "
          "DROP TRIGGER Regions1_VersionIn; DROP TRIGGER Regions1_VersionChange; "
          "DROP TRIGGER Regions2_VersionIn; DROP TRIGGER Regions2_VersionChange; "
@@ -718,6 +729,9 @@ const char* const WithoutMasterVersions =
          "ALTER TABLE Brands DROP COLUMN Version; ALTER TABLE businessinfo DROP COLUMN Version; "
          "PRAGMA user_version = 16;";
 
+// The whole schema of a book: every table, index and trigger with its SQL, in name order.
+// Every object's statement; a table by its columns, as a column added to an older book
+// changes the statement's text but not what the table holds.
 QStringList schemaOf(db::Connection& conn)
 {
     QStringList out;
@@ -857,6 +871,8 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "DROP TABLE AccToMonth; DROP TABLE ItemToMonth; DROP TABLE YearMonths; DROP VIEW FinancialYearMonths; "
          "PRAGMA user_version = 10;",
          false},
+        {"version 18: a book without the versions of the account types, categories, sectors and staff",
+         WithoutMoreMasterVersions, false},
         {"version 16: a book without the masters' versions", WithoutMasterVersions, false},
         {"version 15: a book whose documents carry no version",
          "DROP TRIGGER Transactions_Version; DROP TRIGGER StockFlow_VersionIn; DROP TRIGGER StockFlow_VersionOut; "
@@ -978,6 +994,15 @@ TEST(MasterVersions, EveryWriteOfAMasterRecordGivesItANewVersion)
          true},
         {"the company's year and user", "businessinfo", "ID", 1, "UPDATE businessinfo SET FYID = 2, userid = 2", false},
         {"the purchase orders' terms", "businessinfo", "ID", 1, "UPDATE businessinfo SET termspo = 'Net 30'", false},
+        {"a main account type", "AccLevel1", "TypeID", 110, "UPDATE AccLevel1 SET Type = 'Bank' WHERE TypeID = 110", true},
+        {"a sub account type", "AccLevel2", "Level2ID", 10001,
+         "UPDATE AccLevel2 SET L2AccName = 'Cash in hand' WHERE Level2ID = 10001", true},
+        {"a sector", "bizsectors", "SectorID", 1, "UPDATE bizsectors SET SectorName = 'All' WHERE SectorID = 1", true},
+        {"an employee", "Employees", "EmpID", 2, "UPDATE Employees SET Status = 1 WHERE EmpID = 2", true},
+        {"a category", "StockLevel1", "CatID", QStringLiteral("Service"),
+         "UPDATE StockLevel1 SET CatName = 'Service work' WHERE CatID = 'Service'", true},
+        {"a sub-category", "StockLevel2", "SubCatID", QStringLiteral("Service01"),
+         "UPDATE StockLevel2 SET SubCatName = 'Service work' WHERE SubCatID = 'Service01'", true},
     };
     db::Connection& conn = t.conn();
     const auto versionOf = [&](const Case& c) {
@@ -1024,30 +1049,65 @@ TEST(MasterVersions, ARecordAddedAgainUnderItsKeyTakesANewVersion)
     EXPECT_GT(version(), first);
 }
 
-// A book the version before wrote keeps its masters as they were, each at version 0 (which no
-// write gives), and every write after the opening gives a new version.
+// A book a version before wrote keeps its masters as they were, each at version 0 (which no
+// write gives), and every write after the opening gives a new version: a book of version 16
+// before any masters' versions, and one of version 18 before those of the account types,
+// categories, sectors and staff.
 TEST(MasterVersions, ABookOfTheVersionBeforeGetsThemOnOpening)
 {
-    TestDatabase t;
-    const qint64 acc = t.addAccount(12001, QStringLiteral("Retail Mart"));
-    t.conn().execute(QStringLiteral("UPDATE AccLevel3 SET Phone = '042-1' WHERE AccCode = ?"), {acc});
-    t.conn().executeScript(QString::fromLatin1(WithoutMasterVersions));
-    const QString path = t.path();
-    t.conn().close();
+    struct Case {
+        const char* what;
+        QString script;       // turns a book of this version into the older one
+        QStringList versioned; // the tables that had no versions
+        QStringList writes;   // one write of a record of each, in order
+        QStringList keys;     // "table key" of each record written
+    };
+    const QStringList more{"AccLevel1", "AccLevel2", "bizsectors", "Employees", "StockLevel1", "StockLevel2"};
+    const QStringList moreWrites{"UPDATE AccLevel1 SET Type = 'Assets' WHERE TypeID = 110",
+                                 "UPDATE AccLevel2 SET L2AccName = 'Cash in hand' WHERE Level2ID = 10001",
+                                 "UPDATE bizsectors SET SectorName = 'Retail' WHERE SectorID = 2",
+                                 "UPDATE Employees SET Telephone = '042-7' WHERE EmpID = 1",
+                                 "UPDATE StockLevel1 SET CatName = 'Goods' WHERE CatID = 'A'",
+                                 "UPDATE StockLevel2 SET SubCatName = 'Pens' WHERE SubCatID = 'A01'"};
+    const QStringList moreKeys{"AccLevel1 TypeID = 110", "AccLevel2 Level2ID = 10001", "bizsectors SectorID = 2",
+                               "Employees EmpID = 1", "StockLevel1 CatID = 'A'", "StockLevel2 SubCatID = 'A01'"};
+    const Case cases[] = {
+        {"version 16", QString::fromLatin1(WithoutMasterVersions),
+         QStringList{"AccLevel3", "Regions1", "Regions2", "StockLocation", "Brands", "businessinfo"} + more,
+         QStringList{"UPDATE Regions1 SET Region1Name = 'North' WHERE Region1ID = 1"} + moreWrites,
+         QStringList{"Regions1 Region1ID = 1"} + moreKeys},
+        {"version 18", QString::fromLatin1(WithoutMoreMasterVersions), more, moreWrites, moreKeys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t;
+        const qint64 acc = t.addAccount(12001, QStringLiteral("Retail Mart"));
+        t.addCategory(QStringLiteral("A"), QStringLiteral("Alpha"));
+        t.addSubCategory(QStringLiteral("A"), QStringLiteral("Biros"));
+        t.conn().execute(QStringLiteral("INSERT INTO bizsectors (SectorID, SectorName) VALUES (2, 'Trade')"));
+        t.conn().execute(QStringLiteral("UPDATE AccLevel3 SET Phone = '042-1' WHERE AccCode = ?"), {acc});
+        t.conn().executeScript(c.script);
+        const QString path = t.path();
+        t.conn().close();
 
-    db::Connection conn;
-    appdb::openOrCreate(conn, path);
-    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Phone || ' ' || Version FROM AccLevel3 WHERE AccCode = ?"), {acc})
-                  .toString(),
-              QStringLiteral("042-1 0"));
-    for (const char* table : {"AccLevel3", "Regions1", "Regions2", "StockLocation", "Brands", "businessinfo"})
-        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT SUM(Version) FROM %1").arg(QLatin1String(table))).toInt(), 0)
-            << table;
-    conn.execute(QStringLiteral("UPDATE AccLevel3 SET Phone = '042-2' WHERE AccCode = ?"), {acc});
-    conn.execute(QStringLiteral("UPDATE Regions1 SET Region1Name = 'North' WHERE Region1ID = 1"));
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Version FROM AccLevel3 WHERE AccCode = ?"), {acc}).toInt(), 1);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Version FROM Regions1 WHERE Region1ID = 1")).toInt(), 2);
+        db::Connection conn;
+        appdb::openOrCreate(conn, path);
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Phone FROM AccLevel3 WHERE AccCode = ?"), {acc}).toString(),
+                  QStringLiteral("042-1"));
+        for (const QString& table : c.versioned)
+            EXPECT_EQ(conn.scalar(QStringLiteral("SELECT SUM(Version) FROM %1").arg(table)).toInt(), 0) << table.toStdString();
+        // The counter goes on from where the book left it.
+        const qint64 last = conn.scalar(QStringLiteral("SELECT Last FROM MasterVersion")).toLongLong();
+        for (qsizetype i = 0; i < c.writes.size(); ++i) {
+            conn.execute(c.writes[i]);
+            const QString table = c.keys[i].section(u' ', 0, 0);
+            const QString where = c.keys[i].section(u' ', 1);
+            EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Version FROM %1 WHERE %2").arg(table, where)).toLongLong(),
+                      last + 1 + i)
+                << c.keys[i].toStdString();
+        }
+    }
 }
 
 // A book written between a change of the kept schema and the raise of its version number

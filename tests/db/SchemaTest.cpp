@@ -42,8 +42,8 @@ const TableColumns ExpectedTables[] = {
     {"AgingCr",
      "Serial TranNo DocNo VendorInvNo TranDate DocNo2 TranDate2 PartyCode TranType TrAmount Return Payment "
      "WHTaxRt WHTax AdvAdj Discount TotPayment FYID"},
-    {"AccLevel1", "TypeID Type NatureID"},
-    {"AccLevel2", "Level2ID L2AccName TypeID"},
+    {"AccLevel1", "TypeID Type NatureID Version"},
+    {"AccLevel2", "Level2ID L2AccName TypeID Version"},
     {"AccLevel3",
      "AccCode AccName Level1ID Level2ID Contact Address Branch AccountTitle AccountNo Phone Mobile Fax EMail "
      "Website SalesTaxRegnNo NTN CreditLimit CreditTerms Remarks Default EmpID SectorID Region1ID Region2ID Version"},
@@ -57,14 +57,14 @@ const TableColumns ExpectedTables[] = {
      "stocklocationid StockMovement termspo Version"},
     {"TranType", "TranType Name short"},
     {"helpindex", "ID Heading Matter"},
-    {"bizsectors", "SectorID SectorName"},
+    {"bizsectors", "SectorID SectorName Version"},
     {"Employees",
      "EmpID EmpName FatherName Address Telephone EMail DateofBirth NICNo Department Designation Salary "
-     "DateJoin DateLeft Remarks Reference Status"},
+     "DateJoin DateLeft Remarks Reference Status Version"},
     {"Regions1", "Region1ID Region1Name Version"},
     {"Regions2", "Region2ID Region2Name Region1ID Version"},
-    {"StockLevel1", "CatID CatName"},
-    {"StockLevel2", "SubCatID SubCatName CatID"},
+    {"StockLevel1", "CatID CatName Version"},
+    {"StockLevel2", "SubCatID SubCatName CatID Version"},
     {"StockLevel3",
      "ItemCode ItemAutoCode ItemBarCode ItemName Description BrandID PurchasePrice SellingPrice DiscRateP "
      "DiscRateS PromoPPcs PromoPFOC PromoSPcs PromoSFOC PackPcs Packing Unit ReorderLevel valuationcost1 "

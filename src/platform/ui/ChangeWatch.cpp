@@ -139,22 +139,11 @@ QString cellEntry(const QAbstractItemModel& model, int row, int column, const QS
 
 } // namespace
 
-namespace {
-
-// Where a box's cursor and selection stand, to be put back over a text set anew.
-struct CursorPlace {
-    int cursor = 0;
-    int selectionStart = -1;
-    int selectionLength = 0;
-};
-
 CursorPlace cursorPlaceOf(const QLineEdit* box)
 {
     return {box->cursorPosition(), box->selectionStart(), static_cast<int>(box->selectedText().size())};
 }
 
-// The cursor and selection of `box` put back where `place` says, cut at the end of a shorter
-// text; a selection made backwards (Shift+Home) keeps the cursor at its start.
 void putBack(QLineEdit* box, const CursorPlace& place)
 {
     const int size = static_cast<int>(box->text().size());
@@ -168,8 +157,6 @@ void putBack(QLineEdit* box, const CursorPlace& place)
     else
         box->setSelection(start, end - start);
 }
-
-} // namespace
 
 void showFollowed(QLineEdit* box, const QString& text)
 {

@@ -58,6 +58,16 @@ QString entryOf(const QLineEdit& box);
 // leaves it as it is. Every box that follows the book is set through these.
 void showFollowed(QLineEdit* box, const QString& text);
 void showFollowed(QDateEdit* box, const QDate& date);
+// Where a box's cursor and selection stand, to be put back over a text set anew by a box's own
+// setter (putBack): cut at the end of a shorter text; a selection made backwards (Shift+Home)
+// keeps the cursor at its start.
+struct CursorPlace {
+    int cursor = 0;
+    int selectionStart = -1;
+    int selectionLength = 0;
+};
+CursorPlace cursorPlaceOf(const QLineEdit* box);
+void putBack(QLineEdit* box, const CursorPlace& place);
 void showFollowed(QPlainTextEdit* box, const QString& text);
 
 // What a form shows, box by box and cell by cell: each as the watch compares it (`value`) and as

@@ -2,12 +2,15 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Value.h"
+#include "platform/ui/ChangeWatch.h"
 #include "platform/ui/Log.h"
 #include "platform/ui/Service.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,9 +30,18 @@ QString heldBy(const QWidget* w)
         return box->toPlainText();
     if (const auto* list = qobject_cast<const QComboBox*>(w))
         return list->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(w))
         return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return {};
+}
+
+// A value shown as text, in the words.
+QString spoken(const QString& held)
+{
+    const QString text = held.simplified();
+    return text.isEmpty() ? QStringLiteral("blank") : text;
 }
 
 // A box's value in the words.
@@ -37,8 +49,7 @@ QString spoken(const QWidget* w, const QString& held)
 {
     if (qobject_cast<const QAbstractButton*>(w))
         return held == u'1' ? QStringLiteral("ticked") : QStringLiteral("not ticked");
-    const QString text = held.simplified();
-    return text.isEmpty() ? QStringLiteral("blank") : text;
+    return spoken(held);
 }
 
 // Puts back what the user had typed or chosen in a box.
@@ -54,6 +65,10 @@ void putBack(QWidget* w, const QString& held)
             list->setCurrentIndex(entry);
         else
             list->setEditText(held);
+    } else if (auto* edit = qobject_cast<QDateEdit*>(w)) {
+        // A date box's blank is its lowest date, which it shows as blank.
+        const QDate date = QDate::fromString(held.trimmed(), edit->displayFormat());
+        edit->setDate(date.isValid() ? date : edit->minimumDate());
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         const bool ticked = held == u'1';
         if (button->isChecked() == ticked)
@@ -73,27 +88,48 @@ void putBack(QWidget* w, const QString& held)
     }
 }
 
-// Where the keyboard's cursor stands in a box that has one.
-int cursorOf(const QWidget* w)
+// Where the keyboard's cursor and selection stand in a box that has them.
+struct Cursor {
+    CursorPlace line;
+    int anchor = -1;
+    int position = -1;
+};
+
+// The line a box is typed in: a line box's own, a date box's, an editable list's.
+QLineEdit* typingOf(QWidget* w)
 {
-    if (const auto* box = qobject_cast<const QLineEdit*>(w))
-        return box->cursorPosition();
-    if (const auto* box = qobject_cast<const QPlainTextEdit*>(w))
-        return box->textCursor().position();
-    return -1;
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        return box;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        return spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto* list = qobject_cast<QComboBox*>(w))
+        return list->lineEdit();
+    return nullptr;
 }
 
-// The cursor put back where it stood, or at the end of a shorter text; nothing selected.
-void cursorBack(QWidget* w, int cursor)
+Cursor cursorOf(QWidget* w)
 {
-    if (cursor < 0)
-        return;
-    if (auto* box = qobject_cast<QLineEdit*>(w)) {
-        box->setCursorPosition(std::min(cursor, int(box->text().size())));
-    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
-        QTextCursor at = box->textCursor();
-        at.setPosition(std::min(cursor, int(box->toPlainText().size())));
-        box->setTextCursor(at);
+    Cursor at;
+    if (const QLineEdit* line = typingOf(w)) {
+        at.line = cursorPlaceOf(line);
+    } else if (const auto* box = qobject_cast<const QPlainTextEdit*>(w)) {
+        at.anchor = box->textCursor().anchor();
+        at.position = box->textCursor().position();
+    }
+    return at;
+}
+
+// The cursor and selection put back as they stood, cut at the end of a shorter text.
+void cursorBack(QWidget* w, const Cursor& at)
+{
+    if (QLineEdit* line = typingOf(w)) {
+        putBack(line, at.line);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w); box && at.position >= 0) {
+        const int last = static_cast<int>(box->document()->characterCount()) - 1;
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(std::min(at.anchor, last));
+        cursor.setPosition(std::min(at.position, last), QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
     }
 }
 
@@ -176,69 +212,104 @@ std::optional<qint64> ShownRecord::storedVersion(const QVariant& key) const
     return db::value::toInteger(v);
 }
 
+std::vector<std::pair<QVariant, qint64>> ShownRecord::held() const
+{
+    std::vector<std::pair<QVariant, qint64>> out;
+    if (!m_grid) {
+        if (m_key.isValid())
+            out.emplace_back(m_key, m_version);
+        return out;
+    }
+    // A grid writes the rows typed in, over the versions they were shown at.
+    db::Recordset& rs = m_grid->rows();
+    if (!rs.isOpen())
+        return out;
+    const int at = rs.at();
+    for (bool on = rs.first(); on; on = rs.next()) {
+        if (rs.status() != db::RowStatus::Modified)
+            continue;
+        const QString key = rs.text(m_keyColumn);
+        const auto shown = m_rows.find(key);
+        out.emplace_back(key, shown != m_rows.end() ? shown->second.version : rs.integer("Version"));
+    }
+    rs.seek(at);
+    return out;
+}
+
 bool ShownRecord::write(Action action, const std::function<QVariant()>& write)
 {
     const QScopedValueRollback busy(m_busy, true);
-    enum class Found { AsShown, Changed, Gone } found = Found::AsShown;
+    bool changed = false;
+    bool gone = false;
     QVariant written;
     std::optional<qint64> writtenVersion;
     {
         db::Transaction tx(m_conn);
-        if (m_key.isValid()) {
-            const std::optional<qint64> stored = storedVersion(m_key);
+        for (const auto& [key, version] : held()) {
+            const std::optional<qint64> stored = storedVersion(key);
             // A delete of a record gone already is done: only a save needs it.
             if (!stored)
-                found = action == Action::Save ? Found::Gone : Found::AsShown;
-            else if (*stored != m_version)
-                found = Found::Changed;
+                gone = gone || action == Action::Save;
+            else if (*stored != version)
+                changed = true;
         }
-        if (found == Found::AsShown) {
+        if (!changed && !gone) {
             written = write();
-            if (action == Action::Save && written.isValid())
+            if (action == Action::Save && written.isValid() && !m_grid)
                 writtenVersion = storedVersion(written);
             tx.commit();
         }
     }
-    if (found == Found::AsShown) {
-        if (writtenVersion)
+    if (!changed && !gone) {
+        if (m_grid) {
+            // Read again: the rows written carry their new versions.
+            m_grid->rows().requery();
+            shownRows();
+            m_grid->fill();
+        } else if (writtenVersion) {
             shown(written, *writtenVersion);
-        else
+        } else {
             none();
+        }
         return true;
     }
 
     const bool save = action == Action::Save;
     const QString notDone = save ? QStringLiteral("Not saved: ") : QStringLiteral("Not deleted: ");
-    const std::optional<QStringList> changes = found == Found::Changed ? follow(true) : std::nullopt;
+    const Followed followed = !m_grid && gone ? Followed{{}, {}, true} : (m_grid ? followRows(true) : follow(true));
     QString text;
-    if (!changes) {
+    if (followed.recordGone) {
         text = notDone + QStringLiteral("deleted elsewhere meanwhile.");
     } else {
-        text = notDone + QStringLiteral("changed elsewhere meanwhile");
-        if (!changes->isEmpty())
-            text += QStringLiteral(": ") + changes->join(QStringLiteral("; "));
-        text += QStringLiteral(". Check it and %1 again.").arg(save ? QStringLiteral("save") : QStringLiteral("delete"));
+        QStringList parts;
+        if (!followed.changes.isEmpty() || followed.gone.isEmpty())
+            parts << QStringLiteral("changed elsewhere meanwhile")
+                    + (followed.changes.isEmpty() ? QString() : QStringLiteral(": ") + followed.changes.join(QStringLiteral("; ")));
+        if (!followed.gone.isEmpty())
+            parts << QStringLiteral("deleted elsewhere meanwhile: ") + followed.gone.join(QStringLiteral(", "));
+        text = notDone + parts.join(QStringLiteral("; "))
+            + QStringLiteral(". Check it and %1 again.").arg(save ? QStringLiteral("save") : QStringLiteral("delete"));
     }
     messageBox(text, save ? QStringLiteral("Cannot Save") : QStringLiteral("Cannot Delete"), Icon::Information);
     return false;
 }
 
-std::optional<QStringList> ShownRecord::follow(bool keepTyping)
+ShownRecord::Followed ShownRecord::follow(bool keepTyping)
 {
     const QStringList before = m_shownTexts;
     const QStringList typed = texts();
-    std::vector<int> cursors;
+    std::vector<Cursor> cursors;
     for (const Box& b : m_boxes)
-        cursors.push_back(b.widget ? cursorOf(b.widget) : -1);
+        cursors.push_back(b.widget ? cursorOf(b.widget) : Cursor{});
     const QVariant key = m_key;
     const std::optional<qint64> version = m_showBook();
     if (!version)
-        return std::nullopt;
+        return {{}, {}, true};
     m_key = key;
     m_version = *version;
     m_shownTexts = texts();
 
-    QStringList words;
+    Followed out;
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
         QWidget* box = m_boxes[i].widget;
         if (!box)
@@ -246,14 +317,109 @@ std::optional<QStringList> ShownRecord::follow(bool keepTyping)
         const QString& book = m_shownTexts.at(qsizetype(i));
         const QString& shownBefore = before.at(qsizetype(i));
         if (book != shownBefore && box->isVisibleTo(m_window))
-            words << m_boxes[i].caption + u' ' + spoken(box, shownBefore) + QStringLiteral(" now reads ") +
-                         spoken(box, book);
+            out.changes << m_boxes[i].caption + u' ' + spoken(box, shownBefore) + QStringLiteral(" now reads ") +
+                               spoken(box, book);
         const QString& held = typed.at(qsizetype(i));
         if (keepTyping && held != shownBefore && held != book)
             putBack(box, held);
         cursorBack(box, cursors[i]);
     }
-    return words;
+    return out;
+}
+
+ShownRecord* ShownRecord::ofGrid(QWidget* window, db::Connection& conn, QString table, QString keyColumn, Grid grid)
+{
+    auto* record = new ShownRecord(window, conn, std::move(table), std::move(keyColumn), {});
+    record->m_grid = std::move(grid);
+    return record;
+}
+
+std::map<QString, ShownRecord::Row> ShownRecord::rowsShown() const
+{
+    std::map<QString, Row> out;
+    db::Recordset& rs = m_grid->rows();
+    if (!rs.isOpen())
+        return out;
+    const int at = rs.at();
+    for (bool on = rs.first(); on; on = rs.next()) {
+        Row row;
+        row.version = rs.integer("Version");
+        row.name = rs.text(m_grid->nameColumn);
+        for (int column = 0; column < m_grid->captions.size(); ++column) {
+            row.values << rs.value(column);
+            row.texts << m_grid->cellText(column);
+        }
+        out[rs.text(m_keyColumn)] = std::move(row);
+    }
+    rs.seek(at);
+    return out;
+}
+
+void ShownRecord::shownRows()
+{
+    if (m_grid)
+        m_rows = rowsShown();
+}
+
+ShownRecord::Followed ShownRecord::followRows(bool fromSave)
+{
+    db::Recordset& rs = m_grid->rows();
+    Followed out;
+    if (!rs.isOpen())
+        return out;
+    // What the user typed: the rows' pending values.
+    std::map<QString, QVariantList> typed;
+    for (bool on = rs.first(); on; on = rs.next()) {
+        if (rs.status() != db::RowStatus::Modified)
+            continue;
+        QVariantList values;
+        for (int column = 0; column < m_grid->captions.size(); ++column)
+            values << rs.value(column);
+        typed[rs.text(m_keyColumn)] = values;
+    }
+    const std::map<QString, Row> before = m_rows;
+    rs.requery();
+    const std::map<QString, Row> book = rowsShown();
+    m_rows = book;
+    for (const auto& [key, values] : typed) {
+        const auto was = before.find(key);
+        if (!rs.find(m_keyColumn, key, db::Recordset::FindFrom::First)) {
+            out.gone << (was != before.end() ? was->second.name : key);
+            continue;
+        }
+        if (was == before.end())
+            continue;
+        const Row& now = book.at(key);
+        for (int column = 0; column < m_grid->captions.size(); ++column) {
+            const QVariant& held = values.at(column);
+            if (held != was->second.values.at(column) && held != now.values.at(column))
+                rs.setValue(column, held);
+            if (was->second.texts.at(column) != now.texts.at(column))
+                out.changes << m_grid->captions.at(column) + QStringLiteral(" of ") + now.name + u' '
+                        + spoken(was->second.texts.at(column)) + QStringLiteral(" now reads ")
+                        + spoken(now.texts.at(column));
+        }
+        // Back in the window, a row typed in waits for the save to say what changed in it.
+        if (!fromSave)
+            m_rows[key] = was->second;
+    }
+    rs.first();
+    m_grid->fill();
+    return out;
+}
+
+bool ShownRecord::rowsChangedInBook() const
+{
+    std::map<QString, qint64> stored;
+    for (const auto& r :
+         m_conn.select(QStringLiteral("SELECT %1, Version FROM %2").arg(m_keyColumn, m_table)).rows)
+        stored[db::value::toText(r[0])] = db::value::toInteger(r[1]);
+    for (const auto& [key, row] : m_rows) {
+        const auto found = stored.find(key);
+        if (found == stored.end() || found->second != row.version)
+            return true;
+    }
+    return false;
 }
 
 bool ShownRecord::eventFilter(QObject* watched, QEvent* event)
@@ -265,11 +431,18 @@ bool ShownRecord::eventFilter(QObject* watched, QEvent* event)
 
 void ShownRecord::followOnActivation()
 {
-    // What the user typed waits for the save, which says what changed beside it.
-    if (m_busy || !m_key.isValid() || !m_window || !m_window->isVisible() || typedIn())
+    if (m_busy || !m_window || !m_window->isVisible())
+        return;
+    // What the user typed in a record waits for the save, which says what changed beside it.
+    if (!m_grid && (!m_key.isValid() || typedIn()))
         return;
     const QScopedValueRollback busy(m_busy, true);
     try {
+        if (m_grid) {
+            if (rowsChangedInBook())
+                followRows(false);
+            return;
+        }
         const std::optional<qint64> stored = storedVersion(m_key);
         if (stored && *stored != m_version)
             follow(false);

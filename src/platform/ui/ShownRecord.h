@@ -8,13 +8,21 @@
 // where the record stands as shown, the window's write runs and the version it leaves is taken.
 // Changed meanwhile, nothing is written: the window shows the book's record again through its
 // own way of showing one, the boxes the user typed in get the typing back, every box keeps its
-// cursor, and a message says what changed ("Not saved: changed elsewhere meanwhile: Phone 042-1
-// now reads 042-2. Check it and save again."); the next press writes what is shown. A record
-// deleted meanwhile is said so on a save; a delete of it is done already.
+// cursor and selection, and a message says what changed ("Not saved: changed elsewhere
+// meanwhile: Phone 042-1 now reads 042-2. Check it and save again."); the next press writes
+// what is shown. A record deleted meanwhile is said so on a save; a delete of it is done
+// already.
 //
 // When the window becomes active again (back from another window or another copy), a record
 // changed meanwhile is shown again at once, unless the user has typed in it: then the save says
 // what changed.
+//
+// A grid shows many records at once, each a row of a batch recordset read with its Version
+// (ofGrid()). Its save writes the rows typed in: it is refused as above when any of them was
+// changed or deleted elsewhere since shown; the rows are read again, the cells typed in keep the
+// typing, the words name each cell that changed ("Selling Price of Blue Pen 15.00 now reads
+// 12.00") and each row gone. Back in the window, rows changed meanwhile are shown again; the ones
+// typed in keep their typing and wait for the save to say what changed.
 
 #include <QObject>
 #include <QPointer>
@@ -22,6 +30,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -30,6 +39,7 @@ class QWidget;
 namespace db {
 class Connection;
 class DataControl;
+class Recordset;
 }
 
 namespace ui {
@@ -52,6 +62,21 @@ public:
     static ShownRecord* ofRows(QWidget* window, db::Connection& conn, db::DataControl& rows, QString table,
                                QString keyColumn);
 
+    // A grid whose rows are the records: `rows` gives its batch recordset (key, name and Version
+    // among its columns), whose pending changes are what the user typed; its first
+    // `captions.size()` columns are shown, `cellText` giving the current row's cell as shown and
+    // `fill` showing the recordset's rows in the grid again.
+    struct Grid {
+        std::function<db::Recordset&()> rows;
+        QStringList captions;
+        QString nameColumn;
+        std::function<QString(int column)> cellText;
+        std::function<void()> fill;
+    };
+    static ShownRecord* ofGrid(QWidget* window, db::Connection& conn, QString table, QString keyColumn, Grid grid);
+    // The grid now shows its rows as just read from the book.
+    void shownRows();
+
     // A box that shows part of the record, named by `caption` in the words.
     void watch(QWidget* box, const QString& caption);
 
@@ -60,12 +85,13 @@ public:
     void shown(const QVariant& key, qint64 version);
     // The window shows no stored record (none, or a new one being added).
     void none();
-    bool holdsRecord() const { return m_key.isValid(); }
+    bool holdsRecord() const { return m_key.isValid() || !m_rows.empty(); }
 
     enum class Action { Save, Delete };
     // Runs `write` in one transaction once the record is found as shown (always for a new one),
     // and takes the record it wrote as the one shown: `write` returns the key written (a save:
-    // the record's key, which it may have changed; a delete: anything). True when written;
+    // the record's key, which it may have changed; a delete: anything). A grid's rows are read
+    // again after the write. True when written;
     // false when refused, nothing written and the refusal said. db::Error from `write` or the
     // book goes to the caller with nothing written.
     bool write(Action action, const std::function<QVariant()>& write);
@@ -78,13 +104,31 @@ private:
         QPointer<QWidget> widget;
         QString caption;
     };
+    // A row of the grid as shown: its version, values and cells' texts.
+    struct Row {
+        qint64 version = 0;
+        QString name;
+        QVariantList values;
+        QStringList texts;
+    };
+    // What a follow found: the words naming what changed, and the records gone.
+    struct Followed {
+        QStringList changes;
+        QStringList gone; // a grid's rows, by name
+        bool recordGone = false;
+    };
+
     std::optional<qint64> storedVersion(const QVariant& key) const;
     QStringList texts() const;
     bool typedIn() const;
-    // Shows the book's record; where `keepTyping`, boxes typed in get their typing back. Returns
-    // the words naming what changed, or nullopt when the record is gone.
-    std::optional<QStringList> follow(bool keepTyping);
+    // The records a save or delete would write over, by key, at the version shown.
+    std::vector<std::pair<QVariant, qint64>> held() const;
+    // Shows the book's record; where `keepTyping`, boxes typed in get their typing back.
+    Followed follow(bool keepTyping);
+    Followed followRows(bool keepTyping);
     void followOnActivation();
+    bool rowsChangedInBook() const;
+    std::map<QString, Row> rowsShown() const;
 
     QPointer<QWidget> m_window;
     db::Connection& m_conn;
@@ -95,6 +139,8 @@ private:
     QVariant m_key;
     qint64 m_version = 0;
     QStringList m_shownTexts;
+    std::optional<Grid> m_grid;
+    std::map<QString, Row> m_rows; // the grid's rows as shown, by key
     bool m_busy = false;
 };
 

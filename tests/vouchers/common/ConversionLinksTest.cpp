@@ -5,6 +5,7 @@
 // conversions its user was not asked about, and every source's mark names its newest live one.
 
 #include "db/Database.h"
+#include "db/KeptTotals.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Value.h"
@@ -825,7 +826,7 @@ TEST_F(ConversionLinks, AnEarlierBooksTypedReferencesAreKeyedAsTheRuleNamesWhenI
         db::Connection opened;
         appdb::openOrCreate(opened, db.path());
         EXPECT_EQ(keys(opened), expected);
-        EXPECT_EQ(opened.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 18);
+        EXPECT_EQ(opened.scalar(QStringLiteral("PRAGMA user_version")).toInt(), appdb::KeptVersion);
     }
     resave(c, b, [](DocumentHeader& h) { h.tranDate = QDate(2026, 12, 1); });
     EXPECT_EQ(keys(c), expected);
