@@ -165,6 +165,23 @@ void showFollowed(QLineEdit* box, const QString& text)
     putBack(box, place);
 }
 
+CursorsKept::CursorsKept(const QWidget* form)
+{
+    if (!form)
+        return;
+    for (QLineEdit* box : form->findChildren<QLineEdit*>()) {
+        const CursorPlace place = cursorPlaceOf(box);
+        m_places.push_back({box, place.cursor, place.selectionStart, place.selectionLength});
+    }
+}
+
+void CursorsKept::putBack() const
+{
+    for (const Place& p : m_places)
+        if (p.box)
+            ui::putBack(p.box, {p.cursor, p.selectionStart, p.selectionLength});
+}
+
 void showFollowed(QDateEdit* box, const QDate& date)
 {
     if (box->date() == date)

@@ -70,6 +70,25 @@ CursorPlace cursorPlaceOf(const QLineEdit* box);
 void putBack(QLineEdit* box, const CursorPlace& place);
 void showFollowed(QPlainTextEdit* box, const QString& text);
 
+// The cursor and selection of every line box of a form (a picker's own included), taken before
+// the form is shown anew from the book and put back after, cut at the end of a shorter text: the
+// form's setters put every cursor at the end, also in a box of a window behind the active one,
+// where the keyboard comes back when the user returns.
+class CursorsKept {
+public:
+    explicit CursorsKept(const QWidget* form);
+    void putBack() const;
+
+private:
+    struct Place {
+        QPointer<QLineEdit> box;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    std::vector<Place> m_places;
+};
+
 // What a form shows, box by box and cell by cell: each as the watch compares it (`value`) and as
 // the user reads it (`text`).
 struct Shown {

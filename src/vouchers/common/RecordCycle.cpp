@@ -475,9 +475,9 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
     const ui::Shown typed = m_watch.shown();
     const bool linesTyped = !shown.sameRows(typed);
     const std::any lines = linesTyped ? keptLines() : std::any();
-    QWidget* focus = QApplication::focusWidget();
-    auto* focusLine = qobject_cast<QLineEdit*>(focus);
-    const int cursor = focusLine ? focusLine->cursorPosition() : -1;
+    // Every box's cursor, not only the focused one's: the follow may come while another window
+    // has the keyboard, which comes back to this form's box as the user left it.
+    const ui::CursorsKept cursors(m_form);
     m_following = true;
     const bool shownAgain = showSaved(tranNo);
     m_following = false;
@@ -529,8 +529,7 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
     if (linesTyped)
         putLinesBack(lines);
     recordTotals();
-    if (focusLine && focusLine == QApplication::focusWidget() && cursor >= 0)
-        focusLine->setCursorPosition(std::min(cursor, int(focusLine->text().size())));
+    cursors.putBack();
     return true;
 }
 
