@@ -169,17 +169,15 @@ CursorsKept::CursorsKept(const QWidget* form)
 {
     if (!form)
         return;
-    for (QLineEdit* box : form->findChildren<QLineEdit*>()) {
-        const CursorPlace place = cursorPlaceOf(box);
-        m_places.push_back({box, place.cursor, place.selectionStart, place.selectionLength});
-    }
+    for (QLineEdit* box : form->findChildren<QLineEdit*>())
+        m_places.push_back({box, cursorPlaceOf(box)});
 }
 
 void CursorsKept::putBack() const
 {
     for (const Place& p : m_places)
         if (p.box)
-            ui::putBack(p.box, {p.cursor, p.selectionStart, p.selectionLength});
+            ui::putBack(p.box, p.place);
 }
 
 void showFollowed(QDateEdit* box, const QDate& date)

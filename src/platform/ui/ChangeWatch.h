@@ -82,9 +82,7 @@ public:
 private:
     struct Place {
         QPointer<QLineEdit> box;
-        int cursor = 0;
-        int selectionStart = -1;
-        int selectionLength = 0;
+        CursorPlace place;
     };
     std::vector<Place> m_places;
 };
