@@ -12,6 +12,7 @@
 #include "platform/db/Value.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CellRefusals.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/Service.h"
 #include "platform/text/Money.h"
@@ -1297,8 +1298,11 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
     vouchers::FindForm* find = nullptr;
     QTableView* grid = nullptr;
     QStandardItemModel* rows = nullptr;
+    // Shown as ui::showModal shows a dialog (its boxes read from their start once left), but
+    // without its own event loop, for the rows to go on.
     const auto showDialog = [&](QDialog* d) {
         dialog.reset(d);
+        ui::showTextFromStart(d);
         d->setWindowModality(Qt::ApplicationModal);
         d->show();
         d->activateWindow();
@@ -1331,7 +1335,8 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
     const auto findTyped = [&] {
         find = new vouchers::FindForm(*main, vouchers::saleInvoiceFind(), main.get());
         showDialog(find);
-        (void)QTest::qWaitFor([&] { return !onX() || hasKeyboard(find); }, WaitMs);
+        // Once it has the keyboard: taken later, it would send the cursor to the end.
+        (void)QTest::qWaitFor([&] { return find->isActiveWindow() && (!onX() || hasKeyboard(find)); }, WaitMs);
         fixtures::typeOver(find->ValueBox, QStringLiteral("ab12"));
         find->ValueBox->setCursorPosition(0);
         return Place{find->ValueBox, find->FindBttn};
@@ -1435,10 +1440,15 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
         SCOPED_TRACE(c.name);
         const Place place = c.prepare();
         ASSERT_TRUE(place.control && place.button);
+        auto* box = qobject_cast<QLineEdit*>(place.control);
+        const std::string left = box ? boxState(box) : std::string();
         QWidget* window = place.control->window();
         ASSERT_TRUE(QTest::qWaitFor([&] { return place.control->hasFocus() && (!onX() || hasKeyboard(window)); },
                                     WaitMs))
             << "the keyboard is with " << focusName();
+        // The box as the row left it when clicked: not as its window taking the keyboard made it.
+        if (box)
+            ASSERT_EQ(boxState(box), left);
         std::optional<db::Connection> other;
         if (c.bookLocked) {
             other.emplace(db.path());
