@@ -1636,6 +1636,143 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
     }
 }
 
+// A cell's editor open in a document window keeps its typing when another window saves a change
+// to that very document: the user, half-way through a cell, goes by Ctrl+Tab to the Sale Orders
+// window, re-dates the order the challan names and saves it there (the challan's reference date
+// carried with it). Back by Ctrl+Tab, the line under the grid says what changed, the editor is
+// open on its own cell with its text, cursor and selection, the key typed next lands in it, and
+// Enter stores the typing in its own row, nothing in another.
+TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
+{
+    using vouchers::EntryForm;
+    QMdiArea* area = main->mdiArea();
+    const QString ordersName = QString::fromLatin1(vouchers::SaleOrderWindow);
+    const QString challansName = QString::fromLatin1(vouchers::DeliveryChallanWindow);
+    const auto dated = [](const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
+    const QDate first = db.today();
+    const QString now = dated(first.addDays(-1));
+    const auto cell = [](EntryForm* f, int row, int column) {
+        return f->Grid->model()->index(row, column).data(Qt::EditRole).toString();
+    };
+    const auto front = [&](QWidget* w) {
+        for (int presses = 0; presses < 4; ++presses) {
+            Keyboard::press(QStringLiteral("ctrl+Tab"));
+            if (QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() == w; },
+                                WaitMs / 4))
+                return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* name;
+        int row;
+        int column;
+        QString typed;
+        std::function<void(QLineEdit*)> place; // the cursor and selection the user leaves
+        std::string state;                     // the editor once back
+        QString next;
+        // The cells of the first two lines after Enter: item code and cartons of each.
+        QString stored;
+    } cases[] = {
+        {"a saved line's cartons, the cursor mid-text", 0, vouchers::CrtnCol, QStringLiteral("25"),
+         [](QLineEdit* e) { e->setCursorPosition(1); }, "\"25\" cursor 1 selected \"\"", QStringLiteral("0"),
+         QStringLiteral("SOAP01 205 |  ")},
+        {"the new line's item code, selected backwards", 1, vouchers::ItemCodeCol, QStringLiteral("AJX"),
+         [](QLineEdit* e) { e->setSelection(3, -1); }, "\"AJX\" cursor 2 selected \"X\"", QStringLiteral("1"),
+         QStringLiteral("SOAP01 1 | AJ1 0.00")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reference = QStringLiteral("CO-%1").arg(&c - cases + 1);
+        // A sale order of the customer dated `first`, and a challan naming it, both saved.
+        auto* orders = qobject_cast<EntryForm*>(main->windows().open(ordersName));
+        ASSERT_TRUE(orders);
+        orders->NewRecord();
+        fixtures::typeOver(orders->PartyCodeTxt, QString::number(customer));
+        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::ItemCodeCol), "AJ1"));
+        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::CrtnCol), "1"));
+        fixtures::typeOver(orders->D1, reference);
+        orders->TrDate->setDate(first);
+        orders->SaveBttn->click();
+        const qint64 order = orders->LastSavedTranNo;
+        ASSERT_EQ(vouchers::ledgerRefHandOver(*main, ordersName, order), orders);
+
+        auto* form = qobject_cast<EntryForm*>(main->windows().open(challansName));
+        ASSERT_TRUE(form);
+        form->NewRecord();
+        QCoreApplication::processEvents();
+        fixtures::typeOver(form->PartyCodeTxt, QString::number(customer));
+        fixtures::typeOver(form->D1, reference);
+        form->D1Dt->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(form->D1Dt->text(), dated(first));
+        ASSERT_TRUE(fixtures::typeGridCell(form->Grid, form->Grid->model()->index(0, vouchers::ItemCodeCol), "SOAP01"));
+        ASSERT_TRUE(fixtures::typeGridCell(form->Grid, form->Grid->model()->index(0, vouchers::CrtnCol), "1"));
+        const qint64 before = form->LastSavedTranNo;
+        form->SaveBttn->click();
+        ASSERT_NE(form->LastSavedTranNo, before) << "the challan was not saved: " << [&] {
+            QStringList said;
+            for (const auto& m : svc.messages())
+                said << m.text;
+            return said.join(u'|').toStdString();
+        }();
+        const qint64 challan = form->LastSavedTranNo;
+        ASSERT_EQ(vouchers::ledgerRefHandOver(*main, challansName, challan), form);
+        QCoreApplication::processEvents();
+
+        // The cell's editor open, typed in and left as the row says.
+        form->Grid->setFocus();
+        form->Grid->setCurrentIndex(form->Grid->model()->index(c.row, c.column));
+        QTest::keyClick(form->Grid, Qt::Key_F2);
+        const QPointer<QLineEdit> editor = fixtures::openCellEditor(form->Grid);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        c.place(editor);
+        ASSERT_EQ(boxState(editor), c.state);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
+
+        // To the Sale Orders window by Ctrl+Tab, the order re-dated and saved there by keys.
+        ASSERT_TRUE(front(orders)) << "Ctrl+Tab never reached the Sale Orders window";
+        orders->TrDate->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return orders->TrDate->hasFocus(); }, WaitMs));
+        Keyboard::type(now);
+        Keyboard::press(QStringLiteral("ctrl+s"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return db.conn()
+                           .scalar(QStringLiteral("SELECT D1Date FROM Transactions WHERE TranNo = ?"), {challan})
+                           .toString()
+                    == now;
+            },
+            WaitMs))
+            << "the challan's reference date was not carried";
+        ASSERT_TRUE(front(form)) << "Ctrl+Tab never came back";
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor && editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+            << "the keyboard is with " << focusName();
+        ASSERT_TRUE(editor) << "the editor was closed";
+        EXPECT_EQ(fixtures::openCellEditor(form->Grid), editor.data());
+        EXPECT_EQ(form->Grid->currentIndex(), form->Grid->model()->index(c.row, c.column));
+        EXPECT_EQ(boxState(editor), c.state);
+        EXPECT_EQ(form->D1Dt->text(), now);
+        // What changed in the book, and nothing of the typing.
+        EXPECT_EQ(ui::CellRefusals::of(form->Grid)->messageLine()->text(),
+                  QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. %1 Dated %2 now reads Purchase Order "
+                                 "No. %1 Dated %3.")
+                      .arg(reference, dated(first), now));
+        Keyboard::type(c.next);
+        Keyboard::press(QStringLiteral("Return"));
+        const auto stored = [&] {
+            return cell(form, 0, vouchers::ItemCodeCol) + u' ' + cell(form, 0, vouchers::CrtnCol) + QStringLiteral(" | ")
+                + cell(form, 1, vouchers::ItemCodeCol) + u' ' + cell(form, 1, vouchers::CrtnCol);
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == c.stored; }, WaitMs))
+            << "the lines read \"" << stored().toStdString() << "\"; the keyboard is with " << focusName();
+        EXPECT_TRUE(form->entriesChanged()) << "the typing counts as nothing typed";
+        form->acceptAsShown();
+    }
+}
+
 // After Convert the keyboard is in one of two places, whatever ended it. A conversion that goes
 // on shows the new document in front, the keyboard in its first box typing on at the end,
 // nothing selected. One that does not (its question answered No or Esc; Yes refused by a book

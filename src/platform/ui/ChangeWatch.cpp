@@ -228,7 +228,9 @@ void ChangeWatch::ignore(QWidget* box)
 
 void ChangeWatch::accept()
 {
-    m_shown = shown();
+    // An open editor's typing is in no cell yet: the form shown again from the book around it
+    // (a change saved elsewhere followed) still holds it as typed.
+    m_shown = read(false);
     m_accepted = present(&m_acceptedBoxes, &m_shown);
     m_agreed = false;
     m_discardAgreed.clear();
@@ -260,6 +262,11 @@ void ChangeWatch::acceptBox(const QWidget* box)
 
 Shown ChangeWatch::shown() const
 {
+    return read(true);
+}
+
+Shown ChangeWatch::read(bool typing) const
+{
     Shown out;
     if (m_form)
         for (QWidget* w : m_form->findChildren<QWidget*>()) {
@@ -273,7 +280,7 @@ Shown ChangeWatch::shown() const
         }
     if (m_model) {
         QHash<QPair<int, int>, QString> typed;
-        for (const OpenEditor& e : openEditors(m_form, m_model))
+        for (const OpenEditor& e : typing ? openEditors(m_form, m_model) : std::vector<OpenEditor>())
             if (const auto text = typedInto(e.editor))
                 typed.insert({e.cell.row(), e.cell.column()}, *text);
         const int columns = m_model->columnCount();

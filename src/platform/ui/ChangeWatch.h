@@ -86,7 +86,8 @@ public:
     void watch(QWidget& form, QAbstractItemModel* model = nullptr);
     // A box of the form that holds no entry (a search box): never counts.
     void ignore(QWidget* box);
-    // Takes what the form holds now as unchanged.
+    // Takes what the form holds now as unchanged: its boxes and its cells, not what an editor
+    // still open holds typed, which stays a change.
     void accept();
     // Takes what `box` (a box of the form with a name of its own) holds now as unchanged, the
     // rest as it was: the form filled it from the book, not the user.
@@ -104,6 +105,8 @@ public:
     bool mayDiscard(const QString& title);
 
 private:
+    // What the form shows, an open editor's typing counted or not.
+    Shown read(bool typing) const;
     // What the form holds (`from`, else now): its boxes first (their count into `boxes`), then
     // the grid's cells.
     QStringList present(qsizetype* boxes = nullptr, const Shown* from = nullptr) const;
