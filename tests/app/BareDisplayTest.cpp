@@ -21,6 +21,10 @@
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
+#include "vouchers/cashbank/AgingGrid.h"
+#include "vouchers/cashbank/BankReceipts.h"
+#include "vouchers/cashbank/CashBankRules.h"
+#include "vouchers/cashbank/CashBankWindows.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/FindForm.h"
@@ -1655,7 +1659,7 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         return f->Grid->model()->index(row, column).data(Qt::EditRole).toString();
     };
     const auto front = [&](QWidget* w) {
-        for (int presses = 0; presses < 4; ++presses) {
+        for (int presses = 0; presses < 6; ++presses) {
             Keyboard::press(QStringLiteral("ctrl+Tab"));
             if (QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() == w; },
                                 WaitMs / 4))
@@ -1673,6 +1677,8 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         QString next;
         // The cells of the first two lines after Enter: item code and cartons of each.
         QString stored;
+        bool otherCopy = false; // another copy sets the first line's cartons to 3 meanwhile
+        QString alsoSaid;       // what the line under the grid says of that
     } cases[] = {
         {"a saved line's cartons, the cursor mid-text", 0, vouchers::CrtnCol, QStringLiteral("25"),
          [](QLineEdit* e) { e->setCursorPosition(1); }, "\"25\" cursor 1 selected \"\"", QStringLiteral("0"),
@@ -1680,6 +1686,10 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         {"the new line's item code, selected backwards", 1, vouchers::ItemCodeCol, QStringLiteral("AJX"),
          [](QLineEdit* e) { e->setSelection(3, -1); }, "\"AJX\" cursor 2 selected \"X\"", QStringLiteral("1"),
          QStringLiteral("SOAP01 1 | AJ1 0.00")},
+        {"a saved line's cartons, the same cell changed by another copy meanwhile", 0, vouchers::CrtnCol,
+         QStringLiteral("25"), [](QLineEdit* e) { e->setCursorPosition(1); }, "\"25\" cursor 1 selected \"\"",
+         QStringLiteral("0"), QStringLiteral("SOAP01 205 |  "), true,
+         QStringLiteral("; Line 1 Quantity (Crtns) 1.0000 now reads 3.0000")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1731,6 +1741,10 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         ASSERT_EQ(boxState(editor), c.state);
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
 
+        if (c.otherCopy) {
+            db::Connection other(db.path());
+            other.execute(QStringLiteral("UPDATE StockFlow SET Crtn = 3 WHERE TranNo = ?"), {challan});
+        }
         // To the Sale Orders window by Ctrl+Tab, the order re-dated and saved there by keys.
         ASSERT_TRUE(front(orders)) << "Ctrl+Tab never reached the Sale Orders window";
         orders->TrDate->setFocus(Qt::TabFocusReason);
@@ -1758,8 +1772,8 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         // What changed in the book, and nothing of the typing.
         EXPECT_EQ(ui::CellRefusals::of(form->Grid)->messageLine()->text(),
                   QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. %1 Dated %2 now reads Purchase Order "
-                                 "No. %1 Dated %3.")
-                      .arg(reference, dated(first), now));
+                                 "No. %1 Dated %3%4.")
+                      .arg(reference, dated(first), now, c.alsoSaid));
         Keyboard::type(c.next);
         Keyboard::press(QStringLiteral("Return"));
         const auto stored = [&] {
@@ -1771,6 +1785,86 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         EXPECT_TRUE(form->entriesChanged()) << "the typing counts as nothing typed";
         form->acceptAsShown();
     }
+
+    // A receipt's settlement row, its amount half-typed, while the invoice it settles is re-dated
+    // in the Sale Invoice window.
+    SCOPED_TRACE("a receipt's settled amount, its invoice re-dated in the Sale Invoice window");
+    const qint64 bank = db.addAccount(db.addSubType(110, QStringLiteral("Banks")), QStringLiteral("Habib Bank"));
+    db.conn().execute(QStringLiteral("INSERT INTO Employees (EmpID, EmpName, Status) VALUES (7, 'Kamran', 0)"));
+    db.conn().execute(QStringLiteral("UPDATE AccLevel3 SET EmpID = 7 WHERE AccCode = ?"), {customer});
+    main->AccTimer.arm(); // the accounts as the windows list them
+    main->AccTimer.fireNow();
+    vouchers::registerCashBankWindows(*main);
+    const QString invoiceName = QString::fromLatin1(vouchers::SaleInvoiceWindow);
+    auto* invoice = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
+    ASSERT_TRUE(invoice);
+    invoice->NewRecord();
+    fixtures::typeOver(invoice->PartyCodeTxt, QString::number(customer));
+    ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Grid->model()->index(0, vouchers::ItemCodeCol), "SOAP01"));
+    ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Grid->model()->index(0, vouchers::CrtnCol), "1"));
+    invoice->TrDate->setDate(first);
+    invoice->SaveBttn->click();
+    const qint64 invoiceNo = invoice->LastSavedTranNo;
+    ASSERT_EQ(vouchers::ledgerRefHandOver(*main, invoiceName, invoiceNo), invoice);
+    const QString serial = invoice->DocNo->text();
+
+    auto* receipt = qobject_cast<vouchers::CashBankForm*>(main->windows().open(QStringLiteral("BankReceipts")));
+    ASSERT_TRUE(receipt);
+    receipt->NewRecord();
+    QCoreApplication::processEvents();
+    fixtures::typeOver(receipt->BankCode, QString::number(bank));
+    fixtures::typeOver(receipt->PartyCode, QString::number(customer));
+    receipt->Desc->setFocus(); // the party's code left: looked up
+    QAbstractItemModel* rows = receipt->Grid->model();
+    ASSERT_TRUE(fixtures::typeGridCell(receipt->Grid, rows->index(0, vouchers::AgingDocNoCol), serial));
+    ASSERT_TRUE(fixtures::typeGridCell(receipt->Grid, rows->index(0, vouchers::AgingTotalCol), "400"));
+    receipt->SaveBttn->click();
+    const qint64 receiptNo = receipt->LastSavedTranNo;
+    ASSERT_NE(receiptNo, 0) << "the receipt was not saved: " << [&] {
+        QStringList said;
+        for (const auto& m : svc.messages())
+            said << m.text;
+        return said.join(u'|').toStdString();
+    }();
+    ASSERT_EQ(vouchers::handOverDocument(*main, QStringLiteral("BankReceipts"), receiptNo), receipt);
+    QCoreApplication::processEvents();
+
+    receipt->Grid->setFocus();
+    receipt->Grid->setCurrentIndex(rows->index(0, vouchers::AgingTotalCol));
+    QTest::keyClick(receipt->Grid, Qt::Key_F2);
+    const QPointer<QLineEdit> editor = fixtures::openCellEditor(receipt->Grid);
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("45"));
+    editor->setCursorPosition(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
+
+    ASSERT_TRUE(front(invoice)) << "Ctrl+Tab never reached the Sale Invoice window";
+    invoice->TrDate->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invoice->TrDate->hasFocus(); }, WaitMs));
+    Keyboard::type(now);
+    Keyboard::press(QStringLiteral("ctrl+s"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return db::value::toDate(
+                       db.conn().scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {invoiceNo}))
+                == first.addDays(-1);
+        },
+        WaitMs))
+        << "the invoice was not re-dated";
+    ASSERT_TRUE(front(receipt)) << "Ctrl+Tab never came back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor && editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+        << "the keyboard is with " << focusName();
+    ASSERT_TRUE(editor) << "the editor was closed";
+    EXPECT_EQ(boxState(editor), "\"45\" cursor 1 selected \"\"");
+    EXPECT_EQ(ui::CellRefusals::of(receipt->Grid)->messageLine()->text(),
+              QStringLiteral("Changed elsewhere meanwhile: Line 1 Invoice Date %1 now reads %2.").arg(dated(first), now));
+    Keyboard::type(QStringLiteral("0"));
+    Keyboard::press(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->index(0, vouchers::AgingTotalCol).data(Qt::EditRole) == QStringLiteral("405.00"); }, WaitMs))
+        << "the row reads " << rows->index(0, vouchers::AgingTotalCol).data(Qt::EditRole).toString().toStdString();
+    EXPECT_TRUE(receipt->entriesChanged()) << "the typing counts as nothing typed";
+    receipt->acceptAsShown();
 }
 
 // After Convert the keyboard is in one of two places, whatever ended it. A conversion that goes

@@ -171,6 +171,28 @@ void putBack(QLineEdit* box, const CursorPlace& place)
 
 } // namespace
 
+TypingHeld::TypingHeld(QLineEdit* box) : m_box(box)
+{
+    if (!box || !box->isModified())
+        return;
+    const CursorPlace place = cursorPlaceOf(box);
+    m_typed = true;
+    m_text = box->text();
+    m_cursor = place.cursor;
+    m_selectionStart = place.selectionStart;
+    m_selectionLength = place.selectionLength;
+}
+
+void TypingHeld::putBack() const
+{
+    if (!m_typed || !m_box || !m_box->isVisible() || m_box->text() == m_text)
+        return;
+    // Typed still, as the user left it.
+    m_box->setText(m_text);
+    m_box->setModified(true);
+    ui::putBack(m_box, CursorPlace{m_cursor, m_selectionStart, m_selectionLength});
+}
+
 void showFollowed(QLineEdit* box, const QString& text)
 {
     const CursorPlace place = cursorPlaceOf(box);

@@ -60,6 +60,23 @@ void showFollowed(QLineEdit* box, const QString& text);
 void showFollowed(QDateEdit* box, const QDate& date);
 void showFollowed(QPlainTextEdit* box, const QString& text);
 
+// A box's typing, its text, cursor and selection as they stand now (a grid cell's editor the user
+// is typing in), put back as they were over whatever is set into the box meanwhile (its cell told
+// that the book changed it). Nothing for a box not typed in, gone or closed since.
+class TypingHeld {
+public:
+    explicit TypingHeld(QLineEdit* box);
+    void putBack() const;
+
+private:
+    QPointer<QLineEdit> m_box;
+    bool m_typed = false;
+    QString m_text;
+    int m_cursor = 0;
+    int m_selectionStart = -1;
+    int m_selectionLength = 0;
+};
+
 // What a form shows, box by box and cell by cell: each as the watch compares it (`value`) and as
 // the user reads it (`text`).
 struct Shown {

@@ -474,6 +474,9 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
     QWidget* focus = QApplication::focusWidget();
     auto* focusLine = qobject_cast<QLineEdit*>(focus);
     const int cursor = focusLine ? focusLine->cursorPosition() : -1;
+    // A cell's editor open keeps its typing, whatever its cell reads in the book now: the cell
+    // told of the change would set the book's value into it.
+    const ui::TypingHeld editing(qobject_cast<QLineEdit*>(m_parts.grid->indexWidget(m_parts.grid->currentIndex())));
     m_following = true;
     const bool shownAgain = showSaved(tranNo);
     m_following = false;
@@ -525,6 +528,7 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
     }
     if (linesTyped)
         putLinesBack(lines);
+    editing.putBack();
     recordTotals();
     if (focusLine && focusLine == QApplication::focusWidget() && cursor >= 0)
         focusLine->setCursorPosition(std::min(cursor, int(focusLine->text().size())));
