@@ -976,6 +976,46 @@ protected:
         return messagesBy(form, [&key] { Keyboard::press(key); }, count, said);
     }
 
+    // What the scripted service was told, one message after another.
+    std::string told() const
+    {
+        QStringList said;
+        for (const auto& m : svc.messages())
+            said << m.text;
+        return said.join(u'|').toStdString();
+    }
+
+    // The child window of `w` brought to the front by Ctrl+Tab, pressed as often as it takes.
+    bool frontByCtrlTab(QWidget* w)
+    {
+        QMdiArea* area = main->mdiArea();
+        for (int presses = 0; presses < 6; ++presses) {
+            Keyboard::press(QStringLiteral("ctrl+Tab"));
+            if (QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() == w; },
+                                WaitMs / 4))
+                return true;
+        }
+        return false;
+    }
+
+    // The document `form` shows (its key `tranNo`) re-dated there by keys: into its date box, the
+    // date typed, Ctrl+S; whether the book holds the date.
+    bool redatedByKeys(vouchers::EntryForm* form, qint64 tranNo, const QDate& date)
+    {
+        form->TrDate->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([&] { return form->TrDate->hasFocus(); }, WaitMs))
+            return false;
+        Keyboard::type(date.toString(QStringLiteral("dd-MM-yyyy")));
+        Keyboard::press(QStringLiteral("ctrl+s"));
+        return QTest::qWaitFor(
+            [&] {
+                return db::value::toDate(
+                           db.conn().scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {tranNo}))
+                    == date;
+            },
+            WaitMs);
+    }
+
     fixtures::TestDatabase db;
     ui::ScriptedService svc;
     ui::ScopedService use{svc};
@@ -1544,7 +1584,6 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
 TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
 {
     using vouchers::EntryForm;
-    QMdiArea* area = main->mdiArea();
     const QString ordersName = QString::fromLatin1(vouchers::SaleOrderWindow);
     const auto dated = [](const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
     const QDate first = db.today();
@@ -1599,34 +1638,10 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->D1Dt->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
 
         // To the Sale Orders window by Ctrl+Tab, the order re-dated and saved there by keys.
-        const auto front = [&](QWidget* w) {
-            for (int presses = 0; presses < 4; ++presses) {
-                Keyboard::press(QStringLiteral("ctrl+Tab"));
-                if (QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() == w; },
-                                    WaitMs / 4))
-                    return true;
-            }
-            return false;
-        };
-        ASSERT_TRUE(front(orders)) << "Ctrl+Tab never reached the Sale Orders window";
-        orders->TrDate->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return orders->TrDate->hasFocus(); }, WaitMs));
-        Keyboard::type(now);
-        Keyboard::press(QStringLiteral("ctrl+s"));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return db::value::toDate(
-                           db.conn().scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {order}))
-                    == redated;
-            },
-            WaitMs))
-            << "the order was not re-dated; said: \"" << [&] {
-                   QStringList said;
-                   for (const auto& m : svc.messages())
-                       said << m.text;
-                   return said.join(u'|').toStdString();
-               }() << "\"; the keyboard is with " << focusName();
-        ASSERT_TRUE(front(form)) << "Ctrl+Tab never came back";
+        ASSERT_TRUE(frontByCtrlTab(orders)) << "Ctrl+Tab never reached the Sale Orders window";
+        EXPECT_TRUE(redatedByKeys(orders, order, redated))
+            << "the order was not re-dated; said: \"" << told() << "\"; the keyboard is with " << focusName();
+        ASSERT_TRUE(frontByCtrlTab(form)) << "Ctrl+Tab never came back";
 
         EXPECT_TRUE(QTest::qWaitFor([&] { return form->D1Dt->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
             << "the keyboard is with " << focusName();
@@ -1649,23 +1664,14 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
 TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
 {
     using vouchers::EntryForm;
-    QMdiArea* area = main->mdiArea();
     const QString ordersName = QString::fromLatin1(vouchers::SaleOrderWindow);
     const QString challansName = QString::fromLatin1(vouchers::DeliveryChallanWindow);
     const auto dated = [](const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
     const QDate first = db.today();
-    const QString now = dated(first.addDays(-1));
+    const QDate redated = first.addDays(-1);
+    const QString now = dated(redated);
     const auto cell = [](EntryForm* f, int row, int column) {
         return f->Grid->model()->index(row, column).data(Qt::EditRole).toString();
-    };
-    const auto front = [&](QWidget* w) {
-        for (int presses = 0; presses < 6; ++presses) {
-            Keyboard::press(QStringLiteral("ctrl+Tab"));
-            if (QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() == w; },
-                                WaitMs / 4))
-                return true;
-        }
-        return false;
     };
     const struct {
         const char* name;
@@ -1719,12 +1725,7 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         ASSERT_TRUE(fixtures::typeGridCell(form->Grid, form->Grid->model()->index(0, vouchers::CrtnCol), "1"));
         const qint64 before = form->LastSavedTranNo;
         form->SaveBttn->click();
-        ASSERT_NE(form->LastSavedTranNo, before) << "the challan was not saved: " << [&] {
-            QStringList said;
-            for (const auto& m : svc.messages())
-                said << m.text;
-            return said.join(u'|').toStdString();
-        }();
+        ASSERT_NE(form->LastSavedTranNo, before) << "the challan was not saved: " << told();
         const qint64 challan = form->LastSavedTranNo;
         ASSERT_EQ(vouchers::ledgerRefHandOver(*main, challansName, challan), form);
         QCoreApplication::processEvents();
@@ -1746,21 +1747,12 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
             other.execute(QStringLiteral("UPDATE StockFlow SET Crtn = 3 WHERE TranNo = ?"), {challan});
         }
         // To the Sale Orders window by Ctrl+Tab, the order re-dated and saved there by keys.
-        ASSERT_TRUE(front(orders)) << "Ctrl+Tab never reached the Sale Orders window";
-        orders->TrDate->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return orders->TrDate->hasFocus(); }, WaitMs));
-        Keyboard::type(now);
-        Keyboard::press(QStringLiteral("ctrl+s"));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return db.conn()
-                           .scalar(QStringLiteral("SELECT D1Date FROM Transactions WHERE TranNo = ?"), {challan})
-                           .toString()
-                    == now;
-            },
-            WaitMs))
+        ASSERT_TRUE(frontByCtrlTab(orders)) << "Ctrl+Tab never reached the Sale Orders window";
+        EXPECT_TRUE(redatedByKeys(orders, order, redated)) << "the order was not re-dated: " << told();
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT D1Date FROM Transactions WHERE TranNo = ?"), {challan}).toString(),
+                  now)
             << "the challan's reference date was not carried";
-        ASSERT_TRUE(front(form)) << "Ctrl+Tab never came back";
+        ASSERT_TRUE(frontByCtrlTab(form)) << "Ctrl+Tab never came back";
 
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor && editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
             << "the keyboard is with " << focusName();
@@ -1820,12 +1812,7 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
     ASSERT_TRUE(fixtures::typeGridCell(receipt->Grid, rows->index(0, vouchers::AgingTotalCol), "400"));
     receipt->SaveBttn->click();
     const qint64 receiptNo = receipt->LastSavedTranNo;
-    ASSERT_NE(receiptNo, 0) << "the receipt was not saved: " << [&] {
-        QStringList said;
-        for (const auto& m : svc.messages())
-            said << m.text;
-        return said.join(u'|').toStdString();
-    }();
+    ASSERT_NE(receiptNo, 0) << "the receipt was not saved: " << told();
     ASSERT_EQ(vouchers::handOverDocument(*main, QStringLiteral("BankReceipts"), receiptNo), receipt);
     QCoreApplication::processEvents();
 
@@ -1839,20 +1826,9 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
     editor->setCursorPosition(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
 
-    ASSERT_TRUE(front(invoice)) << "Ctrl+Tab never reached the Sale Invoice window";
-    invoice->TrDate->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return invoice->TrDate->hasFocus(); }, WaitMs));
-    Keyboard::type(now);
-    Keyboard::press(QStringLiteral("ctrl+s"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return db::value::toDate(
-                       db.conn().scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {invoiceNo}))
-                == first.addDays(-1);
-        },
-        WaitMs))
-        << "the invoice was not re-dated";
-    ASSERT_TRUE(front(receipt)) << "Ctrl+Tab never came back";
+    ASSERT_TRUE(frontByCtrlTab(invoice)) << "Ctrl+Tab never reached the Sale Invoice window";
+    EXPECT_TRUE(redatedByKeys(invoice, invoiceNo, redated)) << "the invoice was not re-dated: " << told();
+    ASSERT_TRUE(frontByCtrlTab(receipt)) << "Ctrl+Tab never came back";
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor && editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
         << "the keyboard is with " << focusName();
     ASSERT_TRUE(editor) << "the editor was closed";
