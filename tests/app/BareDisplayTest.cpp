@@ -998,6 +998,27 @@ protected:
         return false;
     }
 
+    // A sale order of the customer (one line, the customer's own order number `reference`)
+    // dated `date`, saved and shown in the Sale Orders window, which is given; its key in `order`.
+    vouchers::EntryForm* orderShown(const QString& reference, const QDate& date, qint64& order)
+    {
+        const QString name = QString::fromLatin1(vouchers::SaleOrderWindow);
+        auto* orders = qobject_cast<vouchers::EntryForm*>(main->windows().open(name));
+        if (!orders)
+            return nullptr;
+        orders->NewRecord();
+        fixtures::typeOver(orders->PartyCodeTxt, QString::number(customer));
+        if (!fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::ItemCodeCol), "AJ1")
+            || !fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::CrtnCol), "1"))
+            return nullptr;
+        fixtures::typeOver(orders->D1, reference);
+        orders->TrDate->setDate(date);
+        const qint64 before = orders->LastSavedTranNo;
+        orders->SaveBttn->click();
+        order = orders->LastSavedTranNo;
+        return order != before && vouchers::ledgerRefHandOver(*main, name, order) == orders ? orders : nullptr;
+    }
+
     // The document `form` shows (its key `tranNo`) re-dated there by keys: into its date box, the
     // date typed, Ctrl+S; whether the book holds the date.
     bool redatedByKeys(vouchers::EntryForm* form, qint64 tranNo, const QDate& date)
@@ -1584,7 +1605,6 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
 TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
 {
     using vouchers::EntryForm;
-    const QString ordersName = QString::fromLatin1(vouchers::SaleOrderWindow);
     const auto dated = [](const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
     const QDate first = db.today();
     const QDate redated = first.addDays(-1);
@@ -1610,20 +1630,10 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A sale order of the customer dated `first`, shown in its window.
-        auto* orders = qobject_cast<EntryForm*>(main->windows().open(ordersName));
-        ASSERT_TRUE(orders);
-        orders->NewRecord();
-        fixtures::typeOver(orders->PartyCodeTxt, QString::number(customer));
-        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::ItemCodeCol), "AJ1"));
-        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::CrtnCol), "1"));
         const QString reference = QStringLiteral("CO-%1").arg(&c - cases + 1);
-        fixtures::typeOver(orders->D1, reference);
-        orders->TrDate->setDate(first);
-        const qint64 before = orders->LastSavedTranNo;
-        orders->SaveBttn->click();
-        ASSERT_NE(orders->LastSavedTranNo, before) << "the order was not saved";
-        const qint64 order = orders->LastSavedTranNo;
-        ASSERT_EQ(vouchers::ledgerRefHandOver(*main, ordersName, order), orders);
+        qint64 order = 0;
+        EntryForm* orders = orderShown(reference, first, order);
+        ASSERT_TRUE(orders) << "the order was not saved: " << told();
 
         // The document naming it in front, its date filled by the customer's order number.
         auto* form = qobject_cast<EntryForm*>(main->windows().open(QString::fromLatin1(c.window)));
@@ -1664,7 +1674,6 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
 TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
 {
     using vouchers::EntryForm;
-    const QString ordersName = QString::fromLatin1(vouchers::SaleOrderWindow);
     const QString challansName = QString::fromLatin1(vouchers::DeliveryChallanWindow);
     const auto dated = [](const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
     const QDate first = db.today();
@@ -1701,17 +1710,9 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         SCOPED_TRACE(c.name);
         const QString reference = QStringLiteral("CO-%1").arg(&c - cases + 1);
         // A sale order of the customer dated `first`, and a challan naming it, both saved.
-        auto* orders = qobject_cast<EntryForm*>(main->windows().open(ordersName));
-        ASSERT_TRUE(orders);
-        orders->NewRecord();
-        fixtures::typeOver(orders->PartyCodeTxt, QString::number(customer));
-        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::ItemCodeCol), "AJ1"));
-        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::CrtnCol), "1"));
-        fixtures::typeOver(orders->D1, reference);
-        orders->TrDate->setDate(first);
-        orders->SaveBttn->click();
-        const qint64 order = orders->LastSavedTranNo;
-        ASSERT_EQ(vouchers::ledgerRefHandOver(*main, ordersName, order), orders);
+        qint64 order = 0;
+        EntryForm* orders = orderShown(reference, first, order);
+        ASSERT_TRUE(orders) << "the order was not saved: " << told();
 
         auto* form = qobject_cast<EntryForm*>(main->windows().open(challansName));
         ASSERT_TRUE(form);
