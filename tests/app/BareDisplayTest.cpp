@@ -13,6 +13,7 @@
 #include "platform/db/Value.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CellRefusals.h"
+#include "platform/ui/FormWidgets.h"
 #include "platform/ui/ScriptedService.h"
 #include "platform/ui/Service.h"
 #include "platform/text/Money.h"
@@ -21,6 +22,10 @@
 #include "shell/Navigation.h"
 #include "shell/Parent.h"
 #include "shell/ShellWindows.h"
+#include "vouchers/cashbank/AgingGrid.h"
+#include "vouchers/cashbank/BankReceipts.h"
+#include "vouchers/cashbank/CashBankRules.h"
+#include "vouchers/cashbank/CashBankWindows.h"
 #include "vouchers/common/EntryForm.h"
 #include "vouchers/common/ConversionRules.h"
 #include "vouchers/common/FindForm.h"
@@ -972,6 +977,67 @@ protected:
         return messagesBy(form, [&key] { Keyboard::press(key); }, count, said);
     }
 
+    // What the scripted service was told, one message after another.
+    std::string told() const
+    {
+        QStringList said;
+        for (const auto& m : svc.messages())
+            said << m.text;
+        return said.join(u'|').toStdString();
+    }
+
+    // The child window of `w` brought to the front by Ctrl+Tab, pressed as often as it takes.
+    bool frontByCtrlTab(QWidget* w)
+    {
+        QMdiArea* area = main->mdiArea();
+        for (int presses = 0; presses < 6; ++presses) {
+            Keyboard::press(QStringLiteral("ctrl+Tab"));
+            if (QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() == w; },
+                                WaitMs / 4))
+                return true;
+        }
+        return false;
+    }
+
+    // A sale order of the customer (one line, the customer's own order number `reference`)
+    // dated `date`, saved and shown in the Sale Orders window, which is given; its key in `order`.
+    vouchers::EntryForm* orderShown(const QString& reference, const QDate& date, qint64& order)
+    {
+        const QString name = QString::fromLatin1(vouchers::SaleOrderWindow);
+        auto* orders = qobject_cast<vouchers::EntryForm*>(main->windows().open(name));
+        if (!orders)
+            return nullptr;
+        orders->NewRecord();
+        fixtures::typeOver(orders->PartyCodeTxt, QString::number(customer));
+        if (!fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::ItemCodeCol), "AJ1")
+            || !fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::CrtnCol), "1"))
+            return nullptr;
+        fixtures::typeOver(orders->D1, reference);
+        orders->TrDate->setDate(date);
+        const qint64 before = orders->LastSavedTranNo;
+        orders->SaveBttn->click();
+        order = orders->LastSavedTranNo;
+        return order != before && vouchers::ledgerRefHandOver(*main, name, order) == orders ? orders : nullptr;
+    }
+
+    // The document `form` shows (its key `tranNo`) re-dated there by keys: into its date box, the
+    // date typed, Ctrl+S; whether the book holds the date.
+    bool redatedByKeys(vouchers::EntryForm* form, qint64 tranNo, const QDate& date)
+    {
+        form->TrDate->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([&] { return form->TrDate->hasFocus(); }, WaitMs))
+            return false;
+        Keyboard::type(date.toString(QStringLiteral("dd-MM-yyyy")));
+        Keyboard::press(QStringLiteral("ctrl+s"));
+        return QTest::qWaitFor(
+            [&] {
+                return db::value::toDate(
+                           db.conn().scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {tranNo}))
+                    == date;
+            },
+            WaitMs);
+    }
+
     fixtures::TestDatabase db;
     ui::ScriptedService svc;
     ui::ScopedService use{svc};
@@ -1298,8 +1364,11 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
     vouchers::FindForm* find = nullptr;
     QTableView* grid = nullptr;
     QStandardItemModel* rows = nullptr;
+    // Shown as ui::showModal shows a dialog (its boxes read from their start once left), but
+    // without its own event loop, for the rows to go on.
     const auto showDialog = [&](QDialog* d) {
         dialog.reset(d);
+        ui::showTextFromStart(d);
         d->setWindowModality(Qt::ApplicationModal);
         d->show();
         d->activateWindow();
@@ -1332,7 +1401,8 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
     const auto findTyped = [&] {
         find = new vouchers::FindForm(*main, vouchers::saleInvoiceFind(), main.get());
         showDialog(find);
-        (void)QTest::qWaitFor([&] { return !onX() || hasKeyboard(find); }, WaitMs);
+        // Once it has the keyboard: taken later, it would send the cursor to the end.
+        (void)QTest::qWaitFor([&] { return find->isActiveWindow() && (!onX() || hasKeyboard(find)); }, WaitMs);
         fixtures::typeOver(find->ValueBox, QStringLiteral("ab12"));
         find->ValueBox->setCursorPosition(0);
         return Place{find->ValueBox, find->FindBttn};
@@ -1436,10 +1506,15 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
         SCOPED_TRACE(c.name);
         const Place place = c.prepare();
         ASSERT_TRUE(place.control && place.button);
+        auto* box = qobject_cast<QLineEdit*>(place.control);
+        const std::string left = box ? boxState(box) : std::string();
         QWidget* window = place.control->window();
         ASSERT_TRUE(QTest::qWaitFor([&] { return place.control->hasFocus() && (!onX() || hasKeyboard(window)); },
                                     WaitMs))
             << "the keyboard is with " << focusName();
+        // The box as the row left it when clicked: not as its window taking the keyboard made it.
+        if (box)
+            ASSERT_EQ(boxState(box), left);
         std::optional<db::Connection> other;
         if (c.bookLocked) {
             other.emplace(db.path());
@@ -1532,8 +1607,6 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
 TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
 {
     using vouchers::EntryForm;
-    QMdiArea* area = main->mdiArea();
-    const QString ordersName = QString::fromLatin1(vouchers::SaleOrderWindow);
     const auto dated = [](const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
     const QDate first = db.today();
     const QDate redated = first.addDays(-1);
@@ -1565,20 +1638,10 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A sale order of the customer dated `first`, shown in its window.
-        auto* orders = qobject_cast<EntryForm*>(main->windows().open(ordersName));
-        ASSERT_TRUE(orders);
-        orders->NewRecord();
-        fixtures::typeOver(orders->PartyCodeTxt, QString::number(customer));
-        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::ItemCodeCol), "AJ1"));
-        ASSERT_TRUE(fixtures::typeGridCell(orders->Grid, orders->Grid->model()->index(0, vouchers::CrtnCol), "1"));
         const QString reference = QStringLiteral("CO-%1").arg(&c - cases + 1);
-        fixtures::typeOver(orders->D1, reference);
-        orders->TrDate->setDate(first);
-        const qint64 before = orders->LastSavedTranNo;
-        orders->SaveBttn->click();
-        ASSERT_NE(orders->LastSavedTranNo, before) << "the order was not saved";
-        const qint64 order = orders->LastSavedTranNo;
-        ASSERT_EQ(vouchers::ledgerRefHandOver(*main, ordersName, order), orders);
+        qint64 order = 0;
+        EntryForm* orders = orderShown(reference, first, order);
+        ASSERT_TRUE(orders) << "the order was not saved: " << told();
 
         // The document naming it in front, its date filled by the customer's order number.
         auto* form = qobject_cast<EntryForm*>(main->windows().open(QString::fromLatin1(c.window)));
@@ -1605,36 +1668,12 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
 
         // To the Sale Orders window by Ctrl+Tab, the order re-dated and saved there by keys.
-        const auto front = [&](QWidget* w) {
-            for (int presses = 0; presses < 4; ++presses) {
-                Keyboard::press(QStringLiteral("ctrl+Tab"));
-                if (QTest::qWaitFor([&] { return area->activeSubWindow() && area->activeSubWindow()->widget() == w; },
-                                    WaitMs / 4))
-                    return true;
-            }
-            return false;
-        };
-        ASSERT_TRUE(front(orders)) << "Ctrl+Tab never reached the Sale Orders window";
+        ASSERT_TRUE(frontByCtrlTab(orders)) << "Ctrl+Tab never reached the Sale Orders window";
         // The keys may pass through the form on their way, which selects the box whole as Tab
         // into it does: the place is the one the user leaves in the window behind.
         c.place(box);
-        orders->TrDate->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return orders->TrDate->hasFocus(); }, WaitMs));
-        Keyboard::type(now);
-        Keyboard::press(QStringLiteral("ctrl+s"));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return db::value::toDate(
-                           db.conn().scalar(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {order}))
-                    == redated;
-            },
-            WaitMs))
-            << "the order was not re-dated; said: \"" << [&] {
-                   QStringList said;
-                   for (const auto& m : svc.messages())
-                       said << m.text;
-                   return said.join(u'|').toStdString();
-               }() << "\"; the keyboard is with " << focusName();
+        EXPECT_TRUE(redatedByKeys(orders, order, redated))
+            << "the order was not re-dated; said: \"" << told() << "\"; the keyboard is with " << focusName();
         // Followed while behind: the cursor where the user left it.
         EXPECT_EQ(boxState(box), c.state);
         if (c.saved) {
@@ -1644,7 +1683,7 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
             form->acceptAsShown();
             continue;
         }
-        ASSERT_TRUE(front(form)) << "Ctrl+Tab never came back";
+        ASSERT_TRUE(frontByCtrlTab(form)) << "Ctrl+Tab never came back";
 
         EXPECT_TRUE(QTest::qWaitFor([&] { return box->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
             << "the keyboard is with " << focusName();
@@ -1660,6 +1699,185 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
             << "the key made " << boxState(box) << "; the keyboard is with " << focusName();
         form->acceptAsShown();
     }
+}
+
+// A cell's editor open in a document window keeps its typing when another window saves a change
+// to that very document: the user, half-way through a cell, goes by Ctrl+Tab to the Sale Orders
+// window, re-dates the order the challan names and saves it there (the challan's reference date
+// carried with it). Back by Ctrl+Tab, the line under the grid says what changed, the editor is
+// open on its own cell with its text, cursor and selection, the key typed next lands in it, and
+// Enter stores the typing in its own row, nothing in another.
+TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
+{
+    using vouchers::EntryForm;
+    const QString challansName = QString::fromLatin1(vouchers::DeliveryChallanWindow);
+    const auto dated = [](const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); };
+    const QDate first = db.today();
+    const QDate redated = first.addDays(-1);
+    const QString now = dated(redated);
+    const auto cell = [](EntryForm* f, int row, int column) {
+        return f->Grid->model()->index(row, column).data(Qt::EditRole).toString();
+    };
+    const struct {
+        const char* name;
+        int row;
+        int column;
+        QString typed;
+        std::function<void(QLineEdit*)> place; // the cursor and selection the user leaves
+        std::string state;                     // the editor once back
+        QString next;
+        // The cells of the first two lines after Enter: item code and cartons of each.
+        QString stored;
+        bool otherCopy = false; // another copy sets the first line's cartons to 3 meanwhile
+        QString alsoSaid;       // what the line under the grid says of that
+    } cases[] = {
+        {"a saved line's cartons, the cursor mid-text", 0, vouchers::CrtnCol, QStringLiteral("25"),
+         [](QLineEdit* e) { e->setCursorPosition(1); }, "\"25\" cursor 1 selected \"\"", QStringLiteral("0"),
+         QStringLiteral("SOAP01 205 |  ")},
+        {"the new line's item code, selected backwards", 1, vouchers::ItemCodeCol, QStringLiteral("AJX"),
+         [](QLineEdit* e) { e->setSelection(3, -1); }, "\"AJX\" cursor 2 selected \"X\"", QStringLiteral("1"),
+         QStringLiteral("SOAP01 1 | AJ1 0.00")},
+        {"a saved line's cartons, the same cell changed by another copy meanwhile", 0, vouchers::CrtnCol,
+         QStringLiteral("25"), [](QLineEdit* e) { e->setCursorPosition(1); }, "\"25\" cursor 1 selected \"\"",
+         QStringLiteral("0"), QStringLiteral("SOAP01 205 |  "), true,
+         QStringLiteral("; Line 1 Quantity (Crtns) 1.0000 now reads 3.0000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reference = QStringLiteral("CO-%1").arg(&c - cases + 1);
+        // A sale order of the customer dated `first`, and a challan naming it, both saved.
+        qint64 order = 0;
+        EntryForm* orders = orderShown(reference, first, order);
+        ASSERT_TRUE(orders) << "the order was not saved: " << told();
+
+        auto* form = qobject_cast<EntryForm*>(main->windows().open(challansName));
+        ASSERT_TRUE(form);
+        form->NewRecord();
+        QCoreApplication::processEvents();
+        fixtures::typeOver(form->PartyCodeTxt, QString::number(customer));
+        fixtures::typeOver(form->D1, reference);
+        form->D1Dt->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(form->D1Dt->text(), dated(first));
+        ASSERT_TRUE(fixtures::typeGridCell(form->Grid, form->Grid->model()->index(0, vouchers::ItemCodeCol), "SOAP01"));
+        ASSERT_TRUE(fixtures::typeGridCell(form->Grid, form->Grid->model()->index(0, vouchers::CrtnCol), "1"));
+        const qint64 before = form->LastSavedTranNo;
+        form->SaveBttn->click();
+        ASSERT_NE(form->LastSavedTranNo, before) << "the challan was not saved: " << told();
+        const qint64 challan = form->LastSavedTranNo;
+        ASSERT_EQ(vouchers::ledgerRefHandOver(*main, challansName, challan), form);
+        QCoreApplication::processEvents();
+
+        // The cell's editor open, typed in and left as the row says.
+        form->Grid->setFocus();
+        form->Grid->setCurrentIndex(form->Grid->model()->index(c.row, c.column));
+        QTest::keyClick(form->Grid, Qt::Key_F2);
+        const QPointer<QLineEdit> editor = fixtures::openCellEditor(form->Grid);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        c.place(editor);
+        ASSERT_EQ(boxState(editor), c.state);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
+
+        if (c.otherCopy) {
+            db::Connection other(db.path());
+            other.execute(QStringLiteral("UPDATE StockFlow SET Crtn = 3 WHERE TranNo = ?"), {challan});
+        }
+        // To the Sale Orders window by Ctrl+Tab, the order re-dated and saved there by keys.
+        ASSERT_TRUE(frontByCtrlTab(orders)) << "Ctrl+Tab never reached the Sale Orders window";
+        EXPECT_TRUE(redatedByKeys(orders, order, redated)) << "the order was not re-dated: " << told();
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT D1Date FROM Transactions WHERE TranNo = ?"), {challan}).toString(),
+                  now)
+            << "the challan's reference date was not carried";
+        ASSERT_TRUE(frontByCtrlTab(form)) << "Ctrl+Tab never came back";
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor && editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+            << "the keyboard is with " << focusName();
+        ASSERT_TRUE(editor) << "the editor was closed";
+        EXPECT_EQ(fixtures::openCellEditor(form->Grid), editor.data());
+        EXPECT_EQ(form->Grid->currentIndex(), form->Grid->model()->index(c.row, c.column));
+        EXPECT_EQ(boxState(editor), c.state);
+        EXPECT_EQ(form->D1Dt->text(), now);
+        // What changed in the book, and nothing of the typing.
+        EXPECT_EQ(ui::CellRefusals::of(form->Grid)->messageLine()->text(),
+                  QStringLiteral("Changed elsewhere meanwhile: Purchase Order No. %1 Dated %2 now reads Purchase Order "
+                                 "No. %1 Dated %3%4.")
+                      .arg(reference, dated(first), now, c.alsoSaid));
+        Keyboard::type(c.next);
+        Keyboard::press(QStringLiteral("Return"));
+        const auto stored = [&] {
+            return cell(form, 0, vouchers::ItemCodeCol) + u' ' + cell(form, 0, vouchers::CrtnCol) + QStringLiteral(" | ")
+                + cell(form, 1, vouchers::ItemCodeCol) + u' ' + cell(form, 1, vouchers::CrtnCol);
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == c.stored; }, WaitMs))
+            << "the lines read \"" << stored().toStdString() << "\"; the keyboard is with " << focusName();
+        EXPECT_TRUE(form->entriesChanged()) << "the typing counts as nothing typed";
+        form->acceptAsShown();
+    }
+
+    // A receipt's settlement row, its amount half-typed, while the invoice it settles is re-dated
+    // in the Sale Invoice window.
+    SCOPED_TRACE("a receipt's settled amount, its invoice re-dated in the Sale Invoice window");
+    const qint64 bank = db.addAccount(db.addSubType(110, QStringLiteral("Banks")), QStringLiteral("Habib Bank"));
+    db.conn().execute(QStringLiteral("INSERT INTO Employees (EmpID, EmpName, Status) VALUES (7, 'Kamran', 0)"));
+    db.conn().execute(QStringLiteral("UPDATE AccLevel3 SET EmpID = 7 WHERE AccCode = ?"), {customer});
+    main->AccTimer.arm(); // the accounts as the windows list them
+    main->AccTimer.fireNow();
+    vouchers::registerCashBankWindows(*main);
+    const QString invoiceName = QString::fromLatin1(vouchers::SaleInvoiceWindow);
+    auto* invoice = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
+    ASSERT_TRUE(invoice);
+    invoice->NewRecord();
+    fixtures::typeOver(invoice->PartyCodeTxt, QString::number(customer));
+    ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Grid->model()->index(0, vouchers::ItemCodeCol), "SOAP01"));
+    ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Grid->model()->index(0, vouchers::CrtnCol), "1"));
+    invoice->TrDate->setDate(first);
+    invoice->SaveBttn->click();
+    const qint64 invoiceNo = invoice->LastSavedTranNo;
+    ASSERT_EQ(vouchers::ledgerRefHandOver(*main, invoiceName, invoiceNo), invoice);
+    const QString serial = invoice->DocNo->text();
+
+    auto* receipt = qobject_cast<vouchers::CashBankForm*>(main->windows().open(QStringLiteral("BankReceipts")));
+    ASSERT_TRUE(receipt);
+    receipt->NewRecord();
+    QCoreApplication::processEvents();
+    fixtures::typeOver(receipt->BankCode, QString::number(bank));
+    fixtures::typeOver(receipt->PartyCode, QString::number(customer));
+    receipt->Desc->setFocus(); // the party's code left: looked up
+    QAbstractItemModel* rows = receipt->Grid->model();
+    ASSERT_TRUE(fixtures::typeGridCell(receipt->Grid, rows->index(0, vouchers::AgingDocNoCol), serial));
+    ASSERT_TRUE(fixtures::typeGridCell(receipt->Grid, rows->index(0, vouchers::AgingTotalCol), "400"));
+    receipt->SaveBttn->click();
+    const qint64 receiptNo = receipt->LastSavedTranNo;
+    ASSERT_NE(receiptNo, 0) << "the receipt was not saved: " << told();
+    ASSERT_EQ(vouchers::handOverDocument(*main, QStringLiteral("BankReceipts"), receiptNo), receipt);
+    QCoreApplication::processEvents();
+
+    receipt->Grid->setFocus();
+    receipt->Grid->setCurrentIndex(rows->index(0, vouchers::AgingTotalCol));
+    QTest::keyClick(receipt->Grid, Qt::Key_F2);
+    const QPointer<QLineEdit> editor = fixtures::openCellEditor(receipt->Grid);
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("45"));
+    editor->setCursorPosition(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
+
+    ASSERT_TRUE(frontByCtrlTab(invoice)) << "Ctrl+Tab never reached the Sale Invoice window";
+    EXPECT_TRUE(redatedByKeys(invoice, invoiceNo, redated)) << "the invoice was not re-dated: " << told();
+    ASSERT_TRUE(frontByCtrlTab(receipt)) << "Ctrl+Tab never came back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor && editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+        << "the keyboard is with " << focusName();
+    ASSERT_TRUE(editor) << "the editor was closed";
+    EXPECT_EQ(boxState(editor), "\"45\" cursor 1 selected \"\"");
+    EXPECT_EQ(ui::CellRefusals::of(receipt->Grid)->messageLine()->text(),
+              QStringLiteral("Changed elsewhere meanwhile: Line 1 Invoice Date %1 now reads %2.").arg(dated(first), now));
+    Keyboard::type(QStringLiteral("0"));
+    Keyboard::press(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->index(0, vouchers::AgingTotalCol).data(Qt::EditRole) == QStringLiteral("405.00"); }, WaitMs))
+        << "the row reads " << rows->index(0, vouchers::AgingTotalCol).data(Qt::EditRole).toString().toStdString();
+    EXPECT_TRUE(receipt->entriesChanged()) << "the typing counts as nothing typed";
+    receipt->acceptAsShown();
 }
 
 // After Convert the keyboard is in one of two places, whatever ended it. A conversion that goes

@@ -158,6 +158,25 @@ void putBack(QLineEdit* box, const CursorPlace& place)
         box->setSelection(start, end - start);
 }
 
+TypingHeld::TypingHeld(QLineEdit* box) : m_box(box)
+{
+    if (!box || !box->isModified())
+        return;
+    m_typed = true;
+    m_text = box->text();
+    m_place = cursorPlaceOf(box);
+}
+
+void TypingHeld::putBack() const
+{
+    if (!m_typed || !m_box || !m_box->isVisible() || m_box->text() == m_text)
+        return;
+    // Typed still, as the user left it.
+    m_box->setText(m_text);
+    m_box->setModified(true);
+    ui::putBack(m_box, m_place);
+}
+
 void showFollowed(QLineEdit* box, const QString& text)
 {
     const CursorPlace place = cursorPlaceOf(box);
@@ -230,7 +249,9 @@ void ChangeWatch::ignore(QWidget* box)
 
 void ChangeWatch::accept()
 {
-    m_shown = shown();
+    // An open editor's typing is in no cell yet: the form shown again from the book around it
+    // (a change saved elsewhere followed) still holds it as typed.
+    m_shown = read(false);
     m_accepted = present(&m_acceptedBoxes, &m_shown);
     m_agreed = false;
     m_discardAgreed.clear();
@@ -262,6 +283,11 @@ void ChangeWatch::acceptBox(const QWidget* box)
 
 Shown ChangeWatch::shown() const
 {
+    return read(true);
+}
+
+Shown ChangeWatch::read(bool typing) const
+{
     Shown out;
     if (m_form)
         for (QWidget* w : m_form->findChildren<QWidget*>()) {
@@ -275,7 +301,7 @@ Shown ChangeWatch::shown() const
         }
     if (m_model) {
         QHash<QPair<int, int>, QString> typed;
-        for (const OpenEditor& e : openEditors(m_form, m_model))
+        for (const OpenEditor& e : typing ? openEditors(m_form, m_model) : std::vector<OpenEditor>())
             if (const auto text = typedInto(e.editor))
                 typed.insert({e.cell.row(), e.cell.column()}, *text);
         const int columns = m_model->columnCount();

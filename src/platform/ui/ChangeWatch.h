@@ -87,6 +87,21 @@ private:
     std::vector<Place> m_places;
 };
 
+// A box's typing, its text, cursor and selection as they stand now (a grid cell's editor the user
+// is typing in), put back as they were over whatever is set into the box meanwhile (its cell told
+// that the book changed it). Nothing for a box not typed in, gone or closed since.
+class TypingHeld {
+public:
+    explicit TypingHeld(QLineEdit* box);
+    void putBack() const;
+
+private:
+    QPointer<QLineEdit> m_box;
+    bool m_typed = false;
+    QString m_text;
+    CursorPlace m_place;
+};
+
 // What a form shows, box by box and cell by cell: each as the watch compares it (`value`) and as
 // the user reads it (`text`).
 struct Shown {
@@ -113,7 +128,8 @@ public:
     void watch(QWidget& form, QAbstractItemModel* model = nullptr);
     // A box of the form that holds no entry (a search box): never counts.
     void ignore(QWidget* box);
-    // Takes what the form holds now as unchanged.
+    // Takes what the form holds now as unchanged: its boxes and its cells, not what an editor
+    // still open holds typed, which stays a change.
     void accept();
     // Takes what `box` (a box of the form with a name of its own) holds now as unchanged, the
     // rest as it was: the form filled it from the book, not the user.
@@ -131,6 +147,8 @@ public:
     bool mayDiscard(const QString& title);
 
 private:
+    // What the form shows, an open editor's typing counted or not.
+    Shown read(bool typing) const;
     // What the form holds (`from`, else now): its boxes first (their count into `boxes`), then
     // the grid's cells.
     QStringList present(qsizetype* boxes = nullptr, const Shown* from = nullptr) const;

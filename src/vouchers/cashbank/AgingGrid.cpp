@@ -3,6 +3,7 @@
 
 #include "platform/text/Format.h"
 #include "platform/ui/GridEnterAsTab.h"
+#include "platform/ui/RowsShownAgain.h"
 #include "vouchers/common/FillWatch.h"
 #include "vouchers/common/LookupList.h"
 
@@ -39,10 +40,25 @@ SettlementModel::SettlementModel(const CashBankKind& kind, QObject* parent) : QA
 
 void SettlementModel::setRows(std::vector<SettlementRow> rows)
 {
+    while (int(rows.size()) < m_kind.kind->blankRows)
+        rows.push_back({});
+    // The rows shown read again from the book: kept, only their cells told, so that an open
+    // editor and the current cell stay on their row.
+    if (ui::sameRowsByKey(m_rows, rows, &SettlementRow::serial, &SettlementRow::isBlank)) {
+        const auto [first, last] = ui::rowsChanged(m_rows, rows, [](const SettlementRow& a, const SettlementRow& b) {
+            return a.docNo == b.docNo && a.tranDate == b.tranDate && a.payment == b.payment
+                && a.whTaxRate == b.whTaxRate && a.whTax == b.whTax && a.advAdj == b.advAdj
+                && a.discount == b.discount && a.totPayment == b.totPayment && a.partyCode == b.partyCode
+                && a.billDocNo == b.billDocNo && a.named == b.named && a.vendorInvNo == b.vendorInvNo
+                && a.documentTranNo == b.documentTranNo;
+        });
+        m_rows = std::move(rows);
+        if (first >= 0)
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+        return;
+    }
     beginResetModel();
     m_rows = std::move(rows);
-    while (int(m_rows.size()) < m_kind.kind->blankRows)
-        m_rows.push_back({});
     endResetModel();
 }
 

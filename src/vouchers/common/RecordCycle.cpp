@@ -478,6 +478,9 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
     // Every box's cursor, not only the focused one's: the follow may come while another window
     // has the keyboard, which comes back to this form's box as the user left it.
     const ui::CursorsKept cursors(m_form);
+    // A cell's editor open keeps its typing, whatever its cell reads in the book now: the cell
+    // told of the change would set the book's value into it.
+    const ui::TypingHeld editing(qobject_cast<QLineEdit*>(m_parts.grid->indexWidget(m_parts.grid->currentIndex())));
     m_following = true;
     const bool shownAgain = showSaved(tranNo);
     m_following = false;
@@ -528,6 +531,7 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
     }
     if (linesTyped)
         putLinesBack(lines);
+    editing.putBack();
     recordTotals();
     cursors.putBack();
     return true;
