@@ -141,7 +141,8 @@ Employees::Employees(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_
     Emp->bind(StatusOpt, QStringLiteral("Status"));
     Emp->setRecordset(openEmployees(parent.KLVXconn));
     connect(Emp, &db::DataControl::currentRowChanged, this, &Employees::showCurrent);
-    m_shown = ui::ShownRecord::ofRows(this, parent.KLVXconn, *Emp, QStringLiteral("Employees"), QStringLiteral("EmpID"));
+    m_shown = ui::ShownRecord::ofRows(this, parent.KLVXconn, *Emp, QStringLiteral("Employees"), QStringLiteral("EmpID"),
+                                      [this] { ui::fillMasterList(EmpList, Emp->recordset(), "EmpName"); });
     // The boxes in the order they are laid out, named as their labels name them.
     for (const TextBox& t : TextBoxes) {
         if (t.index == 7) {

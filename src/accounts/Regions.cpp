@@ -113,10 +113,10 @@ Regions::Regions(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
     connect(CatCode, &QLineEdit::textChanged, this, &Regions::CatCode_Change);
     R1Rst->setRecordset(openMainRegions(parent.KLVXconn));
     m_shownMain = ui::ShownRecord::ofRows(this, parent.KLVXconn, *R1Rst, QStringLiteral("Regions1"),
-                                          QStringLiteral("Region1ID"));
+                                          QStringLiteral("Region1ID"), [this] { showMainList(); });
     m_shownMain->watch(CatCodeTxt, QStringLiteral("Main Region"));
     m_shownSub = ui::ShownRecord::ofRows(this, parent.KLVXconn, *R2Rst, QStringLiteral("Regions2"),
-                                         QStringLiteral("Region2ID"));
+                                         QStringLiteral("Region2ID"), [this] { showSubList(); });
     m_shownSub->watch(SubCatCodeTxt, QStringLiteral("Sub Region"));
 
     ui::selectAllOnFocus({CatCodeTxt, SubCatCodeTxt});

@@ -72,7 +72,7 @@ Sectors::Sectors(shell::Parent& parent, QWidget* owner) : QDialog(owner), m_pare
         LID->setText(Locations->recordset().hasRow() ? Locations->recordset().text("SectorID") : QString());
     });
     m_shown = ui::ShownRecord::ofRows(this, parent.KLVXconn, *Locations, QStringLiteral("bizsectors"),
-                                      QStringLiteral("SectorID"));
+                                      QStringLiteral("SectorID"), [this] { showList(); });
     m_shown->watch(LocName, QStringLiteral("Sector"));
 
     ui::selectAllOnFocus(LocName);

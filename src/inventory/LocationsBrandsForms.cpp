@@ -82,7 +82,8 @@ LocationsBrandsForm::LocationsBrandsForm(shell::Parent& parent, db::Recordset ro
     if (LocDesc)
         Locations->bind(LocDesc, QStringLiteral("Description"));
     Locations->bind(LID, design.idColumn, db::DataControl::Format::Number);
-    m_shown = ui::ShownRecord::ofRows(this, parent.KLVXconn, *Locations, design.table, design.idColumn);
+    m_shown = ui::ShownRecord::ofRows(this, parent.KLVXconn, *Locations, design.table, design.idColumn,
+                                      [this] { fillList(); });
     m_shown->watch(LocName, design.nameLabel);
     if (LocDesc)
         m_shown->watch(LocDesc, QStringLiteral("Description"));

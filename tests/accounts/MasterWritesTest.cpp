@@ -496,9 +496,21 @@ TEST_F(MasterWritesTest, AWindowActiveAgainShowsAChangeMadeElsewhereWhereNothing
                 a->setFocus();
                 a->setCursorPosition(2);
             }
+            // The window's lists name the record as its box does: one that named it names it anew.
+            const auto listed = [&w](const QString& name) {
+                for (const QListWidget* list : w->findChildren<QListWidget*>())
+                    if (!list->findItems(name, Qt::MatchExactly).isEmpty())
+                        return true;
+                return false;
+            };
+            const bool named = listed(m.shownA);
             db::Connection(book.db.path()).execute(m.change);
             QEvent activated(QEvent::WindowActivate);
             QApplication::sendEvent(w.get(), &activated);
+            if (named && !typed) {
+                EXPECT_TRUE(listed(m.elsewhereA)) << "the list does not name the record as its box shows it";
+                EXPECT_FALSE(listed(m.shownA)) << "the list still names the record as it was";
+            }
             // A record typed in waits for the save; a grid's row typed in shows the book's value
             // in the cells not typed in.
             EXPECT_EQ(shows(*w, m.boxA), typed && !m.boxA.cell() ? m.shownA : m.elsewhereA);

@@ -147,14 +147,17 @@ ShownRecord::ShownRecord(QWidget* window, db::Connection& conn, QString table, Q
 }
 
 ShownRecord* ShownRecord::ofRows(QWidget* window, db::Connection& conn, db::DataControl& rows, QString table,
-                                 QString keyColumn)
+                                 QString keyColumn, std::function<void()> listAgain)
 {
     const QString key = keyColumn;
     auto* record = new ShownRecord(window, conn, std::move(table), std::move(keyColumn), {});
-    record->m_showBook = [record, &rows, key]() -> std::optional<qint64> {
+    record->m_showBook = [record, &rows, key, listAgain = std::move(listAgain)]() -> std::optional<qint64> {
         const QVariant shown = record->m_key;
         rows.requery();
-        if (!rows.find(key, shown, db::Recordset::FindFrom::First))
+        const bool found = rows.find(key, shown, db::Recordset::FindFrom::First);
+        if (listAgain)
+            listAgain();
+        if (!found)
             return std::nullopt;
         return db::value::toInteger(rows.recordset().value(QStringLiteral("Version")));
     };

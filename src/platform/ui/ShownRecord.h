@@ -58,9 +58,10 @@ public:
 
     // For a window whose boxes `rows` binds: the record is the current row of its recordset (a
     // new row is none), with the Version read with it; the book's record is shown by reading the
-    // rows again and moving to it.
+    // rows again and moving to it, and `listAgain` shows the rows read in the window's list of
+    // them, so that the list names what the boxes show.
     static ShownRecord* ofRows(QWidget* window, db::Connection& conn, db::DataControl& rows, QString table,
-                               QString keyColumn);
+                               QString keyColumn, std::function<void()> listAgain);
 
     // A grid whose rows are the records: `rows` gives its batch recordset (key, name and Version
     // among its columns), whose pending changes are what the user typed; its first
