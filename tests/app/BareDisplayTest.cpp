@@ -1680,7 +1680,10 @@ TEST_F(DoorsTest, ABoxFollowingAnotherWindowsSaveKeepsItsCursorAndSelection)
             // Back by Ctrl+Tab, this harness's window shown by the ledger's hand-over selects
             // the box whole (the program itself, the challan found by Find, does not).
             EXPECT_EQ(form->D1Dt->text(), now);
+            // Retrieved again, its lines as they were: shown afresh, nothing said of before.
             form->acceptAsShown();
+            form->EditingRecord();
+            EXPECT_EQ(ui::CellRefusals::of(form->Grid)->messageLine()->text(), QString());
             continue;
         }
         ASSERT_TRUE(frontByCtrlTab(form)) << "Ctrl+Tab never came back";

@@ -6,6 +6,7 @@
 // the rows read in are the very rows shown (the record followed after a change elsewhere), they are
 // kept and only their cells are told, so that all of that stays on its row.
 //
+//   const ui::FollowingRecord following;   // around the follow's showing of the record
 //   if (ui::sameRowsByKey(m_lines, next, &Line::key, &Line::isBlank)) { ...replace, dataChanged... }
 
 #include <cstddef>
@@ -14,12 +15,32 @@
 
 namespace ui {
 
-// Whether `next` holds the rows `shown` holds, row for row: each row's saved key (0 for a row not
-// saved) the same, the rows not saved blank in both, at least one saved row among them.
+// While one lives, a record shown again is followed (what another window or copy saved shown
+// over the user's typing): its rows are kept. A record shown afresh (retrieved, found, another
+// one) starts its grid anew: an editor closed, what the line under it said ended.
+class FollowingRecord {
+public:
+    FollowingRecord() { ++depth(); }
+    ~FollowingRecord() { --depth(); }
+    FollowingRecord(const FollowingRecord&) = delete;
+    FollowingRecord& operator=(const FollowingRecord&) = delete;
+    static bool now() { return depth() > 0; }
+
+private:
+    static int& depth()
+    {
+        static int d = 0;
+        return d;
+    }
+};
+
+// Whether `next` holds the rows `shown` holds, row for row, while a record is followed: each
+// row's saved key (0 for a row not saved) the same, the rows not saved blank in both, at least
+// one saved row among them.
 template <class Row, class Key, class Blank>
 bool sameRowsByKey(const std::vector<Row>& shown, const std::vector<Row>& next, Key key, Blank blank)
 {
-    if (shown.size() != next.size())
+    if (!FollowingRecord::now() || shown.size() != next.size())
         return false;
     bool saved = false;
     for (std::size_t r = 0; r < shown.size(); ++r) {

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/FormWidgets.h"
+#include "platform/ui/RowsShownAgain.h"
 #include "platform/ui/Service.h"
 #include "platform/ui/WindowKeys.h"
 #include "shell/Navigation.h"
@@ -470,6 +471,8 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
         return false;
     if (!always && (!m_known || m_known->first != tranNo || m_known->second == *now))
         return true;
+    // Shown again over what is shown, the typing put back: the grid keeps its rows throughout.
+    const ui::FollowingRecord following;
     // What the form showed, and what the user made of it.
     const ui::Shown shown = m_watch.accepted();
     const ui::Shown typed = m_watch.shown();
