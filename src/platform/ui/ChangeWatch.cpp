@@ -72,21 +72,6 @@ std::optional<QString> held(const QWidget* w)
     return std::nullopt;
 }
 
-// What a box shows as the user reads it (a tick as "1" or "0").
-QString shownText(const QWidget* w)
-{
-    if (const auto* box = qobject_cast<const QLineEdit*>(w))
-        return box->text();
-    if (const auto* list = qobject_cast<const QComboBox*>(w))
-        return list->currentText();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
-        return spin->text();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
-        return text->toPlainText();
-    if (const auto* text = qobject_cast<const QTextEdit*>(w))
-        return text->toPlainText();
-    return held(w).value_or(QString());
-}
 
 // A cell editor that a view of the watched model holds open, with the cell it edits.
 struct OpenEditor {
@@ -138,6 +123,21 @@ QString cellEntry(const QAbstractItemModel& model, int row, int column, const QS
 }
 
 } // namespace
+
+QString shownText(const QWidget* w)
+{
+    if (const auto* box = qobject_cast<const QLineEdit*>(w))
+        return box->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(w))
+        return list->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return text->toPlainText();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return text->toPlainText();
+    return held(w).value_or(QString());
+}
 
 CursorPlace cursorPlaceOf(const QLineEdit* box)
 {

@@ -56,6 +56,9 @@ QString entryOf(const QLineEdit& box);
 // keyboard's cursor and selection stay where they were, cut at the end where the text is now
 // shorter, whatever the box's own setter does with them. A picker's date that does not change
 // leaves it as it is. Every box that follows the book is set through these.
+// What a box shows as the user reads it (a tick as "1" or "0"), as the watches compare it.
+QString shownText(const QWidget* w);
+
 void showFollowed(QLineEdit* box, const QString& text);
 void showFollowed(QDateEdit* box, const QDate& date);
 // Where a box's cursor and selection stand, to be put back over a text set anew by a box's own

@@ -21,22 +21,6 @@ namespace ui {
 
 namespace {
 
-// What a box holds, as compared: a tick as "1" or "0".
-QString heldBy(const QWidget* w)
-{
-    if (const auto* box = qobject_cast<const QLineEdit*>(w))
-        return box->text();
-    if (const auto* box = qobject_cast<const QPlainTextEdit*>(w))
-        return box->toPlainText();
-    if (const auto* list = qobject_cast<const QComboBox*>(w))
-        return list->currentText();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
-        return spin->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
-        return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
-}
-
 // A value shown as text, in the words.
 QString spoken(const QString& held)
 {
@@ -197,7 +181,7 @@ QStringList ShownRecord::texts() const
 {
     QStringList out;
     for (const Box& b : m_boxes)
-        out << (b.widget ? heldBy(b.widget) : QString());
+        out << (b.widget ? shownText(b.widget) : QString());
     return out;
 }
 

@@ -505,7 +505,6 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
         changes << caption + u' ' + spoken(was->text) + QStringLiteral(" now reads ") + spoken(held.text);
     }
     // The lines, by their number and column.
-    const QAbstractItemModel* model = m_parts.grid->model();
     const std::size_t rows = std::max(shown.rows.size(), book.rows.size());
     for (std::size_t r = 0; r < rows; ++r) {
         const auto* a = r < shown.rows.size() ? &shown.rows[r] : nullptr;
