@@ -691,6 +691,7 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
         kind(mends.totals.itemToMonthRows, "the items' stock totals to each month's end");
         kind(mends.totals.agingDrRows, "the customers' invoices' sums");
         kind(mends.totals.agingCrRows, "the vendors' bills' sums");
+        kind(mends.totals.namePairRows, "what the documents' order references name");
         const QString last = kinds.takeLast();
         words << QStringLiteral("These kept totals disagreed with the lines they sum and were made again from the "
                                 "lines: %1.")

@@ -286,6 +286,10 @@ constexpr FixedStatistic FixedStatistics[] = {
     // What typed order references named at their saves: about one supplying document in four
     // names an order by its reference, an order named by a few.
     {"TypedLinks", "TypedLinks_Named", "40000 3"},
+    // What each supplying document names: about one in three names an order (by a link, a key
+    // or its text), one order each; an order named by a few.
+    {"NamePairs", "NamePairs", "50000 1 1"},
+    {"NamePairs", "NamePairs_Named", "50000 3 1"},
     // References that named a document since deleted: a few, each holder's one column and serial.
     {"ForgottenReferences", "ForgottenReferences", "20 1 1 1"},
     // The opening entries' carried lines: two years' carries of 200 accounts and 1,000 items.

@@ -1,5 +1,7 @@
 #include "db/KeptTotals.h"
 
+#include "db/NamingRules.h"
+
 #include "db/CarriedLines.h"
 #include "db/ConversionLinks.h"
 #include "db/Database.h"
@@ -240,6 +242,9 @@ TotalsDifference compareSums(db::Connection& conn, const std::function<bool(cons
     }
     if (compared(QStringLiteral("accwidestdesc")))
         d.widestRows = differingWidest(conn);
+    if (compared(QStringLiteral("namepairs")))
+        d.namePairRows = differingKeys(conn, vouchers::freshNamePairsSql().arg(QString()),
+                                       "SELECT HolderTranNo, NamedTranNo FROM NamePairs", 2, 2);
     return d;
 }
 
@@ -297,6 +302,12 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     conn.execute(QStringLiteral("INSERT INTO AgingCrSums (FYID, PartyCode, DocNo, TranDate, VendorInvNo, TrAmount, "
                                 "\"Return\", Payment, WHTax, AdvAdj, Discount, TotPayment, Lines, Origins, First, DueDate) ")
                  + FreshAgingCrSums.arg(QString()));
+    // What each holder names: every holder's, since a pair is no year's.
+    if (!year) {
+        conn.execute(QStringLiteral("DELETE FROM NamePairs"));
+        conn.execute(QStringLiteral("INSERT INTO NamePairs (HolderTranNo, NamedTranNo) ") +
+                     vouchers::freshNamePairsSql().arg(QString()));
+    }
     // The sums through each month, from the months' totals just written.
     const QString inYear = year ? QStringLiteral(" WHERE y.fyid = ?") : QString();
     conn.execute(QStringLiteral("DELETE FROM AccToMonth") + where, params);

@@ -41,7 +41,7 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused. A
 // version also says how the book spells what it keeps (appdb::CarriedQuantitiesVersion).
-inline constexpr int KeptVersion = 19;
+inline constexpr int KeptVersion = 20;
 // The version whose books first kept the masters' versions (schema.sql's master-versions block).
 inline constexpr int MasterVersionsVersion = 17;
 // The version whose books first kept the versions of the account types, item categories, sectors
@@ -52,7 +52,7 @@ inline constexpr int RecordVersionsVersion = 16;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "67c5d6c3641676683946c95645f341dd152b9844";
+inline constexpr const char* KeptSchemaHash = "b2a11ddea84ccbb9cc6e2c8bc74cb2cd5780f350";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -80,11 +80,12 @@ struct TotalsDifference {
     qint64 itemToMonthRows = 0;  // ItemToMonth: per item and document kind, through each month
     qint64 agingDrRows = 0;      // AgingDrSums: per invoice
     qint64 agingCrRows = 0;      // AgingCrSums: per bill
+    qint64 namePairRows = 0;     // NamePairs: per holder and what it names
     bool any() const
     {
         return accountRows != 0 || accountMonthRows != 0 || accountPartRows != 0 || dayBookRows != 0 || itemRows != 0
             || itemPartRows != 0 || widestRows != 0 || yearMonthRows != 0 || accountToMonthRows != 0
-            || itemToMonthRows != 0 || agingDrRows != 0 || agingCrRows != 0;
+            || itemToMonthRows != 0 || agingDrRows != 0 || agingCrRows != 0 || namePairRows != 0;
     }
 };
 

@@ -299,6 +299,117 @@ void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew, qint64 c
                  named.params);
 }
 
+SqlPart keptNamedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
+                              NamingDrive drive)
+{
+    const QString hw = holderWhere.sql.isEmpty() ? QStringLiteral("1") : holderWhere.sql;
+    const QString nw = namedWhere.sql.isEmpty() ? QStringLiteral("1") : namedWhere.sql;
+    SqlPart out;
+    // The holder's kind keeps the pairs of the other reference out (the kinds are apart).
+    const QString kinds = appdb::kindList(ref.holderKinds);
+    if (drive == NamingDrive::Holders)
+        out.sql = QStringLiteral("SELECT p.HolderTranNo AS HolderTranNo, p.NamedTranNo AS NamedTranNo FROM NamePairs p "
+                                 "CROSS JOIN Transactions h ON h.TranNo = p.HolderTranNo CROSS JOIN Transactions o "
+                                 "ON o.TranNo = p.NamedTranNo WHERE h.TranType IN (%1) AND o.TranType = %2")
+                      .arg(kinds)
+                      .arg(ref.namedKind);
+    else
+        out.sql = QStringLiteral("SELECT p.HolderTranNo AS HolderTranNo, p.NamedTranNo AS NamedTranNo FROM Transactions o "
+                                 "CROSS JOIN NamePairs p ON p.NamedTranNo = o.TranNo CROSS JOIN Transactions h "
+                                 "ON h.TranNo = p.HolderTranNo WHERE h.TranType IN (%1) AND o.TranType = %2")
+                      .arg(kinds)
+                      .arg(ref.namedKind);
+    append(out, QStringLiteral(" AND (%1)").arg(hw), holderWhere.params);
+    append(out, QStringLiteral(" AND (%1)").arg(nw), namedWhere.params);
+    return out;
+}
+
+namespace {
+
+// The pairs of the holders of `ref` whose keys the SQL `holders` selects, fresh by the rule;
+// without values to bind (what a trigger can hold).
+QString namingOf(const TypedReference& ref, const QString& holders)
+{
+    const SqlPart named = namedDocumentsSql(
+        ref, {QStringLiteral("h.TranNo IN (%1) AND h.TranType IN (%2)").arg(holders, appdb::kindList(ref.holderKinds)), {}},
+        {});
+    Q_ASSERT(named.params.isEmpty());
+    return named.sql;
+}
+
+QString kindsOfEither(bool holders)
+{
+    QStringList kinds;
+    for (const TypedReference* ref : typedReferences())
+        kinds << (holders ? appdb::kindList(ref->holderKinds) : QString::number(ref->namedKind));
+    return kinds.join(QStringLiteral(", "));
+}
+
+// The holders whose typed text could name the order of the trigger's row `order` (new or old):
+// of either reference, those of its party and year holding its reference (its serial), by the
+// indexes on what they hold. A superset of those it names: each is named anew by the rule.
+QString textHoldersOf(const QString& order)
+{
+    QStringList parts;
+    for (const TypedReference* ref : typedReferences()) {
+        const QString match = ref->bySerial
+            ? QStringLiteral("%1 = %2.DocNo").arg(appdb::namedSerialSql(QStringLiteral("h.") + ref->column), order)
+            : QStringLiteral("h.%1 = %2.%1 COLLATE NOCASE").arg(ref->column, order);
+        parts << QStringLiteral("SELECT h.TranNo FROM Transactions h WHERE %1.TranType = %2 AND %3 AND h.partycode2 = "
+                                "%1.partycode2 AND h.fyid = %1.fyid AND h.TranType IN (%4)")
+                     .arg(order)
+                     .arg(ref->namedKind)
+                     .arg(match, appdb::kindList(ref->holderKinds));
+    }
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+} // namespace
+
+QString freshNamePairsSql()
+{
+    QStringList parts;
+    for (const TypedReference* ref : typedReferences())
+        parts << namedDocumentsSql(*ref,
+                                   {QStringLiteral("h.TranType IN (%1)").arg(appdb::kindList(ref->holderKinds)), {}}, {})
+                     .sql;
+    return QStringLiteral("SELECT HolderTranNo, NamedTranNo FROM (%1) WHERE 1%2")
+        .arg(parts.join(QStringLiteral(" UNION ")), QStringLiteral("%1"));
+}
+
+QString withNamingRules(const QString& script)
+{
+    // The innermost token first, so that a token's argument may hold another.
+    QString out = script;
+    for (;;) {
+        const qsizetype close = out.indexOf(QStringLiteral("}}"));
+        if (close < 0)
+            return out;
+        const qsizetype open = out.lastIndexOf(QStringLiteral("{{"), close);
+        Q_ASSERT(open >= 0);
+        const QString token = out.mid(open + 2, close - open - 2).trimmed();
+        const qsizetype colon = token.indexOf(QLatin1Char(':'));
+        const QString name = colon < 0 ? token : token.left(colon).trimmed();
+        const QString arg = colon < 0 ? QString() : token.mid(colon + 1).trimmed();
+        QString written;
+        if (name == QLatin1String("rename")) {
+            QStringList statements{QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo IN (%1)").arg(arg)};
+            for (const TypedReference* ref : typedReferences())
+                statements << QStringLiteral("INSERT OR IGNORE INTO NamePairs (HolderTranNo, NamedTranNo) SELECT "
+                                             "HolderTranNo, NamedTranNo FROM (%1)")
+                                  .arg(namingOf(*ref, arg));
+            written = statements.join(QStringLiteral("; "));
+        } else if (name == QLatin1String("text-holders")) {
+            written = textHoldersOf(arg);
+        } else if (name == QLatin1String("holder-kinds") || name == QLatin1String("order-kinds")) {
+            written = kindsOfEither(name == QLatin1String("holder-kinds"));
+        } else {
+            Q_ASSERT_X(false, "withNamingRules", "unknown token");
+        }
+        out.replace(open, close + 2 - open, written);
+    }
+}
+
 void nameTypedReferencesOfBook(db::Connection& conn)
 {
     for (const TypedReference* ref : typedReferences()) {

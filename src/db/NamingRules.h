@@ -113,6 +113,29 @@ QString typedReading(db::Connection& conn, qint64 tranNo);
 // shown as the book holds it (the save checked so): that one is what it names.
 void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew, qint64 chosen = 0);
 
+// The pairs the rule gives, kept (NamePairs): one row per saved document of a holding kind and
+// what it names by the rule above as the book reads now, whatever its year or cancellation, kept
+// by the book's triggers in the transaction of every write that can change them (the holder's
+// reference, party, year or kind; its links, keys and forgotten references; an order of the
+// kind written, re-keyed, re-dated, cancelled or deleted), so that a reader of a whole year's
+// supplies reads the pairs instead of asking the rule of every holder.
+//
+// The pairs of the holders `holderWhere` selects with the documents `namedWhere` selects, as
+// namedDocumentsSql gives them for the book's saved documents (keyed, as the book reads now), read
+// from the kept pairs. `drive`: Named reads the pairs of the few documents `namedWhere` keeps.
+SqlPart keptNamedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
+                              NamingDrive drive = NamingDrive::Holders);
+// The pairs every saved holder of either reference names by the rule, fresh (HolderTranNo,
+// NamedTranNo), followed by "%1" standing for a further condition that is empty: what
+// NamePairs must equal.
+QString freshNamePairsSql();
+// The schema script with the naming rule written into its triggers: each "{{rename: <SQL>}}"
+// becomes the statements that name anew, in NamePairs, the holders whose keys the SELECT (or key
+// expression) <SQL> gives; each "{{text-holders: <alias>}}" a SELECT of the holders whose typed
+// text could name the document of alias <alias> (a trigger's new or old row of an order);
+// "{{holder-kinds}}" and "{{order-kinds}}" the kinds holding a reference and the kinds named.
+QString withNamingRules(const QString& script);
+
 // A book made before the keys (TypedLinks): every saved holder not made from an order is given
 // the key of what its text names by the rule. Inside the caller's transaction.
 void nameTypedReferencesOfBook(db::Connection& conn);

@@ -70,7 +70,8 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
 {
     // The header's place in each index of Transactions (a new TranNo is the largest, so the
     // end of its run of equal keys), the ends of the tables and of the indexes by TranNo the
-    // document's rows are appended to (the key of what its typed reference names among them),
+    // document's rows are appended to (the key of what its typed reference names, and what it
+    // names by the rule, among them),
     // its month's day-book totals, and the small tables every save reads (the numbering of new
     // rows, the stock-movement filters).
     static const QString header = keyedByBoundDate(
@@ -99,7 +100,11 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
         "(SELECT Lines FROM DayBookTotals WHERE fyid = ?1 AND Month = {month} AND TranType = ?2 "
         "AND Cancelled = 0), "
         "(SELECT COUNT(seq) FROM sqlite_sequence), (SELECT COUNT(*) FROM ItemRunningFilter), "
-        "(SELECT COUNT(*) FROM RunningStore), (SELECT MAX(HolderTranNo) FROM TypedLinks)");
+        "(SELECT COUNT(*) FROM RunningStore), (SELECT MAX(HolderTranNo) FROM TypedLinks), "
+        // What the book's triggers read and write naming the new document's order: its links
+        // and forgotten references (none yet: the ends), and the end of the kept pairs.
+        "(SELECT TargetTranNo FROM ConversionLinks INDEXED BY ConversionLinks_Target ORDER BY TargetTranNo DESC "
+        "LIMIT 1), (SELECT MAX(HolderTranNo) FROM ForgottenReferences), (SELECT MAX(HolderTranNo) FROM NamePairs)");
     // The aging rows' places: the ends of the table and of its indexes by document and year,
     // the invoice's or bill's rows by party and number, and its sums among the party's and
     // the year's open ones.

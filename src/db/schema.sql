@@ -2075,3 +2075,87 @@ BEGIN
     UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
 END;
 -- @end record-versions
+
+-- @name-pairs: what each saved document holding a typed order reference names by the naming rule
+-- (vouchers::namedDocumentsSql: what it was made from, else what it named by key at its save,
+-- else what its text names), whatever its year or cancellation: one row per holder and named
+-- document, kept by the triggers below in the transaction of every write that can change it, so
+-- that the order trackings read a year's pairs rather than asking the rule of every holder
+-- (vouchers::keptNamedDocumentsSql). Each trigger names its holders anew by the rule as the book
+-- then reads (each rename is written out by vouchers::withNamingRules).
+CREATE TABLE IF NOT EXISTS NamePairs (
+    HolderTranNo    INTEGER NOT NULL,
+    NamedTranNo     INTEGER NOT NULL,
+    PRIMARY KEY (HolderTranNo, NamedTranNo)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS NamePairs_Named ON NamePairs (NamedTranNo, HolderTranNo);
+-- A holder written, or its reference, date, party, year or kind changed.
+CREATE TRIGGER IF NOT EXISTS NamePairs_HolderIn AFTER INSERT ON Transactions
+WHEN new.TranType IN ({{holder-kinds}})
+BEGIN
+    {{rename: new.TranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_HolderChange AFTER UPDATE OF D1, D1Date, D2, D2Date, partycode2, fyid, TranType
+ON Transactions
+WHEN new.TranType IN ({{holder-kinds}}) OR old.TranType IN ({{holder-kinds}})
+BEGIN
+    {{rename: new.TranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_HolderOut AFTER DELETE ON Transactions
+WHEN old.TranType IN ({{holder-kinds}})
+BEGIN
+    DELETE FROM NamePairs WHERE HolderTranNo = old.TranNo;
+END;
+-- An order written, re-keyed, re-dated, cancelled, brought back, moved or deleted: the holders
+-- whose text could name it as it was or as it is, and those that named it.
+CREATE TRIGGER IF NOT EXISTS NamePairs_OrderIn AFTER INSERT ON Transactions
+WHEN new.TranType IN ({{order-kinds}})
+BEGIN
+    {{rename: {{text-holders: new}}}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_OrderChange AFTER UPDATE OF DocNo, D1, TranDate, Cancel, partycode2, fyid, TranType
+ON Transactions
+WHEN new.TranType IN ({{order-kinds}}) OR old.TranType IN ({{order-kinds}})
+BEGIN
+    {{rename: {{text-holders: old}} UNION {{text-holders: new}} UNION SELECT HolderTranNo FROM NamePairs WHERE NamedTranNo = new.TranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_OrderOut AFTER DELETE ON Transactions
+WHEN old.TranType IN ({{order-kinds}})
+BEGIN
+    {{rename: {{text-holders: old}} UNION SELECT HolderTranNo FROM NamePairs WHERE NamedTranNo = old.TranNo}};
+END;
+-- What a holder was made from (directly, or through the document between), its key, its
+-- forgotten references.
+CREATE TRIGGER IF NOT EXISTS NamePairs_LinkIn AFTER INSERT ON ConversionLinks
+BEGIN
+    {{rename: SELECT new.TargetTranNo UNION SELECT TargetTranNo FROM ConversionLinks WHERE SourceTranNo = new.TargetTranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_LinkOut AFTER DELETE ON ConversionLinks
+BEGIN
+    {{rename: SELECT old.TargetTranNo UNION SELECT TargetTranNo FROM ConversionLinks WHERE SourceTranNo = old.TargetTranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_LinkChange AFTER UPDATE ON ConversionLinks
+BEGIN
+    {{rename: SELECT old.TargetTranNo UNION SELECT new.TargetTranNo UNION SELECT TargetTranNo FROM ConversionLinks WHERE SourceTranNo IN (old.TargetTranNo, new.TargetTranNo)}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_KeyIn AFTER INSERT ON TypedLinks
+BEGIN
+    {{rename: new.HolderTranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_KeyOut AFTER DELETE ON TypedLinks
+BEGIN
+    {{rename: old.HolderTranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_KeyChange AFTER UPDATE ON TypedLinks
+BEGIN
+    {{rename: SELECT old.HolderTranNo UNION SELECT new.HolderTranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_ForgottenIn AFTER INSERT ON ForgottenReferences
+BEGIN
+    {{rename: new.HolderTranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS NamePairs_ForgottenOut AFTER DELETE ON ForgottenReferences
+BEGIN
+    {{rename: old.HolderTranNo}};
+END;
+-- @end name-pairs

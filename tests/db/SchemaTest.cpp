@@ -102,9 +102,10 @@ const TableColumns ExpectedTables[] = {
     {"AgingCrSums",
      "FYID PartyCode DocNo TranDate VendorInvNo TrAmount Return Payment WHTax AdvAdj Discount TotPayment Lines Origins "
      "First DueDate"},
+    {"NamePairs", "HolderTranNo NamedTranNo"},
 };
 
-TEST(Schema, HoldsTheFiftyTwoTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftyThreeTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -118,7 +119,7 @@ TEST(Schema, HoldsTheFiftyTwoTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 52);
+    EXPECT_EQ(expectedNames.size(), 53);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

@@ -10,7 +10,8 @@ namespace reports {
 namespace {
 
 // The supplying documents h of the year counted by `invMove`, live, of the side's kinds, with
-// the live orders o of the year they name (vouchers::namedDocumentsSql); `named` narrows the
+// the live orders o of the year they name (vouchers::namedDocumentsSql, as the book keeps its
+// pairs: vouchers::keptNamedDocumentsSql); `named` narrows the
 // orders further. `drive`: read from the supplies (the whole year's) or from the few orders
 // `named` keeps (one line's).
 vouchers::SqlPart suppliesNaming(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
@@ -18,11 +19,13 @@ vouchers::SqlPart suppliesNaming(const OrderTrackingSide& side, int fyId, const 
 {
     named.sql.prepend(QStringLiteral("o.fyid = ? AND o.Cancel = 0 AND "));
     named.params.prepend(fyId);
-    return vouchers::namedDocumentsSql(side.reference,
-                                       {QStringLiteral("h.fyid = ? AND h.Cancel = 0 AND h.TranType IN (%1)%2")
-                                            .arg(appdb::kindList(side.reference.holderKinds), invMove.sql(QStringLiteral("h"))),
-                                        {fyId}},
-                                       named, vouchers::Holders{}, drive);
+    // The pairs the book keeps: the rule's, without asking it of every holder of the year.
+    return vouchers::keptNamedDocumentsSql(side.reference,
+                                           {QStringLiteral("h.fyid = ? AND h.Cancel = 0 AND h.TranType IN (%1)%2")
+                                                .arg(appdb::kindList(side.reference.holderKinds),
+                                                     invMove.sql(QStringLiteral("h"))),
+                                            {fyId}},
+                                           named, drive);
 }
 
 } // namespace
