@@ -537,7 +537,7 @@ void rekeysAndDeletes(shell::Parent& parent, ui::ScriptedService& service, const
 
 // A book built at `path` and the trackings timed on it, as the program starts on it: with the
 // program's own statistics, then with those ANALYZE gathers; with `saves`, the save beside ten
-// document windows too.
+// document windows too; last, the re-keys and deletes of orders that documents name.
 void timeBook(ui::ScriptedService& service, const QString& path, const fixtures::OrderBookSpec& spec,
               const QString& shape, bool saves)
 {
