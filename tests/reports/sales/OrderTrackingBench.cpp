@@ -9,7 +9,10 @@
 // median and the slowest of five), with the program's own statistics (every book's) and again
 // with the statistics ANALYZE gathers from this book; the summary's statement alone under each.
 // Then, on the first book, a save with ten document windows open, five of them showing a document
-// of the book (every save tells the others, which follow what changed).
+// of the book (every save tells the others, which follow what changed). Last, on both books, an
+// order that two documents name re-keyed in its window (a sale order's customer order reference,
+// a purchase order's serial) and carried to them, and orders of that shape deleted, every
+// question answered Yes; each checked in the book.
 // Run by scripts/bench.sh; not a test.
 
 #include "fixtures/BenchProgram.h"
@@ -58,6 +61,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -245,11 +250,6 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
 // (the order's window then shows a new order; it shows the order again before the next run).
 void saveBesideTenWindows(shell::Parent& parent, ui::ScriptedService& service, const fixtures::OrderBook& book)
 {
-    vouchers::registerSalesWindows(parent);
-    vouchers::registerPurchaseWindows(parent);
-    vouchers::registerReturnWindows(parent);
-    vouchers::registerCashBankWindows(parent);
-    vouchers::registerLedgerVoucherWindows(parent);
     const auto first = [&](int kind) {
         return parent.KLVXconn
             .scalar(QStringLiteral("SELECT MIN(TranNo) FROM Transactions WHERE TranType = ? AND fyid = ?"), {kind, book.fyid})
@@ -321,9 +321,223 @@ void saveBesideTenWindows(shell::Parent& parent, ui::ScriptedService& service, c
             shown->close();
 }
 
+// Orders of the book's first party (the party holding half the orders on the distributor's book)
+// that two supplying documents name: on the sale side a challan typed with the order's customer
+// order reference (named by key) and the invoice made from that challan; on the purchase side a
+// bill typed with the order's number and the bill made from the order. Six from the middle of
+// the year: the first re-keyed, the others deleted.
+std::vector<qint64> namedOrders(db::Connection& conn, bool sale, const fixtures::OrderBook& book)
+{
+    const QString sql =
+        sale ? QStringLiteral("SELECT o.TranNo FROM Transactions o WHERE o.TranType = 93 AND o.fyid = ? AND o.partycode2 = ? "
+                              "AND o.Cancel = 0 AND EXISTS (SELECT 1 FROM TypedLinks l JOIN Transactions h ON h.TranNo = "
+                              "l.HolderTranNo AND h.TranType = 94 JOIN ConversionLinks c ON c.SourceTranNo = h.TranNo "
+                              "WHERE l.NamedTranNo = o.TranNo) ORDER BY o.TranNo")
+             : QStringLiteral("SELECT o.TranNo FROM Transactions o WHERE o.TranType = 92 AND o.fyid = ? AND o.partycode2 = ? "
+                              "AND o.Cancel = 0 AND EXISTS (SELECT 1 FROM TypedLinks l JOIN Transactions h ON h.TranNo = "
+                              "l.HolderTranNo AND h.TranType = 22 WHERE l.NamedTranNo = o.TranNo) AND EXISTS (SELECT 1 "
+                              "FROM ConversionLinks c WHERE c.SourceTranNo = o.TranNo) ORDER BY o.TranNo");
+    std::vector<qint64> all;
+    conn.forEachRow(sql, {book.fyid, sale ? book.customer : book.vendor}, [&](const std::vector<QVariant>& r) {
+        all.push_back(r.front().toLongLong());
+        return true;
+    });
+    if (all.size() < 6)
+        return {};
+    const auto from = all.begin() + std::ptrdiff_t(all.size() / 2 - 3);
+    return {from, from + 6};
+}
+
+// The documents that name `order` and that its re-key carries to: the typed one, then the one made
+// from it (the challan's invoice) or from the order (its bill).
+std::vector<qint64> holdersOf(db::Connection& conn, bool sale, qint64 order)
+{
+    const qint64 typed = conn.scalar(QStringLiteral("SELECT l.HolderTranNo FROM TypedLinks l JOIN Transactions h ON h.TranNo "
+                                                    "= l.HolderTranNo WHERE l.NamedTranNo = ? AND h.TranType = ? ORDER BY 1 "
+                                                    "LIMIT 1"),
+                                     {order, sale ? 94 : 22})
+                             .toLongLong();
+    const qint64 made = conn.scalar(QStringLiteral("SELECT MIN(TargetTranNo) FROM ConversionLinks WHERE SourceTranNo = ?"),
+                                    {sale ? typed : order})
+                            .toLongLong();
+    return {typed, made};
+}
+
+// The milliseconds plain SQL takes for `statements` (each with its values), the best of three, in
+// a transaction rolled back.
+double plainChange(db::Connection& conn, const std::vector<std::pair<QString, QVariantList>>& statements)
+{
+    return fixtures::best([&] {
+        db::Transaction t(conn);
+        for (const auto& [sql, params] : statements)
+            conn.execute(sql, params);
+        t.rollback();
+    });
+}
+
+// A re-key and a delete of an order that documents name, through its window by the keys a user
+// presses, from the key until idle; every question answered Yes, as a user lets the change (and
+// its carry to what names the order) go on. On each side: the order's own reference typed anew
+// (a sale order's Customer Order Ref., a purchase order's Doc No.) and Ctrl+S, five times, two
+// new texts in turn; then five orders of the same shape deleted by Enter on the Delete button.
+// Each run is checked in the book: the order and what names it read the new text, the deleted
+// order is gone. The questions asked are printed under the rows.
+void rekeysAndDeletes(shell::Parent& parent, ui::ScriptedService& service, const fixtures::OrderBook& book)
+{
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    // A question is answered Yes: the one answer queued as it comes up (a box with only OK
+    // takes none, and says the change failed).
+    service.setMessageHook([&service](const QString&, const QString&) {
+        if (service.pendingAnswers() == 0)
+            service.queueAnswer(ui::Button::Yes);
+    });
+    QStringList asked;
+    // The keys `keys` timed in `form` until idle; nullopt, said, when a box with only OK (a
+    // refusal, a failure) came up or a question took no Yes.
+    const auto timed = [&](const QString& what, const std::function<void()>& keys, bool first) -> std::optional<double> {
+        const auto told = service.messages().size();
+        const int unanswered = service.unansweredQuestions();
+        const double busy = bench::untilSettled(keys, work).busy;
+        for (auto i = told; i < service.messages().size(); ++i) {
+            const ui::ShownMessage& m = service.messages().at(i);
+            if (m.buttons == ui::Buttons::Ok) {
+                failed(QStringLiteral("%1 said \"%2\" (%3)").arg(what, m.text, m.title));
+                return std::nullopt;
+            }
+            if (first)
+                asked << QStringLiteral("%1 asked \"%2\" (%3)").arg(what, m.text, m.title);
+        }
+        if (service.unansweredQuestions() != unanswered) {
+            failed(QStringLiteral("%1 asked a question Yes did not answer").arg(what));
+            return std::nullopt;
+        }
+        return busy;
+    };
+    // The order shown in its window, the window active.
+    const auto shown = [&](bool sale, qint64 order) -> vouchers::EntryForm* {
+        vouchers::EntryForm* form = vouchers::ledgerRefHandOver(
+            parent, QString::fromLatin1(sale ? vouchers::SaleOrderWindow : vouchers::PurchaseOrderWindow), order);
+        bench::untilSettled([] {}, work);
+        if (!form || !form->shownDocument() || form->shownDocument()->tranNo != order)
+            return nullptr;
+        form->activateWindow();
+        QApplication::setActiveWindow(form->window());
+        return form;
+    };
+    const auto text = [&](qint64 tranNo, const QString& column) {
+        return parent.KLVXconn
+            .scalar(QStringLiteral("SELECT TRIM(%1) FROM Transactions WHERE TranNo = ?").arg(column), {tranNo})
+            .toString();
+    };
+
+    for (const bool sale : {true, false}) {
+        const QString side = sale ? QStringLiteral("sale order") : QStringLiteral("purchase order");
+        const std::vector<qint64> orders = namedOrders(parent.KLVXconn, sale, book);
+        if (orders.empty()) {
+            failed(QStringLiteral("The book holds no %1 of the first party named by two documents").arg(side));
+            continue;
+        }
+        const qint64 order = orders.front();
+        const std::vector<qint64> holders = holdersOf(parent.KLVXconn, sale, order);
+        // The reference's column on the order and on what names it.
+        const QString own = sale ? QStringLiteral("D1") : QStringLiteral("DocNo");
+        const QString held = sale ? QStringLiteral("D1") : QStringLiteral("D2");
+        const qint64 freeSerial = parent.KLVXconn
+                                      .scalar(QStringLiteral("SELECT MAX(DocNo) + 1000 FROM Transactions WHERE TranType = "
+                                                             "92 AND fyid = ?"),
+                                              {book.fyid})
+                                      .toLongLong();
+        std::vector<double> rekeys;
+        for (int run = 0; run < Runs; ++run) {
+            const QString now = sale ? QStringLiteral("RK-%1").arg(QChar(run % 2 ? u'B' : u'A'))
+                                     : QString::number(freeSerial + run % 2);
+            vouchers::EntryForm* form = shown(sale, order);
+            QLineEdit* box = form ? (sale ? form->D1 : form->DocNo) : nullptr;
+            if (!box || box->isReadOnly() || !box->isEnabled() || !box->isVisible()) {
+                failed(QStringLiteral("The %1's window did not show it with its %2 open to typing")
+                           .arg(side, sale ? QStringLiteral("Customer Order Ref.") : QStringLiteral("Doc No.")));
+                break;
+            }
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), now);
+            bench::untilSettled([] {}, work);
+            const std::optional<double> busy =
+                timed(QStringLiteral("The %1's re-key").arg(side),
+                      [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, run == 0);
+            if (!busy)
+                break;
+            QStringList wrong;
+            if (text(order, own) != now)
+                wrong << QStringLiteral("the order reads \"%1\"").arg(text(order, own));
+            for (const qint64 holder : holders)
+                if (text(holder, held) != now)
+                    wrong << QStringLiteral("its holder %1 reads \"%2\"").arg(holder).arg(text(holder, held));
+            if (!wrong.isEmpty()) {
+                failed(QStringLiteral("The %1 re-keyed to \"%2\" was not carried: %3").arg(side, now, wrong.join(u", ")));
+                break;
+            }
+            rekeys.push_back(*busy);
+        }
+        // Plain SQL of the same change: the order's reference and what names it by key or by link
+        // (that still reads it), rolled back.
+        const QString before = text(order, own);
+        const double plainRekey =
+            sale ? plainChange(parent.KLVXconn,
+                               {{QStringLiteral("UPDATE Transactions SET D1 = ? WHERE TranNo = ?"), {QStringLiteral("RK-C"), order}},
+                                {QStringLiteral("UPDATE Transactions SET D1 = ?1 WHERE TranNo IN (SELECT HolderTranNo FROM "
+                                                "TypedLinks WHERE NamedTranNo = ?2 UNION SELECT c.TargetTranNo FROM "
+                                                "TypedLinks l JOIN ConversionLinks c ON c.SourceTranNo = l.HolderTranNo "
+                                                "WHERE l.NamedTranNo = ?2) AND D1 = ?3 COLLATE NOCASE"),
+                                 {QStringLiteral("RK-C"), order, before}}})
+                 : plainChange(parent.KLVXconn,
+                               {{QStringLiteral("UPDATE Transactions SET DocNo = ? WHERE TranNo = ?"), {freeSerial + 2, order}},
+                                {QStringLiteral("UPDATE Transactions SET D2 = CAST(?1 AS TEXT) WHERE TranNo IN (SELECT "
+                                                "HolderTranNo FROM TypedLinks WHERE NamedTranNo = ?2 UNION SELECT "
+                                                "TargetTranNo FROM ConversionLinks WHERE SourceTranNo = ?2) AND TRIM(D2) = ?3"),
+                                 {freeSerial + 2, order, before}}});
+        if (rekeys.size() == std::size_t(Runs))
+            row(sale ? QStringLiteral("a sale order's Customer Order Ref. re-keyed, Ctrl+S to idle (challan, invoice carried)")
+                     : QStringLiteral("a purchase order's serial (Doc No.) re-keyed, Ctrl+S to idle (two bills carried)"),
+                bench::median(rekeys), plainRekey, 300);
+
+        // Plain SQL of a delete: the order's lines and header, rolled back.
+        const double plainDelete =
+            plainChange(parent.KLVXconn, {{QStringLiteral("DELETE FROM StockFlow WHERE TranNo = ?"), {order}},
+                                          {QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {order}}});
+        std::vector<double> deletes;
+        for (std::size_t run = 1; run < orders.size(); ++run) {
+            vouchers::EntryForm* form = shown(sale, orders[run]);
+            if (!form) {
+                failed(QStringLiteral("The %1's window did not show it").arg(side));
+                break;
+            }
+            const std::optional<double> busy = timed(QStringLiteral("The %1's delete").arg(side),
+                                                     [form] { bench::pressButton(form->DelBttn); }, run == 1);
+            if (!busy)
+                break;
+            if (parent.KLVXconn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranNo = ?"), {orders[run]})
+                    .toLongLong() != 0) {
+                failed(QStringLiteral("The %1 %2 was not deleted").arg(side).arg(orders[run]));
+                break;
+            }
+            deletes.push_back(*busy);
+        }
+        if (deletes.size() == orders.size() - 1)
+            row(QStringLiteral("a %1 that two documents name deleted by its Delete button, to idle").arg(side),
+                bench::median(deletes), plainDelete, 300);
+        if (QWidget* window = parent.windows().find(
+                QString::fromLatin1(sale ? vouchers::SaleOrderWindow : vouchers::PurchaseOrderWindow)))
+            window->close();
+    }
+    service.setMessageHook({});
+    for (const QString& question : asked)
+        std::printf("%s\n", qPrintable(question));
+}
+
 // A book built at `path` and the trackings timed on it, as the program starts on it: with the
 // program's own statistics, then with those ANALYZE gathers; with `saves`, the save beside ten
-// document windows too.
+// document windows too; last, the re-keys and deletes of orders that documents name.
 void timeBook(ui::ScriptedService& service, const QString& path, const fixtures::OrderBookSpec& spec,
               const QString& shape, bool saves)
 {
@@ -358,8 +572,14 @@ void timeBook(ui::ScriptedService& service, const QString& path, const fixtures:
     tracking(parent, service, true, analysed, book);
     tracking(parent, service, false, analysed, book);
     appdb::writeFixedStatistics(parent.KLVXconn);
+    vouchers::registerSalesWindows(parent);
+    vouchers::registerPurchaseWindows(parent);
+    vouchers::registerReturnWindows(parent);
+    vouchers::registerCashBankWindows(parent);
+    vouchers::registerLedgerVoucherWindows(parent);
     if (saves)
         saveBesideTenWindows(parent, service, book);
+    rekeysAndDeletes(parent, service, book);
 }
 
 } // namespace
