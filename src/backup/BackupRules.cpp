@@ -692,6 +692,7 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
         kind(mends.totals.agingDrRows, "the customers' invoices' sums");
         kind(mends.totals.agingCrRows, "the vendors' bills' sums");
         kind(mends.totals.namePairRows, "what the documents' order references name");
+        kind(mends.totals.trackedLineRows, "the order trackings' lines");
         const QString last = kinds.takeLast();
         words << QStringLiteral("These kept totals disagreed with the lines they sum and were made again from the "
                                 "lines: %1.")

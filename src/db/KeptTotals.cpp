@@ -245,6 +245,9 @@ TotalsDifference compareSums(db::Connection& conn, const std::function<bool(cons
     if (compared(QStringLiteral("namepairs")))
         d.namePairRows = differingKeys(conn, vouchers::freshNamePairsSql().arg(QString()),
                                        "SELECT HolderTranNo, NamedTranNo FROM NamePairs", 2, 2);
+    if (compared(QStringLiteral("trackedorderlines")))
+        d.trackedLineRows = differingKeys(conn, vouchers::freshTrackedLinesSql().arg(QString()),
+                                          qPrintable(vouchers::keptTrackedLinesSql()), 18, 9);
     return d;
 }
 
@@ -307,6 +310,8 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
         conn.execute(QStringLiteral("DELETE FROM NamePairs"));
         conn.execute(QStringLiteral("INSERT INTO NamePairs (HolderTranNo, NamedTranNo) ") +
                      vouchers::freshNamePairsSql().arg(QString()));
+        conn.execute(QStringLiteral("DELETE FROM TrackedOrderLines"));
+        conn.execute(vouchers::trackedLinesInsertSql());
     }
     // The sums through each month, from the months' totals just written.
     const QString inYear = year ? QStringLiteral(" WHERE y.fyid = ?") : QString();

@@ -52,7 +52,7 @@ inline constexpr int RecordVersionsVersion = 16;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "b2a11ddea84ccbb9cc6e2c8bc74cb2cd5780f350";
+inline constexpr const char* KeptSchemaHash = "ccac145a62aa4c8eb05022da6ef481dc9cfaa2c3";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).
@@ -81,11 +81,13 @@ struct TotalsDifference {
     qint64 agingDrRows = 0;      // AgingDrSums: per invoice
     qint64 agingCrRows = 0;      // AgingCrSums: per bill
     qint64 namePairRows = 0;     // NamePairs: per holder and what it names
+    qint64 trackedLineRows = 0;  // TrackedOrderLines: per order line group
     bool any() const
     {
         return accountRows != 0 || accountMonthRows != 0 || accountPartRows != 0 || dayBookRows != 0 || itemRows != 0
             || itemPartRows != 0 || widestRows != 0 || yearMonthRows != 0 || accountToMonthRows != 0
-            || itemToMonthRows != 0 || agingDrRows != 0 || agingCrRows != 0 || namePairRows != 0;
+            || itemToMonthRows != 0 || agingDrRows != 0 || agingCrRows != 0 || namePairRows != 0
+            || trackedLineRows != 0;
     }
 };
 

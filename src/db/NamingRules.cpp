@@ -364,6 +364,95 @@ QString textHoldersOf(const QString& order)
     return parts.join(QStringLiteral(" UNION ALL "));
 }
 
+
+// The order's reference as the trackings group by it: its own column (a sale order's customer
+// order reference), or its serial as text (a purchase order's).
+QString orderReferenceOf(const QString& alias)
+{
+    QStringList whens;
+    for (const TypedReference* ref : typedReferences())
+        whens << QStringLiteral("WHEN %1 THEN %2")
+                     .arg(ref->namedKind)
+                     .arg(ref->bySerial ? QStringLiteral("CAST(%1.DocNo AS TEXT)").arg(alias)
+                                        : QStringLiteral("%1.%2").arg(alias, ref->column));
+    return QStringLiteral("(CASE %1.TranType %2 END)").arg(alias, whens.join(QLatin1Char(' ')));
+}
+
+// The place (1, 2, 3) of a supplying document's kind among its reference's holding kinds.
+constexpr int HolderSlots = 3;
+QString holderSlotOf(const QString& alias)
+{
+    QStringList whens;
+    for (const TypedReference* ref : typedReferences()) {
+        Q_ASSERT(ref->holderKinds.size() <= std::size_t(HolderSlots));
+        for (std::size_t i = 0; i < ref->holderKinds.size(); ++i)
+            whens << QStringLiteral("WHEN %1 THEN %2").arg(ref->holderKinds[i]).arg(i + 1);
+    }
+    return QStringLiteral("(CASE %1.TranType %2 END)").arg(alias, whens.join(QLatin1Char(' ')));
+}
+
+// The columns of an order line group's key taken from the order of alias `alias`, and an item
+// (an expression; NULL: every item).
+QString orderKeyOf(const QString& alias, const QString& item)
+{
+    return QStringLiteral("%1.fyid AS KFy, %1.TranType AS KKind, %1.partycode2 AS KParty, %2 COLLATE NOCASE AS KRef, "
+                          "%1.TranDate AS KDate, %1.text1 AS KName, %3 AS KItem")
+        .arg(alias, orderReferenceOf(alias), item);
+}
+
+// The live orders o of the group of key k.
+QString groupOrders(const QString& o, const QString& k)
+{
+    return QStringLiteral("%1.partycode2 = %2.KParty AND %1.TranType = %2.KKind AND %1.fyid = %2.KFy AND %1.Cancel = 0 "
+                          "AND %1.TranDate IS %2.KDate AND %1.text1 IS %2.KName AND %3 = %2.KRef COLLATE NOCASE")
+        .arg(o, k, orderReferenceOf(o));
+}
+
+// The tracked lines of the groups (and items) the SELECT of keys `keys` gives, fresh: each line of
+// their live orders sharing serial, item and name, with what the supplying documents of the
+// order's year that name one of those orders (each once) hold of its item, by the holder's kind.
+QString trackedLinesOf(const QString& keys)
+{
+    const QString k = QStringLiteral("(SELECT DISTINCT KFy, KKind, KParty, KRef, KDate, KName, KItem FROM (%1))").arg(keys);
+    QStringList sums, taken;
+    for (int slot = 1; slot <= HolderSlots; ++slot) {
+        for (const char* side : {"In", "Out"}) {
+            sums << QStringLiteral("SUM(CASE %1 WHEN %2 THEN f2.Stock%3 END) AS S%2%3")
+                        .arg(holderSlotOf(QStringLiteral("h")))
+                        .arg(slot)
+                        .arg(QLatin1String(side));
+            taken << QStringLiteral("s.S%1%2").arg(slot).arg(QLatin1String(side));
+        }
+    }
+    const QString supplied =
+        QStringLiteral("(SELECT x.KFy AS SFy, x.KKind AS SKind, x.KParty AS SParty, x.KRef AS SRef, x.KDate AS SDate, "
+                       "x.KName AS SName, f2.ItemCode AS SItem, %1 FROM (SELECT DISTINCT k2.KFy, k2.KKind, k2.KParty, "
+                       "k2.KRef, k2.KDate, k2.KName, k2.KItem, p.HolderTranNo AS Holder FROM %2 k2 CROSS JOIN "
+                       "Transactions o2 ON %3 CROSS JOIN NamePairs p ON p.NamedTranNo = o2.TranNo) x "
+                       "CROSS JOIN Transactions h ON h.TranNo = x.Holder CROSS JOIN StockFlow f2 ON f2.TranNo = h.TranNo "
+                       "WHERE h.Cancel = 0 AND h.fyid = x.KFy AND (x.KItem IS NULL OR f2.ItemCode = x.KItem) "
+                       "GROUP BY x.KFy, x.KKind, x.KParty, x.KRef, x.KDate, x.KName, f2.ItemCode)")
+            .arg(sums.join(QStringLiteral(", ")), k, groupOrders(QStringLiteral("o2"), QStringLiteral("k2")));
+    return QStringLiteral("SELECT k.KFy, k.KKind, k.KParty, %1, o.TranDate, o.text1, f.Serial, f.ItemCode, f.ItemName, "
+                          "SUM(f.StockIn), SUM(f.StockOut), MIN(o.TranNo), %2 FROM %3 k CROSS JOIN Transactions o ON %4 "
+                          "CROSS JOIN StockFlow f ON f.TranNo = o.TranNo LEFT JOIN %5 s ON s.SFy = k.KFy AND s.SKind = "
+                          "k.KKind AND s.SParty = k.KParty AND s.SRef = k.KRef AND s.SDate IS k.KDate AND s.SName IS "
+                          "k.KName AND s.SItem = f.ItemCode WHERE (k.KItem IS NULL OR f.ItemCode = k.KItem) "
+                          "GROUP BY k.KFy, k.KKind, k.KParty, k.KRef, k.KDate, k.KName, f.Serial, f.ItemCode, f.ItemName")
+        .arg(orderReferenceOf(QStringLiteral("o")), taken.join(QStringLiteral(", ")), k,
+             groupOrders(QStringLiteral("o"), QStringLiteral("k")), supplied);
+}
+
+const QString TrackedColumns = QStringLiteral(
+    "fyid, OrderKind, PartyCode2, Ref, TranDate, Text1, Serial, ItemCode, ItemName, OrderIn, OrderOut, OrderTranNo, "
+    "Supplied1In, Supplied1Out, Supplied2In, Supplied2Out, Supplied3In, Supplied3Out");
+
+// Every order's group.
+QString everyGroup()
+{
+    return QStringLiteral("SELECT %1 FROM Transactions o WHERE o.TranType IN (%2)")
+        .arg(orderKeyOf(QStringLiteral("o"), QStringLiteral("NULL")), kindsOfEither(false));
+}
 } // namespace
 
 QString freshNamePairsSql()
@@ -375,6 +464,21 @@ QString freshNamePairsSql()
                      .sql;
     return QStringLiteral("SELECT HolderTranNo, NamedTranNo FROM (%1) WHERE 1%2")
         .arg(parts.join(QStringLiteral(" UNION ")), QStringLiteral("%1"));
+}
+
+QString freshTrackedLinesSql()
+{
+    return QStringLiteral("SELECT * FROM (%1) WHERE 1%2").arg(trackedLinesOf(everyGroup()), QStringLiteral("%1"));
+}
+
+QString keptTrackedLinesSql()
+{
+    return QStringLiteral("SELECT %1 FROM TrackedOrderLines").arg(TrackedColumns);
+}
+
+QString trackedLinesInsertSql()
+{
+    return QStringLiteral("INSERT INTO TrackedOrderLines (%1) %2").arg(TrackedColumns, trackedLinesOf(everyGroup()));
 }
 
 QString withNamingRules(const QString& script)
@@ -393,12 +497,30 @@ QString withNamingRules(const QString& script)
         const QString arg = colon < 0 ? QString() : token.mid(colon + 1).trimmed();
         QString written;
         if (name == QLatin1String("rename")) {
-            QStringList statements{QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo IN (%1)").arg(arg)};
+            // Only what changed is written: each pair's delete or insert writes its order's
+            // tracked lines anew.
+            QStringList still;
+            for (const TypedReference* ref : typedReferences())
+                still << QStringLiteral("SELECT NamedTranNo FROM (%1)")
+                             .arg(namingOf(*ref, QStringLiteral("NamePairs.HolderTranNo")));
+            QStringList statements{QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo IN (%1) AND NamedTranNo NOT IN "
+                                                  "(%2)")
+                                       .arg(arg, still.join(QStringLiteral(" UNION ALL ")))};
             for (const TypedReference* ref : typedReferences())
                 statements << QStringLiteral("INSERT OR IGNORE INTO NamePairs (HolderTranNo, NamedTranNo) SELECT "
                                              "HolderTranNo, NamedTranNo FROM (%1)")
                                   .arg(namingOf(*ref, arg));
             written = statements.join(QStringLiteral("; "));
+        } else if (name == QLatin1String("track")) {
+            written = QStringLiteral("DELETE FROM TrackedOrderLines WHERE rowid IN (SELECT t.rowid FROM (SELECT DISTINCT "
+                                     "KFy, KKind, KParty, KRef, KDate, KName, KItem FROM (%1)) k CROSS JOIN "
+                                     "TrackedOrderLines t ON t.fyid = k.KFy AND t.OrderKind = k.KKind AND t.PartyCode2 = "
+                                     "k.KParty AND t.Ref = k.KRef AND t.TranDate IS k.KDate AND t.Text1 IS k.KName AND "
+                                     "(k.KItem IS NULL OR t.ItemCode = k.KItem)); INSERT INTO TrackedOrderLines (%2) %3")
+                          .arg(arg, TrackedColumns, trackedLinesOf(arg));
+        } else if (name == QLatin1String("order-key")) {
+            const qsizetype comma = arg.indexOf(QLatin1Char(','));
+            written = orderKeyOf(arg.left(comma).trimmed(), arg.mid(comma + 1).trimmed());
         } else if (name == QLatin1String("text-holders")) {
             written = textHoldersOf(arg);
         } else if (name == QLatin1String("holder-kinds") || name == QLatin1String("order-kinds")) {

@@ -129,10 +129,25 @@ SqlPart keptNamedDocumentsSql(const TypedReference& ref, const SqlPart& holderWh
 // NamedTranNo), followed by "%1" standing for a further condition that is empty: what
 // NamePairs must equal.
 QString freshNamePairsSql();
+// The order trackings' lines, kept (TrackedOrderLines): one row per line of a group of live
+// orders sharing their year, kind, party, reference (without regard to case), date and party
+// name, and the line's serial, item and item name: what they order (In, Out) and what the
+// supplying documents of that year that name one of the group's orders, each once, hold of the
+// item, by the place of the holder's kind among its reference's holding kinds (Supplied1In ...
+// Supplied3Out). Kept by the book's triggers on every write of an order, its lines, a supplying
+// document's lines, cancellation, year or kind, and the pairs above.
+// Fresh, followed by "%1" for an empty further condition: what the table must equal.
+QString freshTrackedLinesSql();
+// The kept table's columns in the same order.
+QString keptTrackedLinesSql();
+// The statement filling the kept table from nothing.
+QString trackedLinesInsertSql();
 // The schema script with the naming rule written into its triggers: each "{{rename: <SQL>}}"
 // becomes the statements that name anew, in NamePairs, the holders whose keys the SELECT (or key
 // expression) <SQL> gives; each "{{text-holders: <alias>}}" a SELECT of the holders whose typed
 // text could name the document of alias <alias> (a trigger's new or old row of an order);
+// "{{track: <SQL>}}" the statements that write anew the tracked lines of the groups whose keys the
+// SELECT <SQL> gives, each "{{order-key: <alias>, <item>}}" the columns of such a key;
 // "{{holder-kinds}}" and "{{order-kinds}}" the kinds holding a reference and the kinds named.
 QString withNamingRules(const QString& script);
 

@@ -2159,3 +2159,93 @@ BEGIN
     {{rename: old.HolderTranNo}};
 END;
 -- @end name-pairs
+
+-- @tracked-order-lines: the order trackings' lines (vouchers::freshTrackedLinesSql says what each
+-- row holds): one row per line of a group of live orders sharing year, kind, party, reference,
+-- date and party name, and serial, item and item name, with what it orders and what the
+-- supplying documents of its year that name one of the group's orders hold of its item, by the
+-- holder's kind. Kept by the triggers below in the transaction of every write that can change
+-- a group, so that a tracking reads its lines in the order it shows them without summing a
+-- year's orders and supplies.
+CREATE TABLE IF NOT EXISTS TrackedOrderLines (
+    fyid            INTEGER NOT NULL,
+    OrderKind       INTEGER NOT NULL,
+    PartyCode2      INTEGER,
+    Ref             TEXT COLLATE NOCASE,
+    TranDate        TEXT,
+    Text1           TEXT,
+    Serial          INTEGER,
+    ItemCode        TEXT COLLATE NOCASE,
+    ItemName        TEXT,
+    OrderIn         REAL,
+    OrderOut        REAL,
+    OrderTranNo     INTEGER,
+    Supplied1In     REAL,
+    Supplied1Out    REAL,
+    Supplied2In     REAL,
+    Supplied2Out    REAL,
+    Supplied3In     REAL,
+    Supplied3Out    REAL
+);
+-- A group's rows, as the triggers write them anew.
+CREATE INDEX IF NOT EXISTS TrackedOrderLines_Group ON TrackedOrderLines (fyid, OrderKind, PartyCode2, Ref, TranDate,
+    Text1, ItemCode);
+-- A year's lines of a kind in the order the trackings show them: by party name and reference
+-- without regard to case, then the line.
+CREATE INDEX IF NOT EXISTS TrackedOrderLines_Shown ON TrackedOrderLines (fyid, OrderKind, Text1 COLLATE NOCASE,
+    Ref COLLATE NOCASE, Serial, ItemCode, ItemName, TranDate, PartyCode2, Text1);
+-- An order re-keyed, re-dated, renamed, moved, cancelled, brought back or deleted: its group as
+-- it was and as it is. (A new one has no lines yet; what names it comes with the pairs.)
+CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_OrderChange AFTER UPDATE OF DocNo, D1, TranDate, text1, partycode2, fyid,
+    Cancel, TranType ON Transactions
+WHEN new.TranType IN ({{order-kinds}}) OR old.TranType IN ({{order-kinds}})
+BEGIN
+    {{track: SELECT {{order-key: old, NULL}} UNION ALL SELECT {{order-key: new, NULL}}}};
+END;
+CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_OrderOut AFTER DELETE ON Transactions
+WHEN old.TranType IN ({{order-kinds}})
+BEGIN
+    {{track: SELECT {{order-key: old, NULL}}}};
+END;
+-- A supplying document cancelled, brought back, moved to another year or kind: the groups of
+-- what it names.
+CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_HolderChange AFTER UPDATE OF Cancel, fyid, TranType ON Transactions
+WHEN new.TranType IN ({{holder-kinds}}) OR old.TranType IN ({{holder-kinds}})
+BEGIN
+    {{track: SELECT {{order-key: o, NULL}} FROM NamePairs p CROSS JOIN Transactions o ON o.TranNo = p.NamedTranNo
+        WHERE p.HolderTranNo = new.TranNo}};
+END;
+-- What a supplying document names changed: the groups of the order it named and now names.
+CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_PairIn AFTER INSERT ON NamePairs
+BEGIN
+    {{track: SELECT {{order-key: o, NULL}} FROM Transactions o WHERE o.TranNo = new.NamedTranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_PairOut AFTER DELETE ON NamePairs
+BEGIN
+    {{track: SELECT {{order-key: o, NULL}} FROM Transactions o WHERE o.TranNo = old.NamedTranNo}};
+END;
+-- A line of an order, or of a supplying document, written, changed or deleted: its item's rows
+-- of its order's group, or of the groups of what its document names.
+CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_LineIn AFTER INSERT ON StockFlow
+BEGIN
+    {{track: SELECT {{order-key: o, new.ItemCode}} FROM Transactions o WHERE o.TranNo = new.TranNo
+        AND o.TranType IN ({{order-kinds}}) UNION ALL SELECT {{order-key: o, new.ItemCode}} FROM NamePairs p
+        CROSS JOIN Transactions o ON o.TranNo = p.NamedTranNo WHERE p.HolderTranNo = new.TranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_LineOut AFTER DELETE ON StockFlow
+BEGIN
+    {{track: SELECT {{order-key: o, old.ItemCode}} FROM Transactions o WHERE o.TranNo = old.TranNo
+        AND o.TranType IN ({{order-kinds}}) UNION ALL SELECT {{order-key: o, old.ItemCode}} FROM NamePairs p
+        CROSS JOIN Transactions o ON o.TranNo = p.NamedTranNo WHERE p.HolderTranNo = old.TranNo}};
+END;
+CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_LineChange AFTER UPDATE OF TranNo, Serial, ItemCode, ItemName, StockIn,
+    StockOut ON StockFlow
+BEGIN
+    {{track: SELECT {{order-key: o, old.ItemCode}} FROM Transactions o WHERE o.TranNo = old.TranNo
+        AND o.TranType IN ({{order-kinds}}) UNION ALL SELECT {{order-key: o, old.ItemCode}} FROM NamePairs p
+        CROSS JOIN Transactions o ON o.TranNo = p.NamedTranNo WHERE p.HolderTranNo = old.TranNo
+        UNION ALL SELECT {{order-key: o, new.ItemCode}} FROM Transactions o WHERE o.TranNo = new.TranNo
+        AND o.TranType IN ({{order-kinds}}) UNION ALL SELECT {{order-key: o, new.ItemCode}} FROM NamePairs p
+        CROSS JOIN Transactions o ON o.TranNo = p.NamedTranNo WHERE p.HolderTranNo = new.TranNo}};
+END;
+-- @end tracked-order-lines

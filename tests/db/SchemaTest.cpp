@@ -103,9 +103,12 @@ const TableColumns ExpectedTables[] = {
      "FYID PartyCode DocNo TranDate VendorInvNo TrAmount Return Payment WHTax AdvAdj Discount TotPayment Lines Origins "
      "First DueDate"},
     {"NamePairs", "HolderTranNo NamedTranNo"},
+    {"TrackedOrderLines",
+     "fyid OrderKind PartyCode2 Ref TranDate Text1 Serial ItemCode ItemName OrderIn OrderOut OrderTranNo Supplied1In "
+     "Supplied1Out Supplied2In Supplied2Out Supplied3In Supplied3Out"},
 };
 
-TEST(Schema, HoldsTheFiftyThreeTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftyFourTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -119,7 +122,7 @@ TEST(Schema, HoldsTheFiftyThreeTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 53);
+    EXPECT_EQ(expectedNames.size(), 54);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 

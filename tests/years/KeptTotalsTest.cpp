@@ -377,7 +377,8 @@ TEST_F(KeptTotalsRandomTest, AgreeWithTheLinesAfterEveryStep)
                               << " of ItemParts and " << d.widestRows << " of AccWidestDesc and " << d.yearMonthRows
                               << " of YearMonths and " << d.accountToMonthRows << " of AccToMonth and "
                               << d.itemToMonthRows << " of ItemToMonth and " << d.agingDrRows << " of AgingDrSums and "
-                              << d.agingCrRows << " of AgingCrSums and " << d.namePairRows << " of NamePairs differ";
+                              << d.agingCrRows << " of AgingCrSums and " << d.namePairRows << " of NamePairs and " << d.trackedLineRows
+                              << " of TrackedOrderLines differ";
         for (int i = 0; i < 6; ++i)
             kept[i] = kept[i]
                 || conn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE Origins > 0 AND %2)")

@@ -33,71 +33,41 @@ vouchers::SqlPart suppliesNaming(const OrderTrackingSide& side, int fyId, const 
 ReportQuery trackingSummaryQuery(const OrderTrackingSide& side, int fyId, const appdb::CountedKinds& invMove,
                                  const TrackingFilter& filter)
 {
+    // The book keeps the lines (TrackedOrderLines: each group's line with what the supplying
+    // documents of its year hold of its item, by their kind), in the order they are shown: the
+    // year's lines of the kind are read in that order, what the stock-movement filter counts
+    // added up.
     ReportQuery q;
-    const QString number = side.numberColumn;
-    const QString orderNumber = side.orderNumber.arg(QStringLiteral("Transactions"));
+    const QString in = side.quantity == QLatin1String("StockIn") ? QStringLiteral("In") : QStringLiteral("Out");
+    QStringList supplied;
+    const std::vector<int>& holders = side.reference.holderKinds;
+    for (std::size_t i = 0; i < holders.size(); ++i)
+        if (invMove.counts(holders[i]))
+            supplied << QStringLiteral("IFNULL(Supplied%1%2, 0)").arg(i + 1).arg(in);
+    const QString out = supplied.isEmpty() ? QStringLiteral("0") : supplied.join(QStringLiteral(" + "));
+    q.sql = QStringLiteral("SELECT Ref AS %1, TranDate, Serial, ItemCode, ItemName, PartyCode2, Text1, "
+                           "IFNULL(Order%2, 0) AS QtyOrder, %3 AS QtyOut, IFNULL(Order%2, 0) - (%3) AS Bal, "
+                           "OrderTranNo FROM TrackedOrderLines WHERE fyid = ? AND OrderKind = ?")
+                .arg(side.numberColumn, in, out);
+    q.params = {fyId, side.orderKind};
     // The criteria: the party always (an order without one is left out), then the order and the
-    // item when chosen; the same narrow the orders the supplies may name.
-    QString where = QStringLiteral("Transactions.FYID = ? AND Transactions.Cancel = 0 AND Transactions.TranType = %1")
-                        .arg(side.orderKind);
-    db::Params whereParams{fyId};
-    vouchers::SqlPart orders;
+    // item when chosen.
     if (filter.party) {
-        where += QStringLiteral(" AND Transactions.PartyCode2 = ?");
-        whereParams.push_back(QVariant::fromValue<qlonglong>(*filter.party));
-        orders.sql = QStringLiteral("o.PartyCode2 = ?");
-        orders.params.push_back(QVariant::fromValue<qlonglong>(*filter.party));
+        q.sql += QStringLiteral(" AND PartyCode2 = ?");
+        q.params.push_back(QVariant::fromValue<qlonglong>(*filter.party));
     } else {
-        where += QStringLiteral(" AND Transactions.PartyCode2 > 0");
-        orders.sql = QStringLiteral("o.PartyCode2 > 0");
+        q.sql += QStringLiteral(" AND PartyCode2 > 0");
     }
     if (filter.order) {
-        where += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(orderNumber);
-        whereParams.push_back(*filter.order);
-        orders.sql += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(side.orderNumber.arg(QStringLiteral("o")));
-        orders.params.push_back(*filter.order);
+        q.sql += QStringLiteral(" AND Ref = ? COLLATE NOCASE");
+        q.params.push_back(*filter.order);
     }
-    QString item;
     if (filter.item) {
-        where += QStringLiteral(" AND StockFlow.ItemCode = ? COLLATE NOCASE");
-        whereParams.push_back(*filter.item);
-        item = QStringLiteral(" WHERE StockFlow.ItemCode = ? COLLATE NOCASE");
-    }
-    // What was supplied of each item under the orders sharing a reference, date, party and name:
-    // each supplying document once under each such group whose orders it names, so a document
-    // made from one order is never counted under another of the same reference.
-    const vouchers::SqlPart named = suppliesNaming(side, fyId, invMove, orders, vouchers::NamingDrive::Holders);
-    q.sql = QStringLiteral(
-                "SELECT %1 AS %2, Transactions.TranDate AS TranDate, StockFlow.Serial AS Serial, "
-                "StockFlow.ItemCode AS ItemCode, StockFlow.ItemName AS ItemName, Transactions.PartyCode2 AS PartyCode2, "
-                "Transactions.Text1 AS Text1, IFNULL(SUM(StockFlow.%3), 0) AS QtyOrder, IFNULL(SOExec.OutQty, 0) AS QtyOut, "
-                "IFNULL(SUM(StockFlow.%3), 0) - IFNULL(SOExec.OutQty, 0) AS Bal, MIN(Transactions.TranNo) AS OrderTranNo "
-                "FROM Transactions INNER JOIN StockFlow ON Transactions.TranNo = StockFlow.TranNo "
-                "LEFT JOIN (SELECT Supplies.SupplyNo AS SupplyNo, Supplies.PartyCode2 AS PartyCode2, "
-                "Supplies.TranDate AS TranDate, Supplies.Text1 AS Text1, "
-                "StockFlow.ItemCode AS ItemCode, SUM(StockFlow.%3) AS OutQty FROM (SELECT DISTINCT "
-                "Named.HolderTranNo AS TranNo, %1 COLLATE NOCASE AS SupplyNo, Transactions.PartyCode2 AS PartyCode2, "
-                "Transactions.TranDate AS TranDate, Transactions.Text1 AS Text1 "
-                "FROM (%4) AS Named INNER JOIN Transactions ON Transactions.TranNo = Named.NamedTranNo) AS Supplies "
-                "INNER JOIN StockFlow ON StockFlow.TranNo = Supplies.TranNo%5 "
-                "GROUP BY Supplies.SupplyNo, Supplies.PartyCode2, Supplies.TranDate, Supplies.Text1, StockFlow.ItemCode"
-                ") AS SOExec ON StockFlow.ItemCode = SOExec.ItemCode COLLATE NOCASE "
-                "AND %1 = SOExec.SupplyNo COLLATE NOCASE AND Transactions.PartyCode2 = SOExec.PartyCode2 "
-                "AND Transactions.TranDate = SOExec.TranDate AND Transactions.Text1 IS SOExec.Text1 WHERE ")
-                .arg(orderNumber, number, side.quantity, named.sql, item);
-    q.params += named.params;
-    if (filter.item)
+        q.sql += QStringLiteral(" AND ItemCode = ? COLLATE NOCASE");
         q.params.push_back(*filter.item);
-    q.sql += where;
-    q.params += whereParams;
-    // One line per order line of the orders sharing a reference, date, party and name. The order
-    // asked of the lines is the grouping's own, so that the one sort serves both (the party's
-    // name and the reference, without regard to case, then the line; the rest as they group).
-    const QString lines =
-        QStringLiteral("Transactions.Text1 COLLATE NOCASE, %1 COLLATE NOCASE, StockFlow.Serial, StockFlow.ItemCode, "
-                       "StockFlow.ItemName, Transactions.TranDate, Transactions.PartyCode2, Transactions.Text1")
-            .arg(orderNumber);
-    q.sql += QStringLiteral(" GROUP BY %1 ORDER BY %1").arg(lines);
+    }
+    q.sql += QStringLiteral(" ORDER BY Text1 COLLATE NOCASE, Ref COLLATE NOCASE, Serial, ItemCode, ItemName, TranDate, "
+                            "PartyCode2, Text1");
     return q;
 }
 

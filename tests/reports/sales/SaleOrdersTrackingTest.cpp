@@ -284,7 +284,7 @@ TEST_F(SaleOrdersTrackingTest, AFailingStatementIsReportedAndTheGridsKeepTheirRo
     const QStringList detail = rows(f->DetailGrid);
     ASSERT_EQ(orders.size(), 1);
     ASSERT_EQ(detail.size(), 2);
-    db.conn().execute(QStringLiteral("ALTER TABLE StockFlow RENAME TO StockFlowAway"));
+    db.conn().execute(QStringLiteral("ALTER TABLE TrackedOrderLines RENAME TO TrackedAway"));
     svc.clearRecords();
     f->ViewBttn->click();
     ASSERT_EQ(svc.messages().size(), 1);
@@ -296,7 +296,7 @@ TEST_F(SaleOrdersTrackingTest, AFailingStatementIsReportedAndTheGridsKeepTheirRo
     f->PrintBttn->click();
     EXPECT_EQ(svc.messages().size(), 1);
     EXPECT_TRUE(previews.empty());
-    db.conn().execute(QStringLiteral("ALTER TABLE StockFlowAway RENAME TO StockFlow"));
+    db.conn().execute(QStringLiteral("ALTER TABLE TrackedAway RENAME TO TrackedOrderLines"));
 }
 
 TEST_F(SaleOrdersTrackingTest, SOTrackPrintsTheGridsRowsOnALandscapePage)
