@@ -347,7 +347,8 @@ QString kindsOfEither(bool holders)
 
 // The holders whose typed text could name the order of the trigger's row `order` (new or old):
 // of either reference, those of its party and year holding its reference (its serial), by the
-// indexes on what they hold. A superset of those it names: each is named anew by the rule.
+// indexes on what they hold, that name nothing by key (a key, or a link, names whatever the
+// texts read). A superset of those it names: each is named anew by the rule.
 QString textHoldersOf(const QString& order)
 {
     QStringList parts;
@@ -356,7 +357,8 @@ QString textHoldersOf(const QString& order)
             ? QStringLiteral("%1 = %2.DocNo").arg(appdb::namedSerialSql(QStringLiteral("h.") + ref->column), order)
             : QStringLiteral("h.%1 = %2.%1 COLLATE NOCASE").arg(ref->column, order);
         parts << QStringLiteral("SELECT h.TranNo FROM Transactions h WHERE %1.TranType = %2 AND %3 AND h.partycode2 = "
-                                "%1.partycode2 AND h.fyid = %1.fyid AND h.TranType IN (%4)")
+                                "%1.partycode2 AND h.fyid = %1.fyid AND h.TranType IN (%4) AND NOT EXISTS (SELECT 1 "
+                                "FROM TypedLinks k WHERE k.HolderTranNo = h.TranNo)")
                      .arg(order)
                      .arg(ref->namedKind)
                      .arg(match, appdb::kindList(ref->holderKinds));

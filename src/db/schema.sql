@@ -2107,7 +2107,8 @@ BEGIN
     DELETE FROM NamePairs WHERE HolderTranNo = old.TranNo;
 END;
 -- An order written, re-keyed, re-dated, cancelled, brought back, moved or deleted: the holders
--- whose text could name it as it was or as it is, and those that named it.
+-- whose text could name it as it was or as it is. (Those that name it by key or by a link lose
+-- their key or link with its delete, which names them anew.)
 CREATE TRIGGER IF NOT EXISTS NamePairs_OrderIn AFTER INSERT ON Transactions
 WHEN new.TranType IN ({{order-kinds}})
 BEGIN
@@ -2117,12 +2118,12 @@ CREATE TRIGGER IF NOT EXISTS NamePairs_OrderChange AFTER UPDATE OF DocNo, D1, Tr
 ON Transactions
 WHEN new.TranType IN ({{order-kinds}}) OR old.TranType IN ({{order-kinds}})
 BEGIN
-    {{rename: {{text-holders: old}} UNION {{text-holders: new}} UNION SELECT HolderTranNo FROM NamePairs WHERE NamedTranNo = new.TranNo}};
+    {{rename: {{text-holders: old}} UNION {{text-holders: new}}}};
 END;
 CREATE TRIGGER IF NOT EXISTS NamePairs_OrderOut AFTER DELETE ON Transactions
 WHEN old.TranType IN ({{order-kinds}})
 BEGIN
-    {{rename: {{text-holders: old}} UNION SELECT HolderTranNo FROM NamePairs WHERE NamedTranNo = old.TranNo}};
+    {{rename: {{text-holders: old}}}};
 END;
 -- What a holder was made from (directly, or through the document between), its key, its
 -- forgotten references.
