@@ -290,6 +290,9 @@ constexpr FixedStatistic FixedStatistics[] = {
     // or its text), one order each; an order named by a few.
     {"NamePairs", "NamePairs", "50000 1 1"},
     {"NamePairs", "NamePairs_Named", "50000 3 1"},
+    // The queues of what a write names anew: empty between writes.
+    {"NameStale", nullptr, "1"},
+    {"TrackStale", nullptr, "1"},
     // The order trackings' lines: two a order, 20,000 orders over two years and two kinds, a
     // group mostly one order.
     {"TrackedOrderLines", "TrackedOrderLines_Group", "40000 20000 10000 20 2 2 2 1"},

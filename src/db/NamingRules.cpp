@@ -330,9 +330,12 @@ namespace {
 // without values to bind (what a trigger can hold).
 QString namingOf(const TypedReference& ref, const QString& holders)
 {
-    const SqlPart named = namedDocumentsSql(
-        ref, {QStringLiteral("h.TranNo IN (%1) AND h.TranType IN (%2)").arg(holders, appdb::kindList(ref.holderKinds)), {}},
-        {});
+    // One key (a trigger's row) by equality, which its plan looks up at once.
+    const QString which = holders.startsWith(QLatin1String("SELECT")) ? QStringLiteral("h.TranNo IN (%1)").arg(holders)
+                                                                       : QStringLiteral("h.TranNo = %1").arg(holders);
+    const SqlPart named =
+        namedDocumentsSql(ref, {QStringLiteral("%1 AND h.TranType IN (%2)").arg(which, appdb::kindList(ref.holderKinds)), {}},
+                          {});
     Q_ASSERT(named.params.isEmpty());
     return named.sql;
 }
@@ -499,21 +502,20 @@ QString withNamingRules(const QString& script)
         const QString arg = colon < 0 ? QString() : token.mid(colon + 1).trimmed();
         QString written;
         if (name == QLatin1String("rename")) {
-            // Only what changed is written: each pair's delete or insert writes its order's
-            // tracked lines anew.
-            QStringList still;
-            for (const TypedReference* ref : typedReferences())
-                still << QStringLiteral("SELECT NamedTranNo FROM (%1)")
-                             .arg(namingOf(*ref, QStringLiteral("NamePairs.HolderTranNo")));
-            QStringList statements{QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo IN (%1) AND NamedTranNo NOT IN "
-                                                  "(%2)")
-                                       .arg(arg, still.join(QStringLiteral(" UNION ALL ")))};
+            // Queued: each holder is named anew once by the queue's own trigger.
+            written = QStringLiteral("INSERT OR IGNORE INTO NameStale (HolderTranNo) %1")
+                          .arg(arg.startsWith(QLatin1String("SELECT")) ? arg : QStringLiteral("VALUES (%1)").arg(arg));
+        } else if (name == QLatin1String("rename-one")) {
+            QStringList statements{QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo = %1").arg(arg)};
             for (const TypedReference* ref : typedReferences())
                 statements << QStringLiteral("INSERT OR IGNORE INTO NamePairs (HolderTranNo, NamedTranNo) SELECT "
                                              "HolderTranNo, NamedTranNo FROM (%1)")
                                   .arg(namingOf(*ref, arg));
             written = statements.join(QStringLiteral("; "));
         } else if (name == QLatin1String("track")) {
+            // Queued: each group is written anew by the queue's own trigger.
+            written = QStringLiteral("INSERT INTO TrackStale (KFy, KKind, KParty, KRef, KDate, KName, KItem) %1").arg(arg);
+        } else if (name == QLatin1String("track-now")) {
             written = QStringLiteral("DELETE FROM TrackedOrderLines WHERE rowid IN (SELECT t.rowid FROM (SELECT DISTINCT "
                                      "KFy, KKind, KParty, KRef, KDate, KName, KItem FROM (%1)) k CROSS JOIN "
                                      "TrackedOrderLines t ON t.fyid = k.KFy AND t.OrderKind = k.KKind AND t.PartyCode2 = "

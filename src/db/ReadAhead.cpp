@@ -102,9 +102,11 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
         "(SELECT COUNT(seq) FROM sqlite_sequence), (SELECT COUNT(*) FROM ItemRunningFilter), "
         "(SELECT COUNT(*) FROM RunningStore), (SELECT MAX(HolderTranNo) FROM TypedLinks), "
         // What the book's triggers read and write naming the new document's order: its links
-        // and forgotten references (none yet: the ends), and the end of the kept pairs.
+        // and forgotten references (none yet: the ends), the end of the kept pairs, and the
+        // queues they pass through.
         "(SELECT TargetTranNo FROM ConversionLinks INDEXED BY ConversionLinks_Target ORDER BY TargetTranNo DESC "
-        "LIMIT 1), (SELECT MAX(HolderTranNo) FROM ForgottenReferences), (SELECT MAX(HolderTranNo) FROM NamePairs)");
+        "LIMIT 1), (SELECT MAX(HolderTranNo) FROM ForgottenReferences), (SELECT MAX(HolderTranNo) FROM NamePairs), "
+        "(SELECT MAX(HolderTranNo) FROM NameStale), (SELECT MAX(rowid) FROM TrackStale)");
     // The aging rows' places: the ends of the table and of its indexes by document and year,
     // the invoice's or bill's rows by party and number, and its sums among the party's and
     // the year's open ones.

@@ -2089,6 +2089,16 @@ CREATE TABLE IF NOT EXISTS NamePairs (
     PRIMARY KEY (HolderTranNo, NamedTranNo)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS NamePairs_Named ON NamePairs (NamedTranNo, HolderTranNo);
+-- The holders to name anew, each named by the trigger below as it is queued and taken off: the
+-- rule is run once a holder, and written once into the book's triggers. Empty between writes.
+CREATE TABLE IF NOT EXISTS NameStale (
+    HolderTranNo    INTEGER PRIMARY KEY
+);
+CREATE TRIGGER IF NOT EXISTS NamePairs_Rename AFTER INSERT ON NameStale
+BEGIN
+    {{rename-one: new.HolderTranNo}};
+    DELETE FROM NameStale WHERE HolderTranNo = new.HolderTranNo;
+END;
 -- A holder written, or its reference, date, party, year or kind changed.
 CREATE TRIGGER IF NOT EXISTS NamePairs_HolderIn AFTER INSERT ON Transactions
 WHEN new.TranType IN ({{holder-kinds}})
@@ -2188,6 +2198,23 @@ CREATE TABLE IF NOT EXISTS TrackedOrderLines (
     Supplied3In     REAL,
     Supplied3Out    REAL
 );
+-- The groups (and items: NULL, every item) to write anew, each written by the trigger below as
+-- it is queued and taken off. Empty between writes.
+CREATE TABLE IF NOT EXISTS TrackStale (
+    KFy             INTEGER,
+    KKind           INTEGER,
+    KParty          INTEGER,
+    KRef            TEXT COLLATE NOCASE,
+    KDate           TEXT,
+    KName           TEXT,
+    KItem           TEXT COLLATE NOCASE
+);
+CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_Write AFTER INSERT ON TrackStale
+BEGIN
+    {{track-now: SELECT new.KFy AS KFy, new.KKind AS KKind, new.KParty AS KParty, new.KRef AS KRef, new.KDate AS KDate,
+        new.KName AS KName, new.KItem AS KItem}};
+    DELETE FROM TrackStale WHERE rowid = new.rowid;
+END;
 -- A group's rows, as the triggers write them anew.
 CREATE INDEX IF NOT EXISTS TrackedOrderLines_Group ON TrackedOrderLines (fyid, OrderKind, PartyCode2, Ref, TranDate,
     Text1, ItemCode);

@@ -103,12 +103,14 @@ const TableColumns ExpectedTables[] = {
      "FYID PartyCode DocNo TranDate VendorInvNo TrAmount Return Payment WHTax AdvAdj Discount TotPayment Lines Origins "
      "First DueDate"},
     {"NamePairs", "HolderTranNo NamedTranNo"},
+    {"NameStale", "HolderTranNo"},
+    {"TrackStale", "KFy KKind KParty KRef KDate KName KItem"},
     {"TrackedOrderLines",
      "fyid OrderKind PartyCode2 Ref TranDate Text1 Serial ItemCode ItemName OrderIn OrderOut OrderTranNo Supplied1In "
      "Supplied1Out Supplied2In Supplied2Out Supplied3In Supplied3Out"},
 };
 
-TEST(Schema, HoldsTheFiftyFourTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftySixTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -122,7 +124,7 @@ TEST(Schema, HoldsTheFiftyFourTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 54);
+    EXPECT_EQ(expectedNames.size(), 56);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
