@@ -506,11 +506,18 @@ QString withNamingRules(const QString& script)
             written = QStringLiteral("INSERT OR IGNORE INTO NameStale (HolderTranNo) %1")
                           .arg(arg.startsWith(QLatin1String("SELECT")) ? arg : QStringLiteral("VALUES (%1)").arg(arg));
         } else if (name == QLatin1String("rename-one")) {
-            QStringList statements{QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo = %1").arg(arg)};
-            for (const TypedReference* ref : typedReferences())
+            // Only what changed is written (each pair written or deleted writes its order's group
+            // anew): what it names now is added where missing, then what it no longer names goes.
+            QStringList statements, named;
+            for (const TypedReference* ref : typedReferences()) {
+                const QString naming = namingOf(*ref, arg);
                 statements << QStringLiteral("INSERT OR IGNORE INTO NamePairs (HolderTranNo, NamedTranNo) SELECT "
                                              "HolderTranNo, NamedTranNo FROM (%1)")
-                                  .arg(namingOf(*ref, arg));
+                                  .arg(naming);
+                named << QStringLiteral("SELECT NamedTranNo FROM (%1)").arg(naming);
+            }
+            statements << QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo = %1 AND NamedTranNo NOT IN (%2)")
+                              .arg(arg, named.join(QStringLiteral(" UNION ALL ")));
             written = statements.join(QStringLiteral("; "));
         } else if (name == QLatin1String("track")) {
             // Queued: each group is written anew by the queue's own trigger.
