@@ -307,11 +307,15 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
                  + FreshAgingCrSums.arg(QString()));
     // What each holder names: every holder's, since a pair is no year's.
     if (!year) {
+        // The lines are written whole after the pairs: the pairs' own triggers stand aside.
+        conn.execute(QStringLiteral("INSERT OR IGNORE INTO TrackRebuild (Busy) VALUES (1)"));
         conn.execute(QStringLiteral("DELETE FROM NamePairs"));
         conn.execute(QStringLiteral("INSERT INTO NamePairs (HolderTranNo, NamedTranNo) ") +
                      vouchers::freshNamePairsSql().arg(QString()));
+        conn.execute(QStringLiteral("DELETE FROM TrackStale"));
         conn.execute(QStringLiteral("DELETE FROM TrackedOrderLines"));
         conn.execute(vouchers::trackedLinesInsertSql());
+        conn.execute(QStringLiteral("DELETE FROM TrackRebuild"));
     }
     // The sums through each month, from the months' totals just written.
     const QString inYear = year ? QStringLiteral(" WHERE y.fyid = ?") : QString();

@@ -2243,12 +2243,20 @@ BEGIN
     {{track: SELECT {{order-key: o, NULL}} FROM NamePairs p CROSS JOIN Transactions o ON o.TranNo = p.NamedTranNo
         WHERE p.HolderTranNo = new.TranNo}};
 END;
+-- Holds a row only inside a rebuild of the pairs and the lines (appdb::rebuildKeptTotals, a
+-- book brought up): the lines are written whole after the pairs, so the pairs' triggers stand
+-- aside rather than write each group once a pair.
+CREATE TABLE IF NOT EXISTS TrackRebuild (
+    Busy            INTEGER PRIMARY KEY
+);
 -- What a supplying document names changed: the groups of the order it named and now names.
 CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_PairIn AFTER INSERT ON NamePairs
+WHEN NOT EXISTS (SELECT 1 FROM TrackRebuild)
 BEGIN
     {{track: SELECT {{order-key: o, NULL}} FROM Transactions o WHERE o.TranNo = new.NamedTranNo}};
 END;
 CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_PairOut AFTER DELETE ON NamePairs
+WHEN NOT EXISTS (SELECT 1 FROM TrackRebuild)
 BEGIN
     {{track: SELECT {{order-key: o, NULL}} FROM Transactions o WHERE o.TranNo = old.NamedTranNo}};
 END;

@@ -105,12 +105,13 @@ const TableColumns ExpectedTables[] = {
     {"NamePairs", "HolderTranNo NamedTranNo"},
     {"NameStale", "HolderTranNo"},
     {"TrackStale", "KFy KKind KParty KRef KDate KName KItem"},
+    {"TrackRebuild", "Busy"},
     {"TrackedOrderLines",
      "fyid OrderKind PartyCode2 Ref TranDate Text1 Serial ItemCode ItemName OrderIn OrderOut OrderTranNo Supplied1In "
      "Supplied1Out Supplied2In Supplied2Out Supplied3In Supplied3Out"},
 };
 
-TEST(Schema, HoldsTheFiftySixTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftySevenTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -124,7 +125,7 @@ TEST(Schema, HoldsTheFiftySixTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 56);
+    EXPECT_EQ(expectedNames.size(), 57);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
