@@ -52,7 +52,7 @@ inline constexpr int RecordVersionsVersion = 16;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "256485c092117162897580fc14c329de489e6c3f";
+inline constexpr const char* KeptSchemaHash = "1587064439caf5e1daa981c8a720d97c2bd0a5a8";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).

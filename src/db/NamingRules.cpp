@@ -507,17 +507,19 @@ QString withNamingRules(const QString& script)
                           .arg(arg.startsWith(QLatin1String("SELECT")) ? arg : QStringLiteral("VALUES (%1)").arg(arg));
         } else if (name == QLatin1String("rename-one")) {
             // Only what changed is written (each pair written or deleted writes its order's group
-            // anew): what it names now is added where missing, then what it no longer names goes.
-            QStringList statements, named;
-            for (const TypedReference* ref : typedReferences()) {
-                const QString naming = namingOf(*ref, arg);
-                statements << QStringLiteral("INSERT OR IGNORE INTO NamePairs (HolderTranNo, NamedTranNo) SELECT "
-                                             "HolderTranNo, NamedTranNo FROM (%1)")
-                                  .arg(naming);
-                named << QStringLiteral("SELECT NamedTranNo FROM (%1)").arg(naming);
-            }
-            statements << QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo = %1 AND NamedTranNo NOT IN (%2)")
-                              .arg(arg, named.join(QStringLiteral(" UNION ALL ")));
+            // anew): what it names now is set aside, what it no longer names goes, what it names
+            // newly is added.
+            QStringList statements;
+            for (const TypedReference* ref : typedReferences())
+                statements << QStringLiteral("INSERT INTO NameFresh (HolderTranNo, NamedTranNo) SELECT HolderTranNo, "
+                                             "NamedTranNo FROM (%1)")
+                                  .arg(namingOf(*ref, arg));
+            statements << QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo = %1 AND NOT EXISTS (SELECT 1 FROM "
+                                         "NameFresh f WHERE f.NamedTranNo = NamePairs.NamedTranNo)")
+                              .arg(arg)
+                       << QStringLiteral("INSERT OR IGNORE INTO NamePairs (HolderTranNo, NamedTranNo) SELECT HolderTranNo, "
+                                         "NamedTranNo FROM NameFresh")
+                       << QStringLiteral("DELETE FROM NameFresh");
             written = statements.join(QStringLiteral("; "));
         } else if (name == QLatin1String("track")) {
             // Queued: each group is written anew by the queue's own trigger.

@@ -2094,6 +2094,12 @@ CREATE INDEX IF NOT EXISTS NamePairs_Named ON NamePairs (NamedTranNo, HolderTran
 CREATE TABLE IF NOT EXISTS NameStale (
     HolderTranNo    INTEGER PRIMARY KEY
 );
+-- What the holder being named anew names now, set aside while its pairs are compared: empty
+-- between writes.
+CREATE TABLE IF NOT EXISTS NameFresh (
+    HolderTranNo    INTEGER NOT NULL,
+    NamedTranNo     INTEGER NOT NULL
+);
 CREATE TRIGGER IF NOT EXISTS NamePairs_Rename AFTER INSERT ON NameStale
 BEGIN
     {{rename-one: new.HolderTranNo}};

@@ -104,6 +104,7 @@ const TableColumns ExpectedTables[] = {
      "First DueDate"},
     {"NamePairs", "HolderTranNo NamedTranNo"},
     {"NameStale", "HolderTranNo"},
+    {"NameFresh", "HolderTranNo NamedTranNo"},
     {"TrackStale", "KFy KKind KParty KRef KDate KName KItem"},
     {"TrackRebuild", "Busy"},
     {"TrackedOrderLines",
@@ -111,7 +112,7 @@ const TableColumns ExpectedTables[] = {
      "Supplied1Out Supplied2In Supplied2Out Supplied3In Supplied3Out"},
 };
 
-TEST(Schema, HoldsTheFiftySevenTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftyEightTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -125,7 +126,7 @@ TEST(Schema, HoldsTheFiftySevenTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 57);
+    EXPECT_EQ(expectedNames.size(), 58);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
