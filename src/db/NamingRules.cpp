@@ -299,6 +299,11 @@ void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew, qint64 c
                  named.params);
 }
 
+QString namedReferenceSql(const TypedReference& ref, const QString& alias)
+{
+    return ref.bySerial ? QStringLiteral("CAST(%1.DocNo AS TEXT)").arg(alias) : QStringLiteral("%1.%2").arg(alias, ref.column);
+}
+
 SqlPart keptNamedDocumentsSql(const TypedReference& ref, const SqlPart& holderWhere, const SqlPart& namedWhere,
                               NamingDrive drive)
 {
@@ -369,17 +374,12 @@ QString textHoldersOf(const QString& order)
     return parts.join(QStringLiteral(" UNION ALL "));
 }
 
-
-// The order's reference as the trackings group by it: its own column (a sale order's customer
-// order reference), or its serial as text (a purchase order's).
+// The reference of an order of either kind (namedReferenceSql by its kind).
 QString orderReferenceOf(const QString& alias)
 {
     QStringList whens;
     for (const TypedReference* ref : typedReferences())
-        whens << QStringLiteral("WHEN %1 THEN %2")
-                     .arg(ref->namedKind)
-                     .arg(ref->bySerial ? QStringLiteral("CAST(%1.DocNo AS TEXT)").arg(alias)
-                                        : QStringLiteral("%1.%2").arg(alias, ref->column));
+        whens << QStringLiteral("WHEN %1 THEN %2").arg(ref->namedKind).arg(namedReferenceSql(*ref, alias));
     return QStringLiteral("(CASE %1.TranType %2 END)").arg(alias, whens.join(QLatin1Char(' ')));
 }
 

@@ -113,6 +113,11 @@ QString typedReading(db::Connection& conn, qint64 tranNo);
 // shown as the book holds it (the save checked so): that one is what it names.
 void nameTypedReference(db::Connection& conn, qint64 tranNo, bool anew, qint64 chosen = 0);
 
+// The reference of the document of alias `alias` that `ref` names, as text: its own `column`
+// (a sale order's customer order reference), or its serial (a purchase order's). The trackings
+// group and list orders by it.
+QString namedReferenceSql(const TypedReference& ref, const QString& alias);
+
 // The pairs the rule gives, kept (NamePairs): one row per saved document of a holding kind and
 // what it names by the rule above as the book reads now, whatever its year or cancellation, kept
 // by the book's triggers in the transaction of every write that can change them (the holder's

@@ -83,7 +83,8 @@ ReportQuery trackingDetailQuery(const OrderTrackingSide& side, int fyId, const a
                         "m.PartyCode2 = g.PartyCode2 AND m.TranType = g.TranType AND m.fyid = g.fyid AND m.Cancel = 0 "
                         "AND m.TranDate = g.TranDate AND m.Text1 IS g.Text1 AND %1 = %2 COLLATE NOCASE "
                         "WHERE g.TranNo = ?)")
-             .arg(side.orderNumber.arg(QStringLiteral("m")), side.orderNumber.arg(QStringLiteral("g"))),
+             .arg(vouchers::namedReferenceSql(side.reference, QStringLiteral("m")),
+                  vouchers::namedReferenceSql(side.reference, QStringLiteral("g"))),
          {QVariant::fromValue<qlonglong>(line.order)}},
         vouchers::NamingDrive::Named);
     q.sql = QStringLiteral(
@@ -108,7 +109,7 @@ std::vector<OrderEntry> orderListEntries(db::Connection& conn, const OrderTracki
     std::vector<OrderEntry> entries;
     conn.forEachRow(QStringLiteral("SELECT %1, TranDate, text1 FROM Transactions WHERE TranType = ? AND fyid = ? "
                                    "ORDER BY TranNo")
-                        .arg(side.orderNumber.arg(QStringLiteral("Transactions"))),
+                        .arg(vouchers::namedReferenceSql(side.reference, QStringLiteral("Transactions"))),
                     {side.orderKind, fyId}, [&entries, &dateFormat](const std::vector<QVariant>& r) {
                         const QString value = db::value::toText(r[0]);
                         const QDate date = QDate::fromString(db::value::toText(r[1]).left(10), Qt::ISODate);

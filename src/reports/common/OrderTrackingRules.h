@@ -32,7 +32,6 @@ struct OrderTrackingSide {
     int partyMainType = 0; // the main type the party lookup offers
     // The orders.
     int orderKind = 0;
-    QString orderNumber;   // SQL: the order's reference as text, of the alias %1
     QString numberColumn;  // the summary's name for it
     QString quantity;      // the StockFlow column of the quantities, ordered and supplied
     // The supplying documents: the kinds that hold the reference, and the field of theirs that

@@ -15,7 +15,6 @@ const OrderTrackingSide& purchaseOrderTracking()
         .orderTitle = QStringLiteral("Select Purchase Order"),
         .partyMainType = 210,
         .orderKind = appdb::kindOf(appdb::KindSide::Purchase, appdb::KindRole::Order),
-        .orderNumber = QStringLiteral("CAST(%1.DocNo AS TEXT)"),
         .numberColumn = QStringLiteral("Doc2"),
         .quantity = QStringLiteral("StockIn"),
         .reference = vouchers::purchaseOrderReference(),

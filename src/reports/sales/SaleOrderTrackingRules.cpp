@@ -15,7 +15,6 @@ const OrderTrackingSide& saleOrderTracking()
         .orderTitle = QStringLiteral("Select Sale Order"),
         .partyMainType = 120,
         .orderKind = appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order),
-        .orderNumber = QStringLiteral("%1.D1"),
         .numberColumn = QStringLiteral("D1"),
         .quantity = QStringLiteral("StockOut"),
         .reference = vouchers::saleOrderReference(),
