@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "db/BringingUp.h"
 #include "db/KeptTotals.h"
 #include "db/SqlScripts.h"
 #include "platform/db/Connection.h"
@@ -596,7 +597,7 @@ bool writtenByNewerVersion(const QString& path)
     return qint32(version) > KeptVersion;
 }
 
-void openOrCreate(db::Connection& conn, const QString& path)
+void openOrCreate(db::Connection& conn, const QString& path, UpgradeWatch* watch)
 {
     // Said before anything is made or opened, so that nothing is left beside the book.
     if (const qint64 limit = db::fileSizeLimit(); limit >= 0 && limit < sideFilesNeed(pageSizeOf(path)))
@@ -616,7 +617,7 @@ void openOrCreate(db::Connection& conn, const QString& path)
     removeStaleJournal(conn);
     // A book made before the kept totals, or restored from such a back-up, or whose kept
     // tables and triggers are not this version's, gets them now.
-    ensureKeptTotals(conn);
+    bringUpAtStart(conn, watch);
     keepFixedStatistics(conn);
 }
 

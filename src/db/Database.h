@@ -135,14 +135,16 @@ void checkProgramDatabase(const QString& path);
 // file without such a log gets no file beside it. Throws db::Error when the file cannot be read.
 bool writtenByNewerVersion(const QString& path);
 
+class UpgradeWatch;
+
 // Opens the database at `path` on `conn`, first creating it (dated text::Clock::now())
 // when the file is missing. An existing file is checked first (checkProgramDatabase) and
 // then opened as it is; a file that is refused is left byte for byte as it was. The book is
-// brought up to this version (ensureKeptTotals) and given the fixed statistics
+// brought up to this version (bringUpAtStart, told to `watch`) and given the fixed statistics
 // (keepFixedStatistics); nothing of it is analysed. A rollback journal left beside a book that
 // runs with the WAL, its header zeroed (a restore or repair killed after its commit), is removed.
 // Under a file-size limit too small for SQLite's files beside the book, std::runtime_error says
 // so in the size-limit words (db::fileSizeLimitText) before anything is made or opened.
-void openOrCreate(db::Connection& conn, const QString& path);
+void openOrCreate(db::Connection& conn, const QString& path, UpgradeWatch* watch = nullptr);
 
 } // namespace appdb

@@ -26,11 +26,11 @@ const QString ProductName = QStringLiteral("TARVO Accounting for Voridizozova");
 const QString CannotLogin = QStringLiteral("Cannot Login");
 } // namespace
 
-bool openAtStart(const QString& path)
+bool openAtStart(const QString& path, appdb::UpgradeWatch* upgrade)
 {
     try {
         db::Connection conn;
-        appdb::openOrCreate(conn, path);
+        appdb::openOrCreate(conn, path, upgrade);
     } catch (const appdb::OpenRefused& e) {
         // Not our file, held by another program or written by a newer version: the reason
         // says all.
@@ -50,14 +50,19 @@ void startFailed(const std::exception& e)
                    ui::Icon::Critical);
 }
 
-std::unique_ptr<LoginForm> startProgram(const QString& path, LoginForm::ParentFactory factory)
+std::unique_ptr<LoginForm> startProgram(const QString& path, LoginForm::ParentFactory factory,
+                                        int upgradeShownAfterMs)
 {
-    if (!openAtStart(path))
+    // The window of a long bringing up stays until the login shows, so that the screen is never
+    // left empty between the two.
+    UpgradeWindow upgrade(upgradeShownAfterMs);
+    if (!openAtStart(path, &upgrade))
         return nullptr;
     auto login = std::make_unique<LoginForm>(path, std::move(factory));
     try {
         login->Form_Load();
     } catch (const std::exception& e) {
+        upgrade.close();
         startFailed(e);
         return nullptr;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "shell/UpgradeWindow.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -25,10 +26,11 @@ namespace shell {
 class Parent;
 
 // The program's start before the login shows: opens the book at `path` (made on the first
-// start) and brings its kept totals up to this version. When it cannot (a file not this
-// program's, a book in use, written by a newer version or damaged) it says why in the
-// program's critical message, leaves the file as it was and returns false.
-bool openAtStart(const QString& path);
+// start) and brings its kept totals up to this version, telling `upgrade` how that goes. When it
+// cannot (a file not this program's, a book in use or being brought up by another start, written
+// by a newer version or damaged) it says why in the program's critical message, leaves the file
+// as it was and returns false.
+bool openAtStart(const QString& path, appdb::UpgradeWatch* upgrade = nullptr);
 // Says why the start failed on the database (`e`), as openAtStart does.
 void startFailed(const std::exception& e);
 
@@ -88,9 +90,11 @@ private:
     QPointer<Parent> m_parent;
 };
 
-// The program's start once SQLite is known to serve: openAtStart, then the login window over the
-// book at `path`, loaded and shown. Null when the start failed, having said why as openAtStart
-// says it.
-std::unique_ptr<LoginForm> startProgram(const QString& path, LoginForm::ParentFactory factory);
+// The program's start once SQLite is known to serve: openAtStart, with the window of a bringing
+// up (UpgradeWindow, shown once the work has run `upgradeShownAfterMs`) until the login shows,
+// then the login window over the book at `path`, loaded and shown. Null when the start failed,
+// having said why as openAtStart says it.
+std::unique_ptr<LoginForm> startProgram(const QString& path, LoginForm::ParentFactory factory,
+                                        int upgradeShownAfterMs = UpgradeWindow::ShownAfterMs);
 
 } // namespace shell
