@@ -96,7 +96,6 @@ public:
         if (!m_watch)
             return;
         m_watch->begun(conn.path());
-        m_since.start();
         sqlite3_progress_handler(m_db, StepsBetweenLooks, &Watching::step, this);
     }
     ~Watching()
@@ -116,7 +115,8 @@ private:
     {
         auto* w = static_cast<Watching*>(self);
         w->m_steps += StepsBetweenLooks;
-        if (w->m_since.elapsed() < TellEveryMs)
+        // Told at the first look, then every TellEveryMs.
+        if (w->m_since.isValid() && w->m_since.elapsed() < TellEveryMs)
             return 0;
         w->m_since.start();
         try {
