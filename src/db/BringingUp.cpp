@@ -135,19 +135,17 @@ private:
     QElapsedTimer m_since;
 };
 
-// SQLite's steps bringing a book up takes for each of its documents and lines (measured on books
-// of orders and of ledger and stock lines).
-constexpr qint64 StepsPerRow = 330;
-
-// About how many of SQLite's steps bringing the book up takes: in proportion to its lines and
-// documents, which the work reads several times over.
+// About how many of SQLite's steps bringing the book up takes: in proportion to its documents and
+// their ledger and stock lines, which the work reads several times over (the steps each takes were
+// measured on books of orders and of ledger lines; the last key of each table stands for its count,
+// which would cost a read of the table).
 qint64 expectedSteps(db::Connection& conn)
 {
-    const qint64 rows = conn.scalar(QStringLiteral("SELECT IFNULL((SELECT MAX(rowid) FROM Transactions), 0) + "
-                                                   "IFNULL((SELECT MAX(rowid) FROM SubTransactions), 0) + "
-                                                   "IFNULL((SELECT MAX(rowid) FROM StockFlow), 0)"))
-                            .toLongLong();
-    return std::max<qint64>(1, rows * StepsPerRow);
+    const qint64 steps = conn.scalar(QStringLiteral("SELECT 400 * IFNULL((SELECT MAX(rowid) FROM Transactions), 0) + "
+                                                    "420 * IFNULL((SELECT MAX(rowid) FROM SubTransactions), 0) + "
+                                                    "290 * IFNULL((SELECT MAX(rowid) FROM StockFlow), 0)"))
+                             .toLongLong();
+    return std::max<qint64>(1, steps);
 }
 
 } // namespace
