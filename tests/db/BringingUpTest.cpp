@@ -153,17 +153,6 @@ class StartHeldInItsWork : public ::testing::Test {
 };
 const bool startHeld = fixtures::registerChildTest<StartHeldInItsWork>("StartHeldInItsWork");
 
-// Whether `process` says `line` (a whole line of what it writes) before it ends.
-bool says(QProcess& process, const QByteArray& line)
-{
-    QByteArray out;
-    while (!out.split('\n').contains(line)) {
-        if (!process.waitForReadyRead(60000))
-            return false;
-        out += process.readAll();
-    }
-    return true;
-}
 
 // While a start brings the book up, a second start says so at once and writes nothing; the first
 // goes on to the end. A start killed in the work leaves the book as the release before wrote it,
@@ -183,7 +172,7 @@ TEST(BringingUp, ASecondStartMeanwhileSaysAnotherStartBringsTheBookUpAndAKilledO
         const QString book = bookOfOrders(db, true);
         QProcess first;
         fixtures::startChild(first, "StartHeldInItsWork", {QStringLiteral("TARVO_BOOK=") + book});
-        ASSERT_TRUE(says(first, "working")) << first.readAll().toStdString();
+        ASSERT_TRUE(fixtures::childSays(first, "working")) << first.readAll().toStdString();
         EXPECT_TRUE(QFileInfo::exists(appdb::upgradeMarkPath(book)));
         if (row.killed) {
             first.kill();
@@ -206,7 +195,7 @@ TEST(BringingUp, ASecondStartMeanwhileSaysAnotherStartBringsTheBookUpAndAKilledO
             }
             EXPECT_EQ(told.book, QString()); // it did no work of its own
             first.closeWriteChannel();
-            ASSERT_TRUE(says(first, "opened")) << first.readAll().toStdString();
+            ASSERT_TRUE(fixtures::childSays(first, "opened")) << first.readAll().toStdString();
             ASSERT_TRUE(first.waitForFinished(60000));
             EXPECT_EQ(first.exitCode(), 0) << first.readAll().toStdString();
             EXPECT_EQ(versionOf(book), appdb::KeptVersion);

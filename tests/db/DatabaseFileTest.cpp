@@ -603,17 +603,6 @@ class AnotherCopy : public ::testing::Test {
 };
 const bool anotherCopy = fixtures::registerChildTest<AnotherCopy>("AnotherCopy");
 
-// Whether `process` says `line` (a whole line of what it writes) before it ends.
-bool says(QProcess& process, const QByteArray& line)
-{
-    QByteArray out;
-    while (!out.split('\n').contains(line)) {
-        if (!process.waitForReadyRead(60000))
-            return false;
-        out += process.readAll();
-    }
-    return true;
-}
 
 // Each file of a folder with its mode and bytes.
 QMap<QString, QString> listing(const QString& folder)
@@ -707,9 +696,9 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
         QProcess another;
         if (row.anotherCopy) {
             fixtures::startChild(another, "AnotherCopy", environment, fixtures::becomeOrdinaryUser);
-            ASSERT_TRUE(says(another, "opened")) << another.readAll().toStdString();
+            ASSERT_TRUE(fixtures::childSays(another, "opened")) << another.readAll().toStdString();
             another.write("Shah & Sons\n");
-            ASSERT_TRUE(says(another, "saved Shah & Sons"));
+            ASSERT_TRUE(fixtures::childSays(another, "saved Shah & Sons"));
         }
         for (const QString& suffix : row.readOnly)
             ASSERT_TRUE(QFile::setPermissions(fileOf(suffix), suffix == u"folder" ? readable | searchable : readable));
@@ -725,7 +714,7 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
         EXPECT_EQ(listing(folder), found);
         if (row.anotherCopy) {
             another.write("Shah & Sons 2\n");
-            EXPECT_TRUE(says(another, "saved Shah & Sons 2"));
+            EXPECT_TRUE(fixtures::childSays(another, "saved Shah & Sons 2"));
         }
 
         // The advice followed: each file named may be written.
@@ -739,7 +728,7 @@ TEST_F(DatabaseFile, AStartRefusedForFilesItMayNotWriteLeavesTheFolderAsFoundAnd
         EXPECT_EQ(filesBeside(book), beside);
         if (row.anotherCopy) {
             another.write("Shah & Sons 3\n");
-            EXPECT_TRUE(says(another, "saved Shah & Sons 3"));
+            EXPECT_TRUE(fixtures::childSays(another, "saved Shah & Sons 3"));
             another.closeWriteChannel();
             ASSERT_TRUE(another.waitForFinished(60000));
             EXPECT_EQ(another.exitCode(), 0) << another.readAll().toStdString();
