@@ -204,48 +204,71 @@ TEST(BringingUp, ASecondStartMeanwhileSaysAnotherStartBringsTheBookUpAndAKilledO
     }
 }
 
-// Run by the test below in a process of its own: a start under a file-size limit (as "ulimit -f"
-// sets it) that the side files fit in (the book, larger, is only read), but not the work of
-// bringing it up.
-class BringingUpPastTheFileSizeLimit : public ::testing::Test {
+// Run by the test below in a process of its own: a start whose work cannot be done, under a
+// file-size limit (as "ulimit -f" sets it) that the side files fit in (the book, larger, is only
+// read) but not the work, or while another program (the release before, say) holds the book in a
+// write of its own.
+class BringingUpThatFails : public ::testing::Test {
     void TestBody() override
     {
         db::keepRunningAtFileSizeLimit(); // as the program's start does
-        fixtures::TestDatabase db;
-        const QString book = bookOfOrders(db, true);
-        const QByteArray before = bytesOf(book);
-        const QStringList beside = filesBeside(book);
-        rlimit unlimited{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-        rlimit small = unlimited;
-        small.rlim_cur = 64 * 1024;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        Told told;
-        QString said;
-        try {
-            db::Connection conn;
-            appdb::openOrCreate(conn, book, &told);
-        } catch (const std::exception& e) {
-            said = QString::fromUtf8(e.what());
+        const struct {
+            const char* name;
+            rlim_t limit; // 0: none
+            bool anotherWriting;
+            const char* said;
+        } rows[] = {
+            {"past the file-size limit", 64 * 1024, false,
+             "The database could not be brought up to this version of the program; it is left as it was. The "
+             "file-size limit set for the program was reached: start the program without that limit (or with a "
+             "larger one), then try again."},
+            {"another program writing", 0, true,
+             "The database could not be brought up to this version of the program; it is left as it was. Another "
+             "program is writing to the database; try again.\n\nReason: database is locked"},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            fixtures::TestDatabase db;
+            const QString book = bookOfOrders(db, true);
+            db::Connection another;
+            if (row.anotherWriting) {
+                another.open(book);
+                another.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+            }
+            const QByteArray before = bytesOf(book);
+            const QStringList beside = filesBeside(book);
+            rlimit unlimited{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+            rlimit small = unlimited;
+            if (row.limit != 0)
+                small.rlim_cur = row.limit;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            Told told;
+            QString said;
+            try {
+                db::Connection conn;
+                appdb::openOrCreate(conn, book, &told);
+            } catch (const std::exception& e) {
+                said = QString::fromUtf8(e.what());
+            }
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+            EXPECT_EQ(said, QString::fromLatin1(row.said));
+            EXPECT_EQ(told.ends, 1);
+            EXPECT_FALSE(told.broughtUp);
+            EXPECT_TRUE(bytesOf(book) == before);
+            EXPECT_EQ(filesBeside(book), beside);
+            another.close();
+            expectBroughtUp(book);
         }
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
-        EXPECT_EQ(said, QStringLiteral("The database could not be brought up to this version of the program; it is "
-                                       "left as it was. The file-size limit set for the program was reached: start "
-                                       "the program without that limit (or with a larger one), then try again."));
-        EXPECT_EQ(told.ends, 1);
-        EXPECT_FALSE(told.broughtUp);
-        EXPECT_TRUE(bytesOf(book) == before);
-        EXPECT_EQ(filesBeside(book), beside);
-        expectBroughtUp(book);
     }
 };
-const bool pastTheLimit = fixtures::registerChildTest<BringingUpPastTheFileSizeLimit>("BringingUpPastTheFileSizeLimit");
+const bool thatFails = fixtures::registerChildTest<BringingUpThatFails>("BringingUpThatFails");
 
 // A bringing up that fails says so in words that tell the book was left as it was, and it was:
 // the next start brings it up.
 TEST(BringingUp, AFailedBringingUpSaysTheBookIsLeftAsItWas)
 {
-    const fixtures::ChildEnd end = fixtures::runChild("BringingUpPastTheFileSizeLimit");
+    const fixtures::ChildEnd end = fixtures::runChild("BringingUpThatFails");
     EXPECT_FALSE(end.crashed) << "the process was ended: " << end.output.toStdString();
     EXPECT_TRUE(end.ran) << end.output.toStdString();
 }
