@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -44,8 +46,13 @@ public:
             if (fd < 0)
                 return;
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const bool held = errno == EWOULDBLOCK;
                 ::close(fd);
-                throw OpenRefused(BeingBroughtUpMessage);
+                if (held)
+                    throw OpenRefused(BeingBroughtUpMessage);
+                // A file system that keeps no such locks: a mark there would tell nothing.
+                ::unlink(m_name.constData());
+                return;
             }
             if (sameFile(fd, m_name))
                 m_fd = fd;
@@ -103,7 +110,11 @@ public:
         if (!m_watch)
             return;
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-        m_watch->ended(m_committed);
+        try {
+            m_watch->ended(m_committed);
+        } catch (...) {
+            // Nor does what shows its end.
+        }
     }
     // The work was committed.
     void committed() { m_committed = true; }
