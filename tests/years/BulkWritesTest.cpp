@@ -1,6 +1,7 @@
 // Every write that sets the book's triggers aside or writes many rows at once (a clear, a carry
-// to a new year, opening balances, a year added or re-dated, the closing stock, a restore, a
-// repair, an older book brought up, a rebuild) leaves what each document's order reference names
+// to a new year, opening balances saved or deleted, a year added or re-dated, the closing stock,
+// the stored running balances and costs, a restore, a repair, an older book brought up, a
+// rebuild) leaves what each document's order reference names
 // (NamePairs) and the order trackings' lines (TrackedOrderLines) as a fresh reckoning gives them,
 // with the other kept totals, and the trackings of each year as the user expects to see them.
 
@@ -10,6 +11,9 @@
 #include "backup/BackupRules.h"
 #include "db/Database.h"
 #include "db/KeptTotals.h"
+#include "reports/accounts/LedgerRules.h"
+#include "reports/inventory/MultiBinRules.h"
+#include "shell/StockCost.h"
 #include "vouchers/common/LineArithmetic.h"
 #include "years/AccountOpening.h"
 #include "years/CarryForward.h"
@@ -178,6 +182,16 @@ TEST(BulkWrites, LeaveWhatReferencesNameAndTheTrackingsAsAFreshReckoning)
                                         {{0, QStringLiteral("41"), QDate(2027, 5, 3), Money::units(300)}});
          },
          unchanged1, unchanged2},
+        {"opening balances of accounts deleted, with the opening invoices",
+         [](Book& b) {
+             years::saveOpeningInvoices(b.db.conn(), years::OpeningSide::Receivables, b.opening2, 2,
+                                        {0, b.customer, QStringLiteral("Ali Traders")},
+                                        {{0, QStringLiteral("41"), QDate(2027, 5, 3), Money::units(300)}});
+             years::deleteAccountOpening(b.db.conn(), b.opening2);
+         },
+         unchanged1, unchanged2},
+        {"opening stock deleted", [](Book& b) { years::deleteOpeningStock(b.db.conn(), b.entryOf(11), 1); }, unchanged1,
+         unchanged2},
         {"a third year added",
          [](Book& b) {
              years::saveFinancialYear(b.db.conn(), {3, QDate(2028, 7, 1), QDate(2029, 6, 30)}, true, 1, Noon);
@@ -190,6 +204,16 @@ TEST(BulkWrites, LeaveWhatReferencesNameAndTheTrackingsAsAFreshReckoning)
          unchanged1, unchanged2},
         {"the closing stock posted",
          [](Book& b) { years::postClosingStock(b.db.conn(), 1, QDate(2027, 6, 30), Moving); }, unchanged1, unchanged2},
+        {"the change of stock over a period posted",
+         [](Book& b) { years::postClosingStockChange(b.db.conn(), 2, QDate(2027, 7, 1), QDate(2027, 12, 31), Moving); },
+         unchanged1, unchanged2},
+        {"the ledgers' running balances stored", [](Book& b) { reports::LedgerBalanceRefresh(b.db.conn(), 1); },
+         unchanged1, unchanged2},
+        {"the bin cards' running quantities stored",
+         [](Book& b) { reports::BinBalanceRefresh(b.db.conn(), 2, Moving); }, unchanged1, unchanged2},
+        {"the items' weighted costs brought to the year's end",
+         [](Book& b) { shell::refreshWeightedCosts(b.db.conn(), 1, QDate(2027, 6, 30), Moving); }, unchanged1,
+         unchanged2},
         {"a copy restored over a book cleared since: the copy's trackings",
          [](Book& b) {
              const backup::Copy copy = backup::backUp(b.db.path(), b.copies(), Noon);
