@@ -259,6 +259,10 @@ TEST(BulkWrites, LeaveWhatReferencesNameAndTheTrackingsAsAFreshReckoning)
         EXPECT_FALSE(d.any());
         EXPECT_EQ(b.tracked(1), QLatin1String(w.year1));
         EXPECT_EQ(b.tracked(2), QLatin1String(w.year2));
+        // The book's reference checks stand as the program opens it, and nothing refers to a
+        // document that is gone.
+        EXPECT_EQ(b.db.conn().scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+        EXPECT_TRUE(b.db.conn().select(QStringLiteral("PRAGMA foreign_key_check")).rows.empty());
     }
 }
 
