@@ -1,5 +1,6 @@
 #include "db/KeptTotals.h"
 
+#include "db/KeptTrackings.h"
 #include "db/NamingRules.h"
 
 #include "db/CarriedLines.h"
@@ -305,18 +306,8 @@ void fill(db::Connection& conn, const QVariant& fyid = {})
     conn.execute(QStringLiteral("INSERT INTO AgingCrSums (FYID, PartyCode, DocNo, TranDate, VendorInvNo, TrAmount, "
                                 "\"Return\", Payment, WHTax, AdvAdj, Discount, TotPayment, Lines, Origins, First, DueDate) ")
                  + FreshAgingCrSums.arg(QString()));
-    // What each holder names: every holder's, since a pair is no year's.
-    if (!year) {
-        // The lines are written whole after the pairs: the pairs' own triggers stand aside.
-        conn.execute(QStringLiteral("INSERT OR IGNORE INTO TrackRebuild (Busy) VALUES (1)"));
-        conn.execute(QStringLiteral("DELETE FROM NamePairs"));
-        conn.execute(QStringLiteral("INSERT INTO NamePairs (HolderTranNo, NamedTranNo) ") +
-                     vouchers::freshNamePairsSql().arg(QString()));
-        conn.execute(QStringLiteral("DELETE FROM TrackStale"));
-        conn.execute(QStringLiteral("DELETE FROM TrackedOrderLines"));
-        conn.execute(vouchers::trackedLinesInsertSql());
-        conn.execute(QStringLiteral("DELETE FROM TrackRebuild"));
-    }
+    // What each holder names and the trackings' lines: every one, or what a write of the year touched.
+    refillTrackings(conn, year ? std::optional<int>(fyid.toInt()) : std::nullopt);
     // The sums through each month, from the months' totals just written.
     const QString inYear = year ? QStringLiteral(" WHERE y.fyid = ?") : QString();
     conn.execute(QStringLiteral("DELETE FROM AccToMonth") + where, params);

@@ -133,8 +133,9 @@ KeptMends remakeKeptPart(db::Connection& conn);
 void dropKeptTriggers(db::Connection& conn);
 void createKeptTriggers(db::Connection& conn);
 // Refills AccTotals, AccMonths, DayBookTotals, ItemTotals, AccWidestDesc and the sums through each month of year `fyid` from its lines
-// (and every year's invoices' and bills' sums), with or without
-// the triggers, in the caller's transaction.
+// (and every year's invoices' and bills' sums, and the pairs and tracked lines a write of the
+// year's documents touched: appdb::refillTrackings), with or without the triggers, in the
+// caller's transaction.
 void refillYearTotals(db::Connection& conn, int fyid);
 // Marks a book as of the current version (a new book is made so).
 void stampKeptVersion(db::Connection& conn);

@@ -5,6 +5,7 @@
 
 #include "db/KeptTotals.h"
 #include "fixtures/TestDatabase.h"
+#include "fixtures/TrackedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -46,25 +47,6 @@ void document(db::Connection& conn, qint64 key, int kind, qint64 docNo, const ch
     conn.execute(QStringLiteral("INSERT INTO StockFlow (TranNo, Serial, ItemCode, ItemName, StockIn, StockOut) "
                                 "VALUES (?, 1, 'TEA', 'Tea', ?, ?)"),
                  {key, in ? QVariant(quantity) : QVariant(), in ? QVariant() : QVariant(quantity)});
-}
-
-// The kept tracked lines as "reference@MMdd:ordered/supplied", by kind, reference and date (the
-// supplied by every kind that holds the reference).
-QString trackedLines(db::Connection& conn)
-{
-    QStringList lines;
-    for (const auto& r : conn.select(QStringLiteral(
-                                         "SELECT Ref, substr(TranDate, 6, 2) || substr(TranDate, 9, 2), "
-                                         "IFNULL(OrderIn, 0) + IFNULL(OrderOut, 0), IFNULL(Supplied1In, 0) + "
-                                         "IFNULL(Supplied1Out, 0) + IFNULL(Supplied2In, 0) + IFNULL(Supplied2Out, 0) + "
-                                         "IFNULL(Supplied3In, 0) + IFNULL(Supplied3Out, 0) FROM TrackedOrderLines "
-                                         "ORDER BY OrderKind, Ref, TranDate"))
-                             .rows)
-        lines << QStringLiteral("%1@%2:%3/%4")
-                     .arg(r[0].toString(), r[1].toString())
-                     .arg(r[2].toDouble())
-                     .arg(r[3].toDouble());
-    return lines.join(QLatin1Char(' '));
 }
 
 // The kept pairs as "holder>named", in key order.
@@ -159,7 +141,7 @@ TEST(NamePairs, FollowEveryWriteThatChangesWhatADocumentNamesOrWhatAnOrderIsSupp
         SCOPED_TRACE(h.what);
         h.step();
         EXPECT_EQ(keptPairs(c), QString::fromLatin1(h.pairs));
-        EXPECT_EQ(trackedLines(c), QString::fromLatin1(h.tracked));
+        EXPECT_EQ(fixtures::trackedLines(c), QString::fromLatin1(h.tracked));
         const appdb::TotalsDifference d = appdb::compareKeptTotals(c);
         EXPECT_EQ(d.namePairRows, 0);
         EXPECT_EQ(d.trackedLineRows, 0);
@@ -172,5 +154,5 @@ TEST(NamePairs, FollowEveryWriteThatChangesWhatADocumentNamesOrWhatAnOrderIsSupp
     appdb::rebuildKeptTotals(c);
     EXPECT_EQ(appdb::compareKeptTotals(c).namePairRows, 0);
     EXPECT_EQ(appdb::compareKeptTotals(c).trackedLineRows, 0);
-    EXPECT_EQ(trackedLines(c), QStringLiteral("8@1202:4/0"));
+    EXPECT_EQ(fixtures::trackedLines(c), QStringLiteral("8@1202:4/0"));
 }
