@@ -147,7 +147,7 @@ QString situationText(const Error& error)
 QString reasonBesideCause(const Error& error)
 {
     if ((error.sqliteCode() & 0xff) == SQLITE_IOERR || error.cause() != FileCause::Other
-        || error.situation() == Error::Situation::ReadOnly)
+        || error.situation() == Error::Situation::ReadOnly || error.situation() == Error::Situation::Busy)
         return QString();
     return error.message().trimmed();
 }
