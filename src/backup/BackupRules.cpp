@@ -5,6 +5,7 @@
 #include "db/StepFiles.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
+#include "platform/db/MadeFiles.h"
 #include "platform/files/WholeFile.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "backup/BackupRules.h"
 
 #include "db/StepFiles.h"
-#include "platform/db/FolderCheck.h"
+#include "platform/db/MadeFiles.h"
 #include "platform/files/WholeFile.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "db/StepFiles.h"
 
-#include "platform/db/FolderCheck.h"
+#include "platform/db/MadeFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -263,43 +263,33 @@ TEST_F(BookFiles, WhatRootMakesInAUsersFolderIsHis)
 //   "named probe": on a disk without files of no name, as it locks the named file it makes instead.
 bool killAt(const QString& at)
 {
-    constexpr auto allow = SECCOMP_RET_ALLOW;
-    constexpr auto kill = SECCOMP_RET_KILL_PROCESS;
-    // O_TMPFILE's own bit, in the flags' low half (O_TMPFILE adds O_DIRECTORY, which a folder
-    // opened to be read holds too).
-    constexpr unsigned noName = 020000000;
     std::vector<sock_filter> program = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fixtures::ThisArch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, allow),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    if (at == u"naming")
+    // The call `nr` whose argument `arg` passes `test` (BPF_JEQ, BPF_JSET) with `value` gets `action`.
+    const auto answer = [&program](unsigned nr, int arg, unsigned test, unsigned value, unsigned action) {
         program.insert(program.end(), {
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 3),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, RENAME_NOREPLACE, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, kill),
-            BPF_STMT(BPF_RET | BPF_K, allow),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 3),
+            // The argument's low half.
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 8u * unsigned(arg)),
+            BPF_JUMP(BPF_JMP | test | BPF_K, value, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, action),
         });
-    else if (at == u"unnamed probe")
-        program.insert(program.end(), {
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, noName, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, kill),
-            BPF_STMT(BPF_RET | BPF_K, allow),
-        });
-    else
-        program.insert(program.end(), {
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, kill),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, noName, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
-            BPF_STMT(BPF_RET | BPF_K, allow),
-        });
+    };
+    // O_TMPFILE's own bit (O_TMPFILE adds O_DIRECTORY, which a folder opened to be read holds too).
+    constexpr unsigned noName = 020000000;
+    if (at == u"naming") {
+        answer(SYS_renameat2, 4, BPF_JEQ, RENAME_NOREPLACE, SECCOMP_RET_KILL_PROCESS);
+    } else if (at == u"unnamed probe") {
+        answer(SYS_openat, 2, BPF_JSET, noName, SECCOMP_RET_KILL_PROCESS);
+    } else {
+        answer(SYS_flock, 0, BPF_JGE, 0, SECCOMP_RET_KILL_PROCESS);
+        answer(SYS_openat, 2, BPF_JSET, noName, SECCOMP_RET_ERRNO | EOPNOTSUPP);
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     return fixtures::filterSystemCalls(program.data(), static_cast<unsigned short>(program.size()));
 }
 

@@ -144,6 +144,7 @@ QString situationText(const Error& error)
     return QString();
 }
 
+// Nor for a book held by another program: "database is locked" says again what its words say.
 QString reasonBesideCause(const Error& error)
 {
     if ((error.sqliteCode() & 0xff) == SQLITE_IOERR || error.cause() != FileCause::Other

@@ -83,7 +83,7 @@ QString situationText(const Error& error);
 // SQLite says only "disk I/O error", which tells less than any cause named, nor for a full disk or
 // the size limit, whose words say all that SQLite's "database or disk is full" would repeat, nor
 // for a database that may not be written, whose words say what "attempt to write a readonly
-// database" would repeat, nor for one held by another program ("database is locked").
+// database" would repeat.
 QString reasonBesideCause(const Error& error);
 // A folder the program must write in but cannot (it cannot be made, or a file cannot be
 // written in it), worded as failureText words a database failure: `whatFailed`, the folder

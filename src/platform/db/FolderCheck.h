@@ -21,34 +21,10 @@ enum class FileCause {
 // folder takes files is asked of the folder itself (folderTakesFiles).
 FileCause fileCauseOf(int systemError);
 
-// Whether a file can be made in `folder` now, found by making one: its permission bits do not
-// tell, since root passes every such check, yet a system folder (/sys) or a read-only disk still
-// refuses the file. The file has no name where the disk makes such files, so that a kill leaves
-// nothing; elsewhere it is named ".write-check-XXXXXX", locked while it lives and removed.
+// Whether a file can be made in `folder` now, found by making (and removing) one: its
+// permission bits do not tell, since root passes every such check, yet a system folder
+// (/sys) or a read-only disk still refuses the file.
 bool folderTakesFiles(const QString& folder);
-// Removes from `folder` the probes of folderTakesFiles that a kill left: the empty files of that
-// name whose lock no one holds. Nothing else.
-void removeLeftProbes(const QString& folder);
-
-// The path of the file SQLite opens for `path`: its links resolved, as SQLite resolves them and
-// keeps the log, its index and the journal beside the file they lead to. Where the file is not
-// there, its folder's links resolved; `path` itself where that folder is not there either.
-QString whereFilesAre(const QString& path);
-
-// Makes `folder`, with the folders above it that are missing. Each folder made belongs to the
-// owner and group of the folder that holds it, where the system lets the program give them (as
-// root): a run as root leaves nothing in a user's folder that the user cannot go on with. True
-// when the folder is there.
-bool makeFolder(const QString& folder);
-// Gives `path`, a file or folder the program has just made, the owner and group of the folder
-// that holds it, where the system lets the program give them; otherwise leaves it as it is.
-void giveToFolderOwner(const QString& path);
-// Makes the empty file `path` (which must not be there) for a copy of the file `of`: never
-// readable by more users than `of`, from the moment it is there. It is made for its maker alone,
-// then given the owner and group of `of` where the system lets the program give them, and the
-// mode of `of` (its owner may always read and write it); where the group cannot be given, the
-// group gets only what all users may do with `of`. False, with errno set, where it cannot be made.
-bool makeCopyFile(const QString& path, const QString& of);
 
 // The plain sentence, with its way out, of those of `files` that are there but that this program's
 // user may not write (their permission bits, their owner, a disk that may only be read), asked of

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
+#include "platform/db/MadeFiles.h"
 #include "platform/files/WholeFile.h"
 
 #include <QBuffer>
