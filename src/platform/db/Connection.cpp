@@ -144,7 +144,8 @@ QString situationText(const Error& error)
     return QString();
 }
 
-// Nor for a book held by another program: "database is locked" says again what its words say.
+// A book held by another program is said by its situation's words alone: SQLite's "database is
+// locked" would only say it again.
 QString reasonBesideCause(const Error& error)
 {
     if ((error.sqliteCode() & 0xff) == SQLITE_IOERR || error.cause() != FileCause::Other
