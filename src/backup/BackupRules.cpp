@@ -2,30 +2,28 @@
 
 #include "db/Database.h"
 #include "db/KeptTotals.h"
+#include "db/StepFiles.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
+#include "platform/db/MadeFiles.h"
 #include "platform/files/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSettings>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,158 +230,30 @@ void removeSideFilesMade(const QString& databasePath, const QStringList& made)
 
 void removeFiles(const QString& path)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    appdb::removeSqliteFiles(path);
 }
 
-// The working files of one step (a copy, a restore, a compaction): its file of a private name
-// (privateName) with SQLite's journal, log and shared memory beside it, and "-lock", on which
-// the step holds a lock (flock, which SQLite's own locks never meet) from before it makes any of
-// them until it has removed them. The files of a step that ended without removing them (a kill,
-// a power cut) hold a lock nobody holds, or none: the next step removes them (removeLeftWork).
-class WorkingFiles {
+// A step's working files (appdb::WorkingFiles); one that cannot be made is said as the step's
+// failure.
+class WorkingFiles : public appdb::WorkingFiles {
 public:
-    explicit WorkingFiles(QString path) : m_path(std::move(path))
-    {
-        const QByteArray lock = QFile::encodeName(m_path + LockSuffix);
-        // Held once the lock is on the file that bears the name: a step removing files left
-        // under this name may have taken the name away from the file locked meanwhile.
-        for (int tries = 0; m_fd < 0 && tries < 100; ++tries) {
-            const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-            if (fd < 0)
-                break;
-            if (::flock(fd, LOCK_EX) == 0 && sameFile(fd, lock))
-                m_fd = fd;
-            else
-                ::close(fd);
-        }
-        if (m_fd < 0)
-            throw Failure(QStringLiteral("The working file %1 could not be made.")
-                              .arg(QDir::toNativeSeparators(m_path + LockSuffix)));
+    explicit WorkingFiles(const QString& path) try : appdb::WorkingFiles(path) {
+    } catch (const std::runtime_error& e) {
+        throw Failure(QString::fromUtf8(e.what()));
     }
-    ~WorkingFiles()
-    {
-        removeFiles(m_path);
-        ::unlink(QFile::encodeName(m_path + LockSuffix).constData());
-        ::close(m_fd);
-    }
-    WorkingFiles(const WorkingFiles&) = delete;
-    WorkingFiles& operator=(const WorkingFiles&) = delete;
-
-    const QString& path() const { return m_path; }
-
-    // Whether `fd` is open on the file named `name` now.
-    static bool sameFile(int fd, const QByteArray& name)
-    {
-        struct stat held {};
-        struct stat named {};
-        return ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
-            && held.st_ino == named.st_ino;
-    }
-
-    static constexpr QLatin1StringView LockSuffix{"-lock"};
-
-private:
-    QString m_path;
-    int m_fd = -1;
 };
 
-// A name beside `path` that no other run, in this process or another, uses at the same time:
-// two restores, compactions or copies under way together never write each other's files.
-QString privateName(const QString& path, const char* what)
-{
-    static std::atomic<int> counter{0};
-    return QStringLiteral("%1.%2-%3-%4").arg(path, QLatin1String(what)).arg(::getpid()).arg(++counter);
-}
-
-// Removes from `folder` the working files that steps which ended without removing them left:
-// the files whose names `step` matches whole (a step's private name) or followed by what SQLite
-// adds ("-journal", "-wal", "-shm"), the step's "-lock", or the name a writer gave the step's file
-// while writing it (".<8 hex digits>.part" of an older version of the program, ".XXXXXX" of Qt's
-// whole-file writer where the disk has no files without a name), of each step whose lock no one
-// holds. A running step's files, in this process or another, and files of any other name are left
-// alone.
-void removeLeftSteps(const QString& folder, const QString& step)
-{
-    static const QString suffixes =
-        QStringLiteral("(?:-journal|-wal|-shm|-lock|\\.[0-9a-f]{8}\\.part|\\.[A-Za-z0-9]{6})?");
-    const QRegularExpression name(QStringLiteral("^(%1)%2$").arg(step, suffixes));
-    // Each step by its private name, with the files found of it.
-    QHash<QString, QStringList> steps;
-    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = name.match(file);
-        if (m.hasMatch())
-            steps[QDir(folder).filePath(m.captured(1))] << QDir(folder).filePath(file);
-    }
-    for (auto left = steps.cbegin(); left != steps.cend(); ++left) {
-        const QByteArray lock = QFile::encodeName(left.key() + WorkingFiles::LockSuffix);
-        const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            continue;
-        // Held by its step, still running: its files stay.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && WorkingFiles::sameFile(fd, lock)) {
-            for (const QString& file : left.value())
-                QFile::remove(file);
-            removeFiles(left.key());
-            ::unlink(lock.constData());
-        }
-        ::close(fd);
-    }
-}
-
-// The steps whose working files lie beside the database while they hold it: a restore's, a
-// compaction's, and a copy's mark ("Uninstall.db.copying-…", its lock alone).
-const QString BookSteps = QStringLiteral("restoring|restore-source|compacting|copying");
-
 // Why the book at `databasePath` is in use, in plain words: another step's, when a back-up, restore
-// or repair other than the caller's own (`own`, their working paths) holds its working files beside
-// the database now, in this process or another; else the program's.
+// or repair other than the caller's own (`own`, their working paths) holds it now, in this process
+// or another; else the program's.
 QString inUseReason(const QString& databasePath, const QStringList& own = {})
 {
-    const QFileInfo book(databasePath);
-    const QRegularExpression name(QStringLiteral("^(%1\\.(?:%2)-\\d+-\\d+)-lock$")
-                                      .arg(QRegularExpression::escape(book.fileName()), BookSteps));
-    QStringList ownNames;
-    for (const QString& path : own)
-        ownNames << QFileInfo(path).fileName();
-    const QDir home(book.absolutePath());
-    for (const QString& file : home.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = name.match(file);
-        if (!m.hasMatch() || ownNames.contains(m.captured(1)))
-            continue;
-        // A lock nobody holds is a step that ended without removing its files.
-        const int fd = ::open(QFile::encodeName(home.filePath(file)).constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-        ::close(fd);
-        if (held)
-            return StepInUse;
-    }
-    return InUse;
+    return appdb::anotherStepHolds(databasePath, own) ? StepInUse : InUse;
 }
 
 bool busy(const SqliteError& e)
 {
     return e.error.isBusy();
-}
-
-// What the copies' folder and the database's folder hold of steps that ended without removing
-// their working files, removed (removeLeftSteps): copies being written ("….db.part-…") in
-// `folder`, and restores and compactions ("Uninstall.db.restoring-…", "….restore-source-…",
-// "….compacting-…") beside the database. Either may be empty: not looked at.
-void removeLeftWork(const QString& databasePath, const QString& folder)
-{
-    static const QString number = QStringLiteral("-\\d+-\\d+");
-    if (!folder.isEmpty())
-        removeLeftSteps(folder, QStringLiteral("Uninstall-(?:before-restore-|before-repair-)?\\d{4}-\\d{2}-\\d{2}-"
-                                              "\\d{6}\\.db\\.part")
-                                   + number);
-    if (!databasePath.isEmpty()) {
-        const QFileInfo book(databasePath);
-        removeLeftSteps(book.absolutePath(), QRegularExpression::escape(book.fileName())
-                                                + QStringLiteral("\\.(?:") + BookSteps + QStringLiteral(")") + number);
-    }
 }
 
 // Gives the finished file `from` its name `to`, which must not exist yet: true once it has it,
@@ -400,7 +270,7 @@ bool claimName(const QString& from, const QString& to)
     if (errno == EEXIST)
         return false;
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
-        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0 && errno == EEXIST)
             return false;
         if (fd >= 0) {
@@ -435,12 +305,24 @@ Check checkOpen(Handle& h)
     return result;
 }
 
+// Makes the empty file `path` for a copy of `of` (db::makeCopyFile): no more readable than `of`
+// from the moment it is there. Throws Failure, with the cause, where it cannot be made.
+void makeCopyFile(const QString& path, const QString& of)
+{
+    const db::FileSizeLimitWatch limit;
+    if (!db::makeCopyFile(path, of))
+        throw Failure(files::WriteFailure::ofSystemError(errno, QFileInfo(path).absolutePath(), limit)
+                          .text(QStringLiteral("The file %1 could not be made.").arg(QDir::toNativeSeparators(path))));
+}
+
 // Copies the database open on `src` into the new file `target`, a private name the caller
 // then gives the file, and checks it. The caller holds the read snapshot the copy is taken from.
-void copyDatabase(Handle& src, const QString& target, const Progress& progress, int stepPages)
+// The copy is no more readable than the file `like` (the book it is a copy of).
+void copyDatabase(Handle& src, const QString& target, const QString& like, const Progress& progress, int stepPages)
 {
     removeFiles(target);
     try {
+        makeCopyFile(target, like);
         {
             Handle dst(target, true);
             sqlite3_backup* copy = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
@@ -480,23 +362,26 @@ void copyDatabase(Handle& src, const QString& target, const Progress& progress, 
 
 // Copies the database open on `src` from one read snapshot for every step: writes meanwhile
 // neither reach the copy nor restart it, and the writer is not held up.
-void copySnapshot(Handle& src, const QString& target, const Progress& progress, int stepPages)
+void copySnapshot(Handle& src, const QString& target, const QString& like, const Progress& progress, int stepPages)
 {
     src.run("BEGIN");
     src.run("SELECT count(*) FROM sqlite_master");
-    copyDatabase(src, target, progress, stepPages);
+    copyDatabase(src, target, like, progress, stepPages);
     src.run("COMMIT");
 }
 
 // Takes the file `from` (of the copy being restored) as `to`, beside the book, through the
-// whole-file writer: a file that cannot be read is the copy's fault, one that cannot be written
-// is said by its cause (the book's folder's full disk, the size limit), never as the copy's.
-void takeCopy(const QString& from, const QString& to)
+// whole-file writer, no more readable than `like`: a file that cannot be read is the copy's fault,
+// one that cannot be written is said by its cause (the book's folder's full disk, the size limit),
+// never as the copy's.
+void takeCopy(const QString& from, const QString& to, const QString& like)
 {
     const QString unread = QStringLiteral("The copy cannot be read.");
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         throw Failure(unread);
+    // The writer gives the file it replaces its readers: this one, made for them alone.
+    makeCopyFile(to, like);
     files::WholeFile out(to);
     bool written = out.open();
     bool read = true;
@@ -522,14 +407,15 @@ void takeCopy(const QString& from, const QString& to)
 // Reads the copy at `copyPath` as SQLite reads it, with whatever its log or journal beside it
 // holds, and writes that into `staging`. SQLite writes into the files it opens (it replays a log
 // into the file and may delete it), so the copy's files are taken into `source` first and read
-// there: the user's copy is never written. Every check is made on what SQLite reads there.
-void stageCopy(const QString& copyPath, const QString& source, const QString& staging)
+// there: the user's copy is never written. Every check is made on what SQLite reads there. Each
+// file is no more readable than `like` (the book the copy is to become).
+void stageCopy(const QString& copyPath, const QString& source, const QString& staging, const QString& like)
 {
     for (const char* suffix : {"", "-wal", "-journal"}) {
         const QString from = copyPath + QLatin1String(suffix);
         if (*suffix && !QFileInfo::exists(from))
             continue;
-        takeCopy(from, source + QLatin1String(suffix));
+        takeCopy(from, source + QLatin1String(suffix), like);
     }
     try {
         Handle src(source, false);
@@ -538,7 +424,7 @@ void stageCopy(const QString& copyPath, const QString& source, const QString& st
             throw Failure(QStringLiteral("The copy cannot be restored. ") + check.problems.join(QLatin1Char(' ')));
         if (src.run("PRAGMA user_version").value(0).toInt() > appdb::KeptVersion)
             throw Failure(NewerCopy);
-        copySnapshot(src, staging, {}, -1);
+        copySnapshot(src, staging, like, {}, -1);
     } catch (const SqliteError& e) {
         throw Failure(QStringLiteral("The copy cannot be restored. ") + plainWords(e, QFileInfo(staging).absolutePath()));
     }
@@ -593,8 +479,10 @@ Copy keepFile(Handle& live, const QString& databasePath, const QString& folder, 
     if (busy.value(0) != QLatin1String("0") || QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0)
         throw Failure(notKept + QStringLiteral(" Its latest writes could not be moved from its log into the file; "
                                                "close every program that uses it and try again."));
-    const WorkingFiles work(privateName(QDir(folder).absoluteFilePath(copyFileName(kind, at)), "part"));
+    const WorkingFiles work(appdb::privateName(QDir(folder).absoluteFilePath(copyFileName(kind, at)), "part"));
     const QString& temp = work.path();
+    // The writer gives the file it replaces its readers: this one, made for the book's alone.
+    makeCopyFile(temp, databasePath);
     // Read through the connection's own handle of the file: opening and closing the file
     // any other way in this process would let go of the lock the connection holds on it (the
     // system's locks belong to the process and go with any of its handles of the file).
@@ -649,11 +537,25 @@ void putInPlace(Handle& live, const QString& staging)
     finishCopy(live, copy, sqlite3_backup_step(copy, -1));
 }
 
+// Refuses a step that writes the book at `databasePath` where a file of it may not be written
+// (the book, its log, the log's index, its journal: their permission bits, their owner, a disk
+// that may only be read), by name and with the way out, after `whatFailed`: SQLite would meet it
+// in words that name none of them.
+void refuseUnwritableBook(const QString& databasePath, const QString& whatFailed)
+{
+    QStringList files;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        files << databasePath + QLatin1String(suffix);
+    if (const QString unwritable = db::unwritableFilesText(files); !unwritable.isEmpty())
+        throw Failure(whatFailed + unwritable);
+}
+
 void makeFolder(const QString& folder)
 {
     // A folder that is there but takes no file is said as one that cannot be made, before the
-    // copy fails on it in the database's words.
-    if (!QDir().mkpath(folder) || !db::folderTakesFiles(folder))
+    // copy fails on it in the database's words. One made as root is the user's who holds the
+    // folder above it (db::makeFolder).
+    if (!db::makeFolder(folder) || !db::folderTakesFiles(folder))
         throw Failure(db::folderFailureText(QString(), QDir::toNativeSeparators(folder)));
 }
 
@@ -707,60 +609,7 @@ QStringList mendsInWords(const appdb::KeptMends& mends)
     return words;
 }
 
-// A text as an INI file that QSettings reads holds it: quoted, so that commas, semicolons and
-// equal signs stay in it; a backslash or a quote after a backslash; a character below a space by
-// its number ("\\x1"), as is a hexadecimal digit after it, which would be read as part of that
-// number; a leading "@" doubled. Everything else as UTF-8.
-QByteArray iniValue(const QString& value)
-{
-    QString text = value.startsWith(QLatin1Char('@')) ? QStringLiteral("\"@") : QStringLiteral("\"");
-    bool afterNumber = false;
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        const bool hexDigit = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-        if (u < 0x20 || (afterNumber && hexDigit)) {
-            text += QStringLiteral("\\x") + QString::number(int(u), 16);
-            afterNumber = true;
-            continue;
-        }
-        afterNumber = false;
-        if (u == '\\' || u == '"')
-            text += QLatin1Char('\\');
-        text += c;
-    }
-    return (text + QLatin1Char('"')).toUtf8();
-}
-
 } // namespace
-
-QString defaultFolder(const QString& programFolder)
-{
-    return QDir(programFolder).filePath(QStringLiteral("Backups"));
-}
-
-Settings readSettings(const QString& iniPath, const QString& programFolder)
-{
-    const QSettings ini(iniPath, QSettings::IniFormat);
-    Settings s;
-    s.folder = ini.value(QStringLiteral("BackupFolder")).toString().trimmed();
-    if (s.folder.isEmpty())
-        s.folder = defaultFolder(programFolder);
-    bool ok = false;
-    const int keep = ini.value(QStringLiteral("KeepCopies")).toInt(&ok);
-    s.keep = ok && keep > 0 ? keep : DefaultKeptCopies;
-    return s;
-}
-
-void writeSettings(const QString& iniPath, const Settings& settings)
-{
-    // Written as QSettings reads it, but through the whole-file writer: QSettings says it saved a
-    // file that a full disk left empty, and says no cause when it fails.
-    const QByteArray text = "[General]\nBackupFolder=" + iniValue(settings.folder)
-                            + "\nKeepCopies=" + QByteArray::number(settings.keep) + '\n';
-    if (const auto failure = files::writeWhole(iniPath, text))
-        throw Failure(failure->text(
-            QStringLiteral("The settings could not be saved in %1.").arg(QDir::toNativeSeparators(iniPath))));
-}
 
 Check checkFile(const QString& path)
 {
@@ -839,21 +688,23 @@ QString sizeChangeText(qint64 before, qint64 after)
     return QStringLiteral("%1 from %2 to %3.").arg(verb, sizeText(before), sizeText(after));
 }
 
-Copy backUp(const QString& databasePath, const QString& folder, const QDateTime& at, const Progress& progress,
+Copy backUp(const QString& book, const QString& folder, const QDateTime& at, const Progress& progress,
             int stepPages)
 {
+    // Judged where its files are: a book reached through a link has its log beside the file.
+    const QString databasePath = db::whereFilesAre(book);
     if (!QFileInfo(databasePath).isFile())
         throw Failure(QStringLiteral("The database %1 was not found.").arg(QDir::toNativeSeparators(databasePath)));
     makeFolder(folder);
-    removeLeftWork(databasePath, folder);
+    appdb::removeLeftWork(databasePath, folder);
     // The copy's mark beside the database, so that a step it holds the book from says why. A
     // folder that takes no file beside the database leaves the copy unmarked, not refused.
     std::optional<WorkingFiles> mark;
     try {
-        mark.emplace(privateName(databasePath, "copying"));
+        mark.emplace(appdb::privateName(databasePath, "copying"));
     } catch (const Failure&) {
     }
-    const WorkingFiles work(privateName(QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at)), "part"));
+    const WorkingFiles work(appdb::privateName(QDir(folder).absoluteFilePath(copyFileName(CopyKind::Regular, at)), "part"));
     const QString& temp = work.path();
     QStringList sidesMade;
     for (const QString& side : {databasePath + QStringLiteral("-wal"), databasePath + QStringLiteral("-shm")})
@@ -862,7 +713,7 @@ Copy backUp(const QString& databasePath, const QString& folder, const QDateTime&
     try {
         {
             Handle src(databasePath, false);
-            copySnapshot(src, temp, progress, stepPages);
+            copySnapshot(src, temp, databasePath, progress, stepPages);
         }
         removeSideFilesMade(databasePath, sidesMade);
     } catch (const SqliteError& e) {
@@ -873,7 +724,8 @@ Copy backUp(const QString& databasePath, const QString& folder, const QDateTime&
         // The copy's folder takes files (makeFolder): what may not be written is beside the book,
         // where SQLite keeps the log it reads the book with.
         QString beside;
-        if (e.error.situation() == db::Error::Situation::ReadOnly) {
+        if (e.error.situation() == db::Error::Situation::ReadOnly
+            || e.error.situation() == db::Error::Situation::CannotOpen) {
             beside = db::unwritableFilesText({databasePath + QStringLiteral("-wal"), databasePath + QStringLiteral("-shm")});
             if (beside.isEmpty())
                 beside = db::sideFolderText(databasePath);
@@ -908,33 +760,41 @@ Copy backUpNow(const QString& databasePath, const Settings& settings, const QDat
     return copy;
 }
 
-Copy restore(const QString& databasePath, const QString& copyPath, const QString& folder, const QDateTime& at)
+Copy restore(const QString& book, const QString& copyPath, const QString& folder, const QDateTime& at)
 {
     if (!QFileInfo(copyPath).isFile())
         throw Failure(QStringLiteral("The copy %1 was not found.").arg(QDir::toNativeSeparators(copyPath)));
+    const QString databasePath = db::whereFilesAre(book);
     // The copy is staged in files beside the database, and the database keeps its journal there.
     makeFolder(QFileInfo(databasePath).absolutePath());
-    removeLeftWork(databasePath, QFileInfo(folder).isDir() ? folder : QString());
-    const WorkingFiles stagingFiles(privateName(databasePath, "restoring"));
-    const WorkingFiles sourceFiles(privateName(databasePath, "restore-source"));
+    refuseUnwritableBook(databasePath, QStringLiteral("The copy could not be restored. "));
+    appdb::removeLeftWork(databasePath, QFileInfo(folder).isDir() ? folder : QString());
+    const WorkingFiles stagingFiles(appdb::privateName(databasePath, "restoring"));
+    const WorkingFiles sourceFiles(appdb::privateName(databasePath, "restore-source"));
     const QString& staging = stagingFiles.path();
     const QString& source = sourceFiles.path();
     const bool existed = QFileInfo::exists(databasePath);
+    bool made = false;
     std::unique_ptr<Handle> live;
     const auto clear = [&] {
         removeFiles(staging);
         removeFiles(source);
         // A database this restore made and could not fill goes again, empty as it was made.
-        if (!existed && live) {
+        if (made) {
             live.reset();
             if (QFileInfo(databasePath).size() == 0)
                 removeFiles(databasePath);
         }
     };
     try {
-        stageCopy(copyPath, source, staging);
+        // What becomes the book is no more readable than the book it replaces, else the copy.
+        stageCopy(copyPath, source, staging, existed ? databasePath : copyPath);
         removeFiles(source);
         Copy kept;
+        if (!existed) {
+            makeCopyFile(databasePath, copyPath);
+            made = true;
+        }
         live = lockExclusively(databasePath, {staging, source}, !existed);
         if (existed) {
             makeFolder(folder);
@@ -954,11 +814,13 @@ Copy restore(const QString& databasePath, const QString& copyPath, const QString
     }
 }
 
-void checkRestorable(const QString& databasePath)
+void checkRestorable(const QString& book)
 {
+    const QString databasePath = db::whereFilesAre(book);
     const QString home = QFileInfo(databasePath).absolutePath();
     if (QFileInfo(home).isDir() && !db::folderTakesFiles(home))
         throw Failure(db::folderFailureText(QString(), QDir::toNativeSeparators(home)));
+    refuseUnwritableBook(databasePath, QString());
     if (!QFileInfo::exists(databasePath))
         return;
     try {
@@ -968,8 +830,9 @@ void checkRestorable(const QString& databasePath)
     }
 }
 
-Compaction compact(const QString& databasePath, const QString& folder, const QDateTime& at)
+Compaction compact(const QString& book, const QString& folder, const QDateTime& at)
 {
+    const QString databasePath = db::whereFilesAre(book);
     if (!QFileInfo(databasePath).isFile())
         throw Failure(QStringLiteral("The database %1 was not found.").arg(QDir::toNativeSeparators(databasePath)));
     refuseNewerVersion(databasePath, NewerDatabase);
@@ -977,8 +840,9 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
     // is said as such, before SQLite fails on it in its own words.
     const QString home = QFileInfo(databasePath).absolutePath();
     makeFolder(home);
-    removeLeftWork(databasePath, QFileInfo(folder).isDir() ? folder : QString());
-    const WorkingFiles work(privateName(databasePath, "compacting"));
+    refuseUnwritableBook(databasePath, QStringLiteral("The database could not be compacted. "));
+    appdb::removeLeftWork(databasePath, QFileInfo(folder).isDir() ? folder : QString());
+    const WorkingFiles work(appdb::privateName(databasePath, "compacting"));
     const QString& staging = work.path();
     Compaction result;
     try {
@@ -991,6 +855,7 @@ Compaction compact(const QString& databasePath, const QString& folder, const QDa
         } catch (const SqliteError& e) {
             result.problems << plainWords(e);
         }
+        makeCopyFile(staging, databasePath);
         try {
             live->run("VACUUM INTO ?", staging);
         } catch (const SqliteError& e) {

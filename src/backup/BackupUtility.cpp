@@ -1,6 +1,7 @@
 #include "backup/BackupUtility.h"
 
 #include "db/Database.h"
+#include "db/StepFiles.h"
 #include "platform/db/FolderCheck.h"
 #include "platform/text/Clock.h"
 #include "platform/text/Format.h"
@@ -59,6 +60,8 @@ BackupUtility::BackupUtility(const QString& programFolder, const QString& iniPat
       m_iniPath(iniPath),
       m_settings(readSettings(iniPath, programFolder))
 {
+    // What killed back-ups, restores and repairs left goes as the utility starts.
+    appdb::removeLeftWorkAtStart(m_databasePath, m_settings.folder);
     setObjectName(QStringLiteral("BackupUtility"));
     setWindowTitle(QStringLiteral("Back-Up Utility"));
 

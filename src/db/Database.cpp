@@ -3,8 +3,10 @@
 #include "db/BringingUp.h"
 #include "db/KeptTotals.h"
 #include "db/SqlScripts.h"
+#include "db/StepFiles.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
+#include "platform/db/MadeFiles.h"
 #include "platform/text/Clock.h"
 
 #include <QDir>
@@ -475,7 +477,7 @@ void createDatabase(const QString& path, const QDateTime& createdAt)
         throw std::runtime_error(QStringLiteral("The database %1 already exists.").arg(path).toStdString());
     const QString NotCreated = QStringLiteral("The database could not be created.");
     const bool folderMade = !QFileInfo::exists(target.absolutePath());
-    if (!QDir().mkpath(target.absolutePath()))
+    if (!db::makeFolder(target.absolutePath()))
         throw std::runtime_error(db::folderFailureText(NotCreated, target.absolutePath()).toStdString());
     // A start that fails leaves the folder as it found it: one made for the book goes with it.
     const auto removeFolderMade = [&] {
@@ -495,6 +497,7 @@ void createDatabase(const QString& path, const QDateTime& createdAt)
             writeDeliveredRows(conn, createdAt);
             tx.commit();
         }
+        db::giveToFolderOwner(building);
         if (!QFile::rename(building, target.absoluteFilePath()))
             throw std::runtime_error(db::folderFailureText(NotCreated, target.absolutePath()).toStdString());
     } catch (const db::Error& e) {
@@ -531,9 +534,10 @@ void checkProgramDatabase(const QString& path)
     // the book may be written. A log or an index there already that may not be written is named,
     // as is a folder that cannot take them: nothing of this start's made or refused them. A
     // journal to roll back first in such a folder is said as that (journalFolderFailure).
-    QString unwritable = db::unwritableFilesText({path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")});
-    if (unwritable.isEmpty() && !QFileInfo::exists(path + QStringLiteral("-journal")))
-        unwritable = db::sideFolderText(path);
+    const QString files = db::whereFilesAre(path);
+    QString unwritable = db::unwritableFilesText({files, files + QStringLiteral("-wal"), files + QStringLiteral("-shm")});
+    if (unwritable.isEmpty() && !QFileInfo::exists(files + QStringLiteral("-journal")))
+        unwritable = db::sideFolderText(files);
     if (!unwritable.isEmpty())
         throw std::runtime_error((QStringLiteral("The database could not be opened. ") + unwritable).toStdString());
     const auto look = [&path](db::Connection::OpenMode mode) {
@@ -572,7 +576,7 @@ void checkProgramDatabase(const QString& path)
             throw OpenRefused(DatabaseInUseMessage);
         if (e.isNotADatabase()) // an SQLite header over other bytes
             throw OpenRefused(NotOurDatabaseMessage);
-        if (const QString folder = journalFolderFailure(path, e); !folder.isEmpty())
+        if (const QString folder = journalFolderFailure(files, e); !folder.isEmpty())
             throw std::runtime_error(folder.toStdString());
         throw;
     }
@@ -599,6 +603,7 @@ bool writtenByNewerVersion(const QString& path)
 
 void openOrCreate(db::Connection& conn, const QString& path, UpgradeWatch* watch)
 {
+    removeLeftWorkAtStart(path);
     // Said before anything is made or opened, so that nothing is left beside the book.
     if (const qint64 limit = db::fileSizeLimit(); limit >= 0 && limit < sideFilesNeed(pageSizeOf(path)))
         throw std::runtime_error(

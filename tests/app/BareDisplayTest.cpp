@@ -1263,7 +1263,7 @@ TEST_F(DoorsTest, TheKeyboardComesBackToTheControlAsItWasLeft)
             const std::string fault = refusedSave(
                 form,
                 QStringLiteral("The sale invoice could not be saved. Another program is writing to the database; "
-                               "try again.\n\nReason: database is locked"),
+                               "try again."),
                 click);
             main->KLVXconn.executeScript(QStringLiteral("PRAGMA busy_timeout = 5000"));
             other.executeScript(QStringLiteral("ROLLBACK"));
@@ -1446,7 +1446,7 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
         const QLineEdit* editor = fixtures::openCellEditor(grid);
         return shown.join(u'|') + (editor ? QStringLiteral(" editing \"%1\"").arg(editor->text()) : QString());
     };
-    const QString locked = QStringLiteral("Another program is writing to the database; try again.\n\nReason: database is locked");
+    const QString locked = QStringLiteral("Another program is writing to the database; try again.");
     const struct Case {
         const char* name;
         std::function<Place()> prepare; // the control left as the user left it, the button to click
@@ -2182,7 +2182,7 @@ TEST_F(DoorsTest, AConversionGivesTheKeyboardBackWhereConvertWasPressed)
         ASSERT_EQ(fault, "");
         if (locked)
             expected << QStringLiteral("The %1 could not be saved. Another program is writing to the database; try "
-                                       "again.\n\nReason: database is locked")
+                                       "again.")
                             .arg(route.sourceName);
         if (c.end == End::YesRefusedAtTick)
             expected << QStringLiteral("This %1 was converted to %2 No. %3 meanwhile elsewhere.")

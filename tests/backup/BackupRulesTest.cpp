@@ -24,16 +24,6 @@ namespace {
 const QDateTime Noon(QDate(2026, 12, 12), QTime(12, 0));
 const QString InUse = QStringLiteral("The database is in use. Close TARVO Accounting for Voridizozova and try again.");
 
-QString failureOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const backup::Failure& f) {
-        return f.reason();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 class BackupRules : public BookTest {};
 
 // ---------------------------------------------------------------- copies

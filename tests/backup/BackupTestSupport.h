@@ -2,6 +2,7 @@
 // What the back-up tests share: a book in a temporary program folder, its back-up folder,
 // and ways to read and damage database files.
 
+#include "backup/BackupRules.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/db/Connection.h"
 
@@ -12,12 +13,25 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace backuptest {
+
+// What a step of the utility told its user: the reason it failed, "(no failure)" where it did not.
+inline QString failureOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const backup::Failure& f) {
+        return f.reason();
+    }
+    return QStringLiteral("(no failure)");
+}
 
 inline QByteArray bytesOf(const QString& path)
 {
@@ -74,9 +88,9 @@ inline qint64 employeesPageOffset(const QString& path)
 }
 
 // A folder that takes no new file while this lives, as one without write permission for its
-// user. The tests run as root, whom permission bits never stop, so the folder is marked
-// immutable, which the system holds root to as well (permission bits serve another user).
-// held() is false where neither can be had.
+// user, or a file that may not be written. The tests run as root, whom permission bits never stop,
+// so it is marked immutable, which the system holds root to as well (permission bits serve another
+// user). held() is false where neither can be had.
 class UnwritableFolder {
 public:
     explicit UnwritableFolder(const QString& path) : m_path(path)
@@ -84,7 +98,8 @@ public:
         if (geteuid() == 0)
             m_immutable = setImmutable(true);
         else
-            m_bits = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+            m_bits = QFile::setPermissions(path, QFileInfo(path).isDir() ? QFile::ReadOwner | QFile::ExeOwner
+                                                                           : QFile::ReadOwner);
     }
     ~UnwritableFolder()
     {
@@ -100,6 +115,8 @@ public:
     {
         if (!m_immutable && !m_bits)
             return false;
+        if (!QFileInfo(m_path).isDir())
+            return ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CLOEXEC) < 0;
         QFile probe(QDir(m_path).filePath(QStringLiteral("probe")));
         const bool written = probe.open(QIODevice::WriteOnly);
         if (written)
@@ -111,7 +128,7 @@ public:
 private:
     bool setImmutable(bool on) const
     {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return false;
         int flags = 0;

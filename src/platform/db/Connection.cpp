@@ -144,10 +144,12 @@ QString situationText(const Error& error)
     return QString();
 }
 
+// A book held by another program is said by its situation's words alone: SQLite's "database is
+// locked" would only say it again.
 QString reasonBesideCause(const Error& error)
 {
     if ((error.sqliteCode() & 0xff) == SQLITE_IOERR || error.cause() != FileCause::Other
-        || error.situation() == Error::Situation::ReadOnly)
+        || error.situation() == Error::Situation::ReadOnly || error.situation() == Error::Situation::Busy)
         return QString();
     return error.message().trimmed();
 }

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +12,9 @@
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -51,12 +53,45 @@ FileCause fileCauseOf(int systemError)
     }
 }
 
+// The probe has no name where the disk makes such files, so that a kill leaves nothing; elsewhere
+// it is named, locked while it lives and removed.
 bool folderTakesFiles(const QString& folder)
 {
     if (!QFileInfo(folder).isDir())
         return false;
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
-    return probe.open();
+#if defined(Q_OS_UNIX)
+#if defined(O_TMPFILE)
+    const int unnamed = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        ::close(unnamed);
+        return true;
+    }
+    // Any answer but a disk that makes no such file (or a system that knows none) is the folder's.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
+#endif
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+        for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+            name[i] = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        // Locked while it lives: a probe whose lock no one holds is one a kill left (MadeFiles.h's
+        // removeLeftProbes, which knows it by this name).
+        ::flock(fd, LOCK_EX);
+        ::unlink(name.constData());
+        ::close(fd);
+        return true;
+    }
+    return false;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
 }
 
 QString unwritableFilesText(const QStringList& files)

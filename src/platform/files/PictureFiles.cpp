@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/FolderCheck.h"
+#include "platform/db/MadeFiles.h"
 #include "platform/files/WholeFile.h"
 
 #include <QBuffer>
@@ -51,10 +52,14 @@ QString copyPicture(const QString& source, const QString& target)
 
     const QString whatFailed = QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(target));
     const QFileInfo where(target);
-    if (!QDir().mkpath(where.absolutePath()))
+    // What a run as root makes here is the user's who holds the folder (Pics/ in his program folder).
+    if (!db::makeFolder(where.absolutePath()))
         return db::folderFailureText(whatFailed, QDir::toNativeSeparators(where.absolutePath()));
+    const bool isNew = !where.exists() && !where.isSymLink();
     if (const auto failure = writeWhole(target, bytes))
         return failure->text(whatFailed);
+    if (isNew)
+        db::giveToFolderOwner(target);
     return {};
 }
 

@@ -183,14 +183,11 @@ TEST_F(ConnectionTest, AFailureReadsAsOurSentenceTheSituationThenTheReasonWithou
         {SQLITE_FULL, "database or disk is full",
          "The purchase bill could not be saved. The disk is full: free some space on it, then try again."},
         {SQLITE_BUSY, "database is locked",
-         "The purchase bill could not be saved. Another program is writing to the database; try again.\n\n"
-         "Reason: database is locked"},
+         "The purchase bill could not be saved. Another program is writing to the database; try again."},
         {SQLITE_BUSY_SNAPSHOT, "database is locked",
-         "The purchase bill could not be saved. Another program is writing to the database; try again.\n\n"
-         "Reason: database is locked"},
+         "The purchase bill could not be saved. Another program is writing to the database; try again."},
         {SQLITE_LOCKED, "database table is locked",
-         "The purchase bill could not be saved. Another program is writing to the database; try again.\n\n"
-         "Reason: database table is locked"},
+         "The purchase bill could not be saved. Another program is writing to the database; try again."},
         {SQLITE_READONLY, "attempt to write a readonly database",
          "The purchase bill could not be saved. The database cannot be written to: the file or its folder is "
          "read-only. Allow writing to them, then try again."},
