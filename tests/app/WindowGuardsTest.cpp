@@ -14,6 +14,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Parent.h"
 #include "vouchers/common/RecordCycle.h"
+#include "years/FinancialYears.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -56,6 +57,8 @@ struct Row {
     Guard guard;
     QString change = {};
     QString book = {};
+    // What finishes the press, where the window saves a moment after it.
+    std::function<void(QWidget&)> finish = {};
 };
 
 const std::map<QString, Row>& expected()
@@ -81,7 +84,8 @@ const std::map<QString, Row>& expected()
         {"Employees", {Guard::Record}},
         {"FinancialYears",
          {Guard::Record, "UPDATE FinancialYear SET FinancialYearEnd = '2027-06-29' WHERE FYID = 1",
-          "SELECT FinancialYearEnd FROM FinancialYear WHERE FYID = 1"}},
+          "SELECT FinancialYearEnd FROM FinancialYear WHERE FYID = 1",
+          [](QWidget& w) { static_cast<years::FinancialYears&>(w).Timer1.fireNow(); }}},
         {"GeneralJournal", {Guard::Document}},
         {"HelpForm", {Guard::None}},
         {"IncomeStatement", {Guard::None}},
@@ -125,18 +129,26 @@ const std::map<QString, Row>& expected()
         {"PrintVouchers", {Guard::None}},
         {"PurchaseActivityReportInvoice", {Guard::None}},
         {"PurchaseActivityReportParty", {Guard::None}},
-        {"PurchaseBills", {Guard::Document}},
+        {"PurchaseBillsSimple", {Guard::Document}},
         {"PurchaseOrders", {Guard::Document}},
         {"PurchaseOrdersTracking", {Guard::None}},
+        {"PurchaseReport", {Guard::None}},
+        {"PurchaseReportItem", {Guard::None}},
+        {"PurchaseReportParty", {Guard::None}},
+        {"PurchaseReportRegister", {Guard::None}},
         {"PurchaseReturns", {Guard::Document}},
         {"ReceiptReport", {Guard::None}},
         {"ReduceInventory", {Guard::Document}},
         {"Regions", {Guard::Record}},
         {"SaleActivityReportInvoice", {Guard::None}},
         {"SaleActivityReportParty", {Guard::None}},
-        {"SaleInvoices", {Guard::Document}},
+        {"SaleInvoicesSimple", {Guard::Document}},
         {"SaleOrders", {Guard::Document}},
         {"SaleOrdersTracking", {Guard::None}},
+        {"SaleReport", {Guard::None}},
+        {"SaleReportItem", {Guard::None}},
+        {"SaleReportParty", {Guard::None}},
+        {"SaleReportRegister", {Guard::None}},
         {"SaleReturns", {Guard::Document}},
         {"SearchItem", {Guard::None}},
         {"Sectors", {Guard::Record}},
@@ -191,6 +203,52 @@ QAbstractButton* saveButton(QWidget& w)
 
 class WindowGuardsTest : public ::testing::Test {
 protected:
+    // Another copy writes each stored record a window shows, by its Version (a master's, a list's):
+    // every Save of the window then writes nothing and says so, and each record keeps the version
+    // the other copy's write gave it.
+    void touchEveryRecordShown(QWidget& w)
+    {
+        struct Touched {
+            ui::ShownRecord* record;
+            QString versionSql;
+            QVariant key;
+            QString version;
+        };
+        std::vector<Touched> touched;
+        {
+            db::Connection other(db.path());
+            for (ui::ShownRecord* r : w.findChildren<ui::ShownRecord*>()) {
+                if (!r->key().isValid() || !r->versioned())
+                    continue;
+                other.execute(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(r->table(), r->keyColumn()), {r->key()});
+                const QString sql = QStringLiteral("SELECT Version FROM %1 WHERE %2 = ?").arg(r->table(), r->keyColumn());
+                touched.push_back({r, sql, r->key(), other.scalar(sql, {r->key()}).toString()});
+            }
+        }
+        // A window that opens on no stored record (a list on nothing, a grid of records) is driven
+        // by its own tests.
+        if (touched.empty())
+            return;
+        int presses = 0;
+        int stops = 0;
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+            if (!b->text().remove(u'&').startsWith(QLatin1String("Save")) || !b->isEnabled())
+                continue;
+            SCOPED_TRACE(b->objectName().toStdString());
+            svc.clearRecords();
+            b->click();
+            ++presses;
+            // The stop, or the window's own refusal of a record it never writes (a default account).
+            const QString said = svc.messages().isEmpty() ? QString() : svc.messages().last().text;
+            EXPECT_FALSE(said.isEmpty());
+            stops += said.startsWith(QLatin1String("Not saved: changed elsewhere meanwhile")) ? 1 : 0;
+        }
+        EXPECT_GT(presses, 0);
+        EXPECT_GT(stops, 0);
+        for (const Touched& t : touched)
+            EXPECT_EQ(db.conn().scalar(t.versionSql, {t.key}).toString(), t.version) << t.record->table().toStdString();
+    }
+
     void SetUp() override
     {
         m_folder = QDir::currentPath();
@@ -200,6 +258,8 @@ protected:
         a.name = QStringLiteral("Apple juice");
         db.addItem(a);
         db.addUser(QStringLiteral("clerk"));
+        // A sector of the user's own, first by name: the sectors window opens on it.
+        db.conn().execute(QStringLiteral("INSERT INTO bizsectors (SectorID, SectorName) VALUES (2, 'Agriculture')"));
         parent = fixtures::loggedIn(db.path());
         app::registerEveryWindow(*parent);
         parent->MDIForm_Load();
@@ -227,7 +287,7 @@ TEST_F(WindowGuardsTest, EveryRegisteredWindowThatSavesWhatItLoadedHoldsAGuard)
     QStringList listed;
     for (const auto& [name, row] : expected())
         listed << name;
-    EXPECT_EQ(registry.names(), listed);
+    EXPECT_EQ(registry.names().join(u' ').toStdString(), listed.join(u' ').toStdString());
 
     for (const QString& name : registry.names()) {
         if (!expected().contains(name))
@@ -243,8 +303,10 @@ TEST_F(WindowGuardsTest, EveryRegisteredWindowThatSavesWhatItLoadedHoldsAGuard)
             } else {
                 EXPECT_NE(savePaths(w), QStringList());
             }
-            if (row.change.isEmpty())
+            if (row.change.isEmpty()) {
+                touchEveryRecordShown(w);
                 return;
+            }
             // Another copy changes what the window shows; Save writes nothing and says so.
             {
                 db::Connection other(db.path());
@@ -255,6 +317,8 @@ TEST_F(WindowGuardsTest, EveryRegisteredWindowThatSavesWhatItLoadedHoldsAGuard)
             ASSERT_TRUE(save);
             svc.clearRecords();
             save->click();
+            if (row.finish)
+                row.finish(w);
             const QString said = svc.messages().isEmpty() ? QString() : svc.messages().last().text;
             EXPECT_TRUE(said.startsWith(QLatin1String("Not saved: changed elsewhere meanwhile: "))) << said.toStdString();
             EXPECT_EQ(db.conn().scalar(row.book).toString(), changed);

@@ -107,10 +107,13 @@ public:
     // book goes to the caller with nothing written.
     bool write(Action action, const std::function<QVariant()>& write);
 
-    // What the record is, for a check over every window: the table, and the key shown (invalid
-    // for none).
+    // What the record is, for a check over every window: the table, its key column and the key
+    // shown (invalid for none).
     const QString& table() const { return m_table; }
+    const QString& keyColumn() const { return m_keyColumn; }
     const QVariant& key() const { return m_key; }
+    // Told apart by the Version the book keeps (not by the values shown).
+    bool versioned() const { return m_stamp == QLatin1String("Version"); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
