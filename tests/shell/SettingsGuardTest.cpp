@@ -202,4 +202,27 @@ TEST_F(SettingsGuardTest, ASaveOverAChangeMadeElsewhereWritesNothingAndTheNextPr
     }
 }
 
+// Back in the welcome window with nothing typed, the note another copy saved meanwhile is shown.
+TEST_F(SettingsGuardTest, BackInTheWelcomeWindowAnUntypedNoteFollowsTheBook)
+{
+    shell::registerNavigation(*parent);
+    parent->registerChild(QStringLiteral("Another"), [] { return new QWidget; });
+    parent->show();
+    auto* nav = qobject_cast<shell::Navigation*>(parent->openWindow(QStringLiteral("Navigation")));
+    ASSERT_TRUE(nav);
+    QApplication::processEvents();
+    ASSERT_EQ(nav->NotesTxt->toPlainText(), "Call the bank");
+    parent->openWindow(QStringLiteral("Another"));
+    QApplication::processEvents();
+    db.conn().execute(QStringLiteral("UPDATE Users SET Notes = 'Order stationery' WHERE UserID = 1"));
+    parent->openWindow(QStringLiteral("Navigation"));
+    QApplication::processEvents();
+    EXPECT_EQ(nav->NotesTxt->toPlainText(), "Order stationery");
+    // Saved untouched, it writes what it shows: no stop.
+    svc.clearRecords();
+    nav->SaveBttn->click();
+    EXPECT_TRUE(svc.messages().isEmpty());
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT Notes FROM Users WHERE UserID = 1")).toString(), "Order stationery");
+}
+
 } // namespace

@@ -268,3 +268,24 @@ TEST_F(OpeningGuardTest, ADeleteOfOpeningLinesMeetsLinesSavedElsewhere)
 }
 
 } // namespace
+
+namespace {
+
+// Back in the window with nothing typed, lines another copy saved meanwhile are shown at once.
+TEST_F(OpeningGuardTest, BackInTheWindowUntypedLinesFollowTheBook)
+{
+    auto* f = qobject_cast<years::OpeningBalancesAcc*>(parent->openWindow(QStringLiteral("OpeningBalancesAcc")));
+    ASSERT_TRUE(f);
+    parent->show();
+    QApplication::processEvents();
+    parent->openWindow(QStringLiteral("OpeningBalancesInv"));
+    QApplication::processEvents();
+    years::saveAccountOpening(db.conn(), opening, {{0, 10001001, QStringLiteral("Cash in Hand"), {}, Money::units(5000), {}}});
+    parent->openWindow(QStringLiteral("OpeningBalancesAcc"));
+    QApplication::processEvents();
+    EXPECT_EQ(accShown(f), QStringList{"10001001 Dr 5000.00 Cr -"});
+    EXPECT_EQ(f->DTot->text(), "5000.00");
+    EXPECT_FALSE(f->entriesChanged());
+}
+
+} // namespace

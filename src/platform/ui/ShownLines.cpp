@@ -6,6 +6,8 @@
 #include "platform/ui/ShownRecord.h"
 
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QWidget>
 
@@ -155,10 +157,27 @@ void ShownLines::followOnActivation(std::function<bool()> untouched, std::functi
 
 bool ShownLines::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_window || event->type() != QEvent::WindowActivate || m_busy || !m_reload || !m_window->isVisible())
+    if (watched != m_window)
         return false;
-    if (!m_untouched())
-        return false;
+    if (event->type() == QEvent::Show && !m_areaWatched) {
+        // A child window of the main window's area is entered through its sub-window.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); sub && sub->mdiArea()) {
+            m_areaWatched = true;
+            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* now) {
+                if (now == sub)
+                    followBook();
+            });
+        }
+    }
+    if (event->type() == QEvent::WindowActivate)
+        followBook();
+    return false;
+}
+
+void ShownLines::followBook()
+{
+    if (m_busy || !m_reload || !m_window || !m_window->isVisible() || !m_untouched())
+        return;
     const QScopedValueRollback busy(m_busy, true);
     try {
         if (!changesIn(m_book()).isEmpty())
@@ -167,7 +186,6 @@ bool ShownLines::eventFilter(QObject* watched, QEvent* event)
         // The save reads them again inside its transaction and stops there.
         qCWarning(uiLog).noquote() << "The lines shown could not be read again:" << e.message();
     }
-    return false;
 }
 
 } // namespace ui

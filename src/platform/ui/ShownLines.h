@@ -78,8 +78,9 @@ public:
     // the refusal said. db::Error from the write or the book goes to the caller, nothing written.
     bool write(Action action, const Sides& sides);
 
-    // Back in the window with `untouched()` true, lines `book()` finds changed are shown again
-    // by `reload()`.
+    // Back in the window (a dialog activated, a child window of the main window's area made the
+    // active one) with `untouched()` true, lines `book()` finds changed are shown again by
+    // `reload()`.
     void followOnActivation(std::function<bool()> untouched, std::function<std::vector<Line>()> book,
                             std::function<void()> reload);
 
@@ -87,6 +88,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followBook();
+
     QPointer<QWidget> m_window;
     db::Connection& m_conn;
     QStringList m_captions;
@@ -95,6 +98,7 @@ private:
     std::function<std::vector<Line>()> m_book;
     std::function<void()> m_reload;
     bool m_busy = false;
+    bool m_areaWatched = false;
 };
 
 } // namespace ui

@@ -13,6 +13,8 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextCursor>
@@ -406,7 +408,19 @@ bool ShownRecord::rowsChangedInBook() const
 
 bool ShownRecord::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowActivate)
+    if (watched != m_window)
+        return false;
+    if (event->type() == QEvent::Show && !m_areaWatched) {
+        // A child window of the main window's area is entered through its sub-window.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); sub && sub->mdiArea()) {
+            m_areaWatched = true;
+            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* now) {
+                if (now == sub)
+                    followOnActivation();
+            });
+        }
+    }
+    if (event->type() == QEvent::WindowActivate)
         followOnActivation();
     return false;
 }

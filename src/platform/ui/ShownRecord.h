@@ -162,6 +162,7 @@ private:
     std::optional<Grid> m_grid;
     std::map<QString, Row> m_rows; // the grid's rows as shown, by key
     bool m_busy = false;
+    bool m_areaWatched = false;
 };
 
 // The words of a save or delete stopped by what another copy wrote: "Not saved: changed elsewhere
