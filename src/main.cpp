@@ -1,27 +1,13 @@
 // Starts the program: the database file under the working directory (created on first
 // start), then the login window; a successful login hands over to the main window.
 
-#include "accounts/AccountWindows.h"
+#include "app/EveryWindow.h"
 #include "db/Database.h"
-#include "inventory/InventoryWindows.h"
 #include "platform/db/FolderCheck.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Service.h"
-#include "reports/accounts/AccountReportWindows.h"
-#include "reports/receivables/ReceivableWindows.h"
-#include "reports/sales/TradeReportWindows.h"
-#include "reports/inventory/InventoryReportWindows.h"
-#include "reports/purchases/PurchaseReportWindows.h"
 #include "shell/LoginForm.h"
 #include "shell/Parent.h"
-#include "shell/ShellWindows.h"
-#include "vouchers/cashbank/CashBankWindows.h"
-#include "vouchers/purchases/PurchaseWindows.h"
-#include "vouchers/cashbank/LedgerVoucherWindows.h"
-#include "vouchers/returns/ReturnWindows.h"
-#include "vouchers/sales/SalesWindows.h"
-#include "vouchers/stock/StockDocuments.h"
-#include "years/YearWindows.h"
 
 #include <QDir>
 
@@ -55,21 +41,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<shell::LoginForm> login = shell::startProgram(path, [path] {
         auto main = std::make_unique<shell::Parent>(path);
         // Every part of the program registers its windows here, before the main window loads.
-        shell::registerShellWindows(*main);
-        accounts::registerAccountWindows(*main);
-        inventory::registerInventoryWindows(*main);
-        vouchers::registerSalesWindows(*main);
-        vouchers::registerPurchaseWindows(*main);
-        vouchers::registerStockWindows(*main);
-        vouchers::registerCashBankWindows(*main);
-        vouchers::registerLedgerVoucherWindows(*main);
-        vouchers::registerReturnWindows(*main);
-        reports::registerAccountReportWindows(*main);
-        years::registerYearWindows(*main);
-        reports::registerReceivableWindows(*main);
-        reports::registerTradeReportWindows(*main);
-        reports::registerInventoryReportWindows(*main);
-        reports::registerPurchaseReportWindows(*main);
+        app::registerEveryWindow(*main);
         return main;
     });
     if (!login)

@@ -81,14 +81,18 @@ void resetPassword(db::Connection& conn, int userId)
 PasswordChange changePassword(db::Connection& conn, int userId, const QString& oldPassword,
                               const QString& newPassword, const QString& newPasswordAgain)
 {
+    // The old password is checked in the transaction that writes the new one: a change made
+    // by another copy in between is never written over.
+    const QString newHash = newPassword == newPasswordAgain ? hashPassword(newPassword) : QString();
+    db::Transaction tx(conn);
     const QString stored = db::value::toText(
         conn.scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), {userId}));
     if (!verifyPassword(stored, oldPassword))
         return PasswordChange::WrongOldPassword;
     if (newPassword != newPasswordAgain)
         return PasswordChange::Mismatch;
-    conn.execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserID = ?"),
-                 {hashPassword(newPassword), userId});
+    conn.execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserID = ?"), {newHash, userId});
+    tx.commit();
     return PasswordChange::Changed;
 }
 
@@ -127,24 +131,22 @@ bool toggleRight(RightRow& row, int userId)
 int saveRights(db::Connection& conn, const std::vector<RightRow>& original,
                const std::vector<RightRow>& edited)
 {
-    const QString sql = QStringLiteral(
-        "UPDATE userrights SET operator1 = ?, operator2 = ?, operator3 = ?, operator4 = ?, "
-        "operator5 = ?, operator6 = ?, operator7 = ?, operator8 = ?, operator9 = ? "
-        "WHERE rightid = ?");
     db::Transaction tx(conn);
     int written = 0;
     for (const RightRow& row : edited) {
         const auto before = std::find_if(original.begin(), original.end(),
                                          [&](const RightRow& o) { return o.rightId == row.rightId; });
-        if (before != original.end() && before->withheld == row.withheld)
-            continue;
-        db::Params params;
-        for (const auto& flag : row.withheld)
-            params << (flag ? QVariant(*flag) : QVariant());
-        params << row.rightId;
-        if (conn.execute(sql, params) != 1)
-            throw db::Error(QStringLiteral("Right %1 no longer exists.").arg(row.rightId));
-        ++written;
+        // Only the flags changed are written: another user's flag of the same right stays.
+        for (std::size_t i = 0; i < row.withheld.size(); ++i) {
+            if (before != original.end() && before->withheld[i] == row.withheld[i])
+                continue;
+            const auto& flag = row.withheld[i];
+            if (conn.execute(QStringLiteral("UPDATE userrights SET operator%1 = ? WHERE rightid = ?").arg(i + 1),
+                             {flag ? QVariant(*flag) : QVariant(), row.rightId})
+                != 1)
+                throw db::Error(QStringLiteral("Right %1 no longer exists.").arg(row.rightId));
+            ++written;
+        }
     }
     tx.commit();
     return written;

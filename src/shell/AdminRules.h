@@ -71,9 +71,9 @@ std::vector<RightRow> readRights(db::Connection& conn);
 // Turns over the flag of user `userId` (2 to 10) on `row`. Returns false, changing nothing,
 // for any other user and for a flag without a value.
 bool toggleRight(RightRow& row, int userId);
-// Writes every row of `edited` that differs from the row of the same id in `original`, all in
-// one transaction: on any failure nothing is written and the db::Error is rethrown.
-// Returns the number of rows written.
+// Writes each flag of `edited` that differs from the flag of the row of the same id in
+// `original`, and no other, all in one transaction: on any failure nothing is written and the
+// db::Error is rethrown. Returns the number of flags written.
 int saveRights(db::Connection& conn, const std::vector<RightRow>& original,
                const std::vector<RightRow>& edited);
 

@@ -6,6 +6,7 @@
 #include "platform/db/Value.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/AdminRules.h"
 #include "shell/Parent.h"
@@ -69,13 +70,33 @@ InventorySettings::InventorySettings(Parent& parent, QWidget* owner)
     connect(SaveBttn, &QPushButton::clicked, this, &InventorySettings::SaveBttn_Click);
     connect(CancelBttn, &QPushButton::clicked, this, &InventorySettings::CancelBttn_Click);
 
+    // The choice saved over is the one shown: another copy's choice stops the save.
+    m_shown = new ui::ShownRecord(this, m_parent.KLVXconn, QStringLiteral("businessinfo"), QStringLiteral("ID"),
+                                  [this] { return showStored(); });
+    m_shown->stampedBy(QStringLiteral("StockMovement"));
+    m_shown->watch(InvIn[2], InvIn[2]->text());
+    m_shown->watch(InvOut[2], InvOut[2]->text());
+    m_shown->watch(InvOut[3], InvOut[3]->text());
+
     Form_Load();
     ui::tabOrderFromScreen(this);
 }
 
 void InventorySettings::Form_Load()
 {
-    InvNum->setText(db::value::toText(readStockMovement(m_parent.KLVXconn)));
+    showStored();
+}
+
+std::optional<QVariant> InventorySettings::showStored()
+{
+    const db::ResultSet row =
+        m_parent.KLVXconn.select(QStringLiteral("SELECT ID, StockMovement FROM businessinfo ORDER BY ID LIMIT 1"));
+    if (row.rows.empty()) {
+        m_shown->none();
+        return std::nullopt;
+    }
+    const QVariant stored = row.rows.front().at(1);
+    InvNum->setText(db::value::toText(stored));
     if (InvNum->text() == QString::number(appdb::InvoicesMoveStock)) {
         InvIn[2]->setChecked(true);
         InvOut[2]->setChecked(true);
@@ -83,6 +104,8 @@ void InventorySettings::Form_Load()
         InvIn[2]->setChecked(true);
         InvOut[3]->setChecked(true);
     }
+    m_shown->shown(row.rows.front().at(0), stored);
+    return stored;
 }
 
 void InventorySettings::SaveBttn_Click()
@@ -99,7 +122,11 @@ void InventorySettings::SaveBttn_Click()
         value = whole ? QVariant(number) : QVariant(InvNum->text());
     }
     try {
-        writeStockMovement(m_parent.KLVXconn, value);
+        if (!m_shown->write(ui::ShownRecord::Action::Save, [&] {
+                writeStockMovement(m_parent.KLVXconn, value);
+                return m_shown->key();
+            }))
+            return;
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("The inventory setting could not be saved."), e),
                        QStringLiteral("Cannot Save"), ui::Icon::Information);

@@ -4,10 +4,17 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QVariant>
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace ui {
+class ShownRecord;
+}
 
 namespace shell {
 
@@ -30,7 +37,11 @@ public slots:
     void CancelBttn_Click();
 
 private:
+    // Shows the stored choice; its value, nullopt without a company row.
+    std::optional<QVariant> showStored();
+
     Parent& m_parent;
+    ui::ShownRecord* m_shown = nullptr; // the company row, by the choice read
 };
 
 } // namespace shell

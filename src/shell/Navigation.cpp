@@ -8,6 +8,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/DashboardRules.h"
 #include "shell/Parent.h"
@@ -183,6 +184,17 @@ Navigation::Navigation(Parent& parent, QWidget* widgetParent)
     NotesRst = db::Recordset::open(m_parent.KLVXconn,
                                    QStringLiteral("SELECT UserID, Notes FROM Users WHERE UserID = ?"),
                                    {int(m_parent.KLVXUser)}, db::EditTarget{QStringLiteral("Users"), {QStringLiteral("UserID")}});
+    // The note saved over is the one shown: another copy's note stops the save.
+    m_shownNote = new ui::ShownRecord(this, m_parent.KLVXconn, QStringLiteral("Users"), QStringLiteral("UserID"),
+                                      [this]() -> std::optional<QVariant> {
+                                          NotesRst.requery();
+                                          showNotes();
+                                          if (!NotesRst.hasRow())
+                                              return std::nullopt;
+                                          return NotesRst.text("Notes");
+                                      });
+    m_shownNote->stampedBy(QStringLiteral("ifnull(Notes, '')"));
+    m_shownNote->watch(NotesTxt, QStringLiteral("My Notes"));
     showNotes();
     m_dashboardDate = text::Clock::today();
     {
@@ -636,15 +648,24 @@ void Navigation::Trouble_Click(int index)
 void Navigation::showNotes()
 {
     NotesTxt->setPlainText(NotesRst.hasRow() ? NotesRst.text("Notes") : QString());
+    if (NotesRst.hasRow())
+        m_shownNote->shown(NotesRst.value("UserID"), NotesRst.text("Notes"));
+    else
+        m_shownNote->none();
 }
 
 void Navigation::SaveBttn_Click()
 {
     if (!NotesRst.hasRow())
         return;
+    const QString note = NotesTxt->toPlainText();
     try {
-        NotesRst.setValue("Notes", NotesTxt->toPlainText());
-        NotesRst.update();
+        if (!m_shownNote->write(ui::ShownRecord::Action::Save, [&] {
+                NotesRst.setValue("Notes", note);
+                NotesRst.update();
+                return NotesRst.value("UserID");
+            }))
+            return;
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("The note could not be saved."), e),
                        QStringLiteral("Cannot Save"), ui::Icon::Information);

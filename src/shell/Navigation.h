@@ -30,6 +30,10 @@ template <typename Result>
 class ReadAside;
 }
 
+namespace ui {
+class ShownRecord;
+}
+
 namespace shell {
 
 class Parent;
@@ -138,6 +142,7 @@ private:
     Parent& m_parent;
     QDate m_dashboardDate;
     db::Recordset NotesRst;
+    ui::ShownRecord* m_shownNote = nullptr; // the user's note, by its text read
     bool m_placed = false;
     bool m_failureTold = false; // a failed refresh was said once
     // A large book's figures, summed aside; stopped when another refresh starts or the window

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/InputIdioms.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -77,6 +78,18 @@ UserLogins::UserLogins(Parent& parent, QWidget* owner)
     connect(SetPwd, &QPushButton::clicked, this, &UserLogins::SetPwd_Click);
     connect(CancelBttn, &QPushButton::clicked, this, &UserLogins::CancelBttn_Click);
 
+    // A name saved over is the one shown: another copy's rename stops the save.
+    m_shown = new ui::ShownRecord(this, m_parent.KLVXconn, QStringLiteral("Users"), QStringLiteral("UserID"),
+                                  [this]() -> std::optional<QVariant> {
+                                      const int id = m_shown->key().toInt();
+                                      requery(id);
+                                      if (m_position < 0 || m_users[std::size_t(m_position)].id != id)
+                                          return std::nullopt;
+                                      return m_users[std::size_t(m_position)].name;
+                                  });
+    m_shown->stampedBy(QStringLiteral("UserName"));
+    m_shown->watch(LoginTxt, QStringLiteral("Login Name"));
+
     Form_Load();
     ui::tabOrderFromScreen(this);
 }
@@ -110,9 +123,11 @@ void UserLogins::showUser(int position)
         UserID->setText(QString::number(m_users[std::size_t(position)].id));
         LoginTxt->setText(m_users[std::size_t(position)].name);
         UserList->setCurrentRow(position);
+        m_shown->shown(m_users[std::size_t(position)].id, m_users[std::size_t(position)].name);
     } else {
         UserID->clear();
         LoginTxt->clear();
+        m_shown->none();
     }
 }
 
@@ -163,6 +178,7 @@ void UserLogins::AddBttn_Click()
         UserList->clearSelection();
         LoginTxt->clear();
         UserID->setText(QString::number(*id));
+        m_shown->none();
     }
     LoginTxt->setFocus();
 }
@@ -175,8 +191,14 @@ void UserLogins::SaveBttn_Click()
         return;
     }
     const int id = UserID->text().toInt();
+    const QString name = LoginTxt->text();
+    const bool adding = m_adding;
     try {
-        saveUserName(m_parent.KLVXconn, id, LoginTxt->text(), m_adding);
+        if (!m_shown->write(ui::ShownRecord::Action::Save, [&] {
+                saveUserName(m_parent.KLVXconn, id, name, adding);
+                return QVariant(id);
+            }))
+            return;
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("The user could not be saved."), e),
                        QStringLiteral("Cannot Save"), ui::Icon::Information);

@@ -13,6 +13,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace ui {
+class ShownRecord;
+}
+
 namespace shell {
 
 class Parent;
@@ -52,6 +56,7 @@ private:
     int m_position = -1;
     bool m_adding = false;
     bool m_showing = false; // moving to a row, not the user typing
+    ui::ShownRecord* m_shown = nullptr; // the user shown, by the name read
 };
 
 } // namespace shell

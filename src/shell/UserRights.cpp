@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownLines.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -20,6 +21,11 @@ namespace shell {
 namespace {
 constexpr int FirstFlagColumn = 2; // grid column N holds user N's flag
 constexpr int ColumnCount = 11;
+
+QString flagText(const std::optional<bool>& flag)
+{
+    return !flag ? QString() : *flag ? QStringLiteral("Not Allowed") : QStringLiteral("Allowed");
+}
 } // namespace
 
 UserRights::UserRights(Parent& parent, QWidget* owner)
@@ -87,17 +93,39 @@ UserRights::UserRights(Parent& parent, QWidget* owner)
     connect(SaveBttn, &QPushButton::clicked, this, &UserRights::SaveBttn_Click);
     connect(CancelBttn, &QPushButton::clicked, this, &UserRights::CancelBttn_Click);
 
+    // Each user's flag of each right is a line of its own: a save writes the flags changed and
+    // stops where another copy changed any flag shown.
+    m_shown = new ui::ShownLines(this, m_parent.KLVXconn, {QString()});
+
     Form_Load();
     ui::tabOrderFromScreen(this);
 }
 
+std::vector<ui::ShownLines::Line> UserRights::flagLines(const std::vector<RightRow>& rights) const
+{
+    std::vector<ui::ShownLines::Line> out;
+    for (const RightRow& r : rights)
+        for (std::size_t i = 0; i < r.withheld.size(); ++i) {
+            if (!r.withheld[i])
+                continue;
+            const int user = int(i) + 2;
+            const QString who = m_names.value(user, QStringLiteral("user %1").arg(user));
+            out.push_back({QStringLiteral("%1/%2").arg(r.rightId).arg(user),
+                           r.rightType.simplified() + QStringLiteral(" for ") + who, {flagText(r.withheld[i])}});
+        }
+    return out;
+}
+
 void UserRights::Form_Load()
 {
+    const std::vector<UserEntry> operators = readOperatorsByName(m_parent.KLVXconn);
+    for (const UserEntry& op : operators)
+        m_names.insert(op.id, op.name);
     m_read = readRights(m_parent.KLVXconn);
     m_rights = m_read;
+    m_shown->shown(flagLines(m_read));
     fillGrid();
 
-    const std::vector<UserEntry> operators = readOperatorsByName(m_parent.KLVXconn);
     for (const UserEntry& op : operators)
         LoginList->addItem(op.name, op.id);
     LoginList->setCurrentIndex(-1);
@@ -156,20 +184,47 @@ void UserRights::RightsGrid_DblClick()
 
 void UserRights::SaveBttn_Click()
 {
+    std::vector<RightRow> book;
+    ui::ShownLines::Sides sides;
+    sides.book = [&] {
+        book = readRights(m_parent.KLVXconn);
+        return flagLines(book);
+    };
+    sides.screen = [&] { return flagLines(m_rights); };
+    sides.write = [&] { saveRights(m_parent.KLVXconn, m_read, m_rights); };
+    sides.show = [&](const std::vector<ui::ShownLines::Pick>& picks) {
+        // The book's flags, with those the user turned over kept.
+        const std::vector<ui::ShownLines::Line> typed = flagLines(m_rights);
+        std::vector<RightRow> shown = book;
+        for (const ui::ShownLines::Pick& p : picks) {
+            if (!p.typed)
+                continue;
+            const QStringList key = typed[p.index].key.split(u'/');
+            for (RightRow& r : shown)
+                if (r.rightId == key[0].toInt())
+                    r.withheld[std::size_t(key[1].toInt() - 2)] = typed[p.index].texts[0] == flagText(true);
+        }
+        m_read = book;
+        m_rights = shown;
+        fillGrid();
+    };
     try {
-        saveRights(m_parent.KLVXconn, m_read, m_rights);
+        if (!m_shown->write(ui::ShownLines::Action::Save, sides))
+            return;
     } catch (const db::Error& e) {
         ui::messageBox(db::failureText(QStringLiteral("The rights could not be saved."), e),
                        QStringLiteral("Cannot Save"), ui::Icon::Information);
         return;
     }
-    m_read = m_rights;
+    // The book's flags now, another copy's changes of flags not turned over here among them.
+    CancelBttn_Click();
 }
 
 void UserRights::CancelBttn_Click()
 {
     m_read = readRights(m_parent.KLVXconn);
     m_rights = m_read;
+    m_shown->shown(flagLines(m_read));
     fillGrid();
 }
 

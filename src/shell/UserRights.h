@@ -2,9 +2,11 @@
 // The administrator's rights editor: every right with one operator's withheld flag; a
 // double-click turns the flag over and Save writes all changes together.
 
+#include "platform/ui/ShownLines.h"
 #include "shell/AdminRules.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <vector>
 
@@ -43,7 +45,12 @@ private:
     void showFlags(int row);
     int chosenOperator() const;
 
+    // Each flag of `rights` with a value, as a save compares it with the book's.
+    std::vector<ui::ShownLines::Line> flagLines(const std::vector<RightRow>& rights) const;
+
     Parent& m_parent;
+    ui::ShownLines* m_shown = nullptr; // the flags as the book held them when shown
+    QHash<int, QString> m_names;       // the operators' names by id
     std::vector<RightRow> m_read;   // as stored
     std::vector<RightRow> m_rights; // with the pending changes
 };

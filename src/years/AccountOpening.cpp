@@ -87,6 +87,13 @@ void saveAccountOpening(db::Connection& conn, qint64 tranNo, const std::vector<A
             continue;
         if (l.serial != 0 && !written.contains(l.serial) && rs.find("Serial", l.serial, db::Recordset::FindFrom::First)) {
             written.insert(l.serial);
+            // A line as stored is left as it is: only what was typed is written.
+            const auto same = [&](const char* column, const QVariant& v) {
+                return rs.value(column).isNull() == v.isNull() && db::value::toText(rs.value(column)) == db::value::toText(v);
+            };
+            if (same("AccCode", l.accCode) && same("AccName", l.accName) && same("Desc", BroughtForward)
+                && same("Debit", amountValue(l.debit)) && same("Credit", amountValue(l.credit)))
+                continue;
         } else {
             rs.addNew();
         }

@@ -6,6 +6,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/FormWidgets.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownRecord.h"
 #include "platform/ui/TabOrder.h"
 #include "shell/Parent.h"
 
@@ -23,6 +24,11 @@
 #include <exception>
 
 namespace years {
+
+namespace {
+// What a save compares of a year with the book's: its dates as stored.
+const char* const YearStamp = "FinancialYearStart || '|' || FinancialYearEnd";
+} // namespace
 
 FinancialYears::FinancialYears(shell::Parent& parent, QWidget* owner)
     : QDialog(owner), Timer1(1000), m_parent(parent)
@@ -83,6 +89,20 @@ FinancialYears::FinancialYears(shell::Parent& parent, QWidget* owner)
     connect(CancelBttn, &QPushButton::clicked, this, &FinancialYears::CancelBttn_Click);
     ui::tabOrderFromScreen(this);
 
+    // The dates saved over are the ones shown: another copy's dates stop the save.
+    m_shown = new ui::ShownRecord(this, m_parent.KLVXconn, QStringLiteral("FinancialYear"), QStringLiteral("FYID"),
+                                  [this]() -> std::optional<QVariant> {
+                                      const int fyid = m_shown->key().toInt();
+                                      readYears(fyid);
+                                      for (const Year& y : m_years)
+                                          if (y.fyid == fyid)
+                                              return y.stamp;
+                                      return std::nullopt;
+                                  });
+    m_shown->stampedBy(QString::fromLatin1(YearStamp));
+    m_shown->watch(FYDate[0], QStringLiteral("Starting Date"));
+    m_shown->watch(FYDate[1], QStringLiteral("Ending Date"));
+
     Form_Load();
 }
 
@@ -95,11 +115,13 @@ void FinancialYears::Form_Load()
 void FinancialYears::readYears(int select)
 {
     m_years.clear();
-    const db::ResultSet rs = m_parent.KLVXconn.select(QStringLiteral(
-        "SELECT FYID, FinancialYearStart, FinancialYearEnd, Abbreviation FROM FinancialYear ORDER BY Abbreviation"));
+    const db::ResultSet rs = m_parent.KLVXconn.select(
+        QStringLiteral("SELECT FYID, FinancialYearStart, FinancialYearEnd, Abbreviation, %1 FROM FinancialYear "
+                       "ORDER BY Abbreviation")
+            .arg(QLatin1String(YearStamp)));
     for (const auto& r : rs.rows)
         m_years.push_back({int(db::value::toInteger(r[0])), db::value::toDate(r[1]), db::value::toDate(r[2]),
-                           db::value::toText(r[3])});
+                           db::value::toText(r[3]), r[4]});
     const QSignalBlocker block(FYList);
     FYList->clear();
     int row = 0;
@@ -123,9 +145,11 @@ void FinancialYears::showYear(int row)
         FYDate[1]->setDate(y.end);
         FYAbbreviation->setText(y.abbreviation);
         FID->setText(QString::number(y.fyid));
+        m_shown->shown(y.fyid, y.stamp);
     } else {
         FYAbbreviation->clear();
         FID->clear();
+        m_shown->none();
     }
 }
 
@@ -155,6 +179,7 @@ void FinancialYears::AddBttn_Click()
         FYAbbreviation->clear();
     }
     FID->setText(QString::number(id));
+    m_shown->none();
 }
 
 void FinancialYears::SaveBttn_Click()
@@ -178,8 +203,12 @@ void FinancialYears::SaveBttn_Click()
 
 void FinancialYears::Timer1_Timer()
 {
+    bool written = false;
     try {
-        saveFinancialYear(m_parent.KLVXconn, m_pending, AddMode, m_parent.KLVXUser, text::Clock::now());
+        written = m_shown->write(ui::ShownRecord::Action::Save, [this] {
+            saveFinancialYear(m_parent.KLVXconn, m_pending, AddMode, m_parent.KLVXUser, text::Clock::now());
+            return QVariant(m_pending.fyid);
+        });
     } catch (const std::exception& e) {
         // Nothing was stored: the year stays as the user left it, to correct or cancel.
         Timer1.disarm();
@@ -187,6 +216,13 @@ void FinancialYears::Timer1_Timer()
         CancelBttn->setEnabled(true);
         ui::messageBox(db::failureText(QStringLiteral("The financial year could not be saved."), e),
                        QStringLiteral("Cannot Save"), ui::Icon::Information);
+        return;
+    }
+    if (!written) {
+        // Changed elsewhere: the book's dates are shown where the user typed none, and said.
+        Timer1.disarm();
+        SaveBttn->setEnabled(true);
+        CancelBttn->setEnabled(true);
         return;
     }
     AddMode = false;

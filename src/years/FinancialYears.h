@@ -6,6 +6,7 @@
 #include "years/YearEntries.h"
 
 #include <QDialog>
+#include <QVariant>
 
 #include <vector>
 
@@ -14,6 +15,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace ui {
+class ShownRecord;
+}
 namespace shell {
 class Parent;
 }
@@ -54,6 +58,7 @@ private:
         QDate start;
         QDate end;
         QString abbreviation;
+        QVariant stamp; // the dates as stored, as a save compares them
     };
     void readYears(int select);
     void showYear(int row);
@@ -63,6 +68,7 @@ private:
     std::vector<Year> m_years;
     YearDates m_pending;
     bool m_showing = false; // the pickers are being set from a year, not by the user
+    ui::ShownRecord* m_shown = nullptr; // the year shown, by its dates read
 };
 
 } // namespace years

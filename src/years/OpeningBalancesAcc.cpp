@@ -7,6 +7,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/CellRefusals.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownLines.h"
 #include "platform/ui/TabOrder.h"
 #include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowRegistry.h"
@@ -51,6 +52,25 @@ AccountLine gridLine(const AccountOpeningLine& l)
     a.debit = l.debit ? text::plainNumber(*l.debit) : QString();
     a.credit = l.credit ? text::plainNumber(*l.credit) : QString();
     return a;
+}
+
+// The lines as a save compares them with the book's: by account, the amounts as the grid shows them.
+std::vector<ui::ShownLines::Line> comparedLines(const std::vector<AccountOpeningLine>& lines)
+{
+    const auto shown = [](const std::optional<text::Money>& m) {
+        return m ? text::formatNumber(*m, vouchers::AccountAmountFormat) : QString();
+    };
+    std::vector<ui::ShownLines::Line> out;
+    for (const AccountOpeningLine& l : lines)
+        out.push_back({QString::number(l.accCode), QString::number(l.accCode) + u' ' + l.accName, {shown(l.debit), shown(l.credit)}});
+    return out;
+}
+
+// The lines that name an account: the ones a save stores.
+std::vector<AccountOpeningLine> withAccount(std::vector<AccountOpeningLine> lines)
+{
+    std::erase_if(lines, [](const AccountOpeningLine& l) { return l.accCode == 0; });
+    return lines;
 }
 
 } // namespace
@@ -151,6 +171,10 @@ OpeningBalancesAcc::OpeningBalancesAcc(shell::Parent& parent, QWidget* owner)
     // A save stops where the account code it commits, or the box left for its button, filled
     // the line: the next save writes what is shown.
     m_fills = new vouchers::FillWatch(*this, Grid);
+    m_shown = new ui::ShownLines(this, m_parent.KLVXconn, {QStringLiteral("Debit"), QStringLiteral("Credit")});
+    m_shown->followOnActivation([this] { return !m_watch.changed(); },
+                                [this] { return comparedLines(readAccountOpening(m_parent.KLVXconn, m_tranNo)); },
+                                [this] { reloadLines(); });
     reloadLines();
     ui::tabOrderFromScreen(this);
 }
@@ -195,9 +219,11 @@ std::vector<AccountOpeningLine> OpeningBalancesAcc::openingLines() const
 void OpeningBalancesAcc::reloadLines(bool blankRows)
 {
     std::vector<AccountLine> lines;
-    if (m_tranNo)
-        for (const AccountOpeningLine& l : readAccountOpening(m_parent.KLVXconn, m_tranNo))
-            lines.push_back(gridLine(l));
+    const std::vector<AccountOpeningLine> book =
+        m_tranNo ? readAccountOpening(m_parent.KLVXconn, m_tranNo) : std::vector<AccountOpeningLine>{};
+    for (const AccountOpeningLine& l : book)
+        lines.push_back(gridLine(l));
+    m_shown->shown(comparedLines(book));
     const int stored = int(lines.size());
     Lines->setLines(std::move(lines));
     if (!blankRows && Lines->Lines->rowCount() > stored)
@@ -221,13 +247,48 @@ void OpeningBalancesAcc::setButtonsEnabled(bool enabled)
         b->setEnabled(enabled);
 }
 
+ui::ShownLines::Sides OpeningBalancesAcc::guardSides(const std::vector<AccountOpeningLine>& screen,
+                                                     std::vector<AccountOpeningLine>& book)
+{
+    ui::ShownLines::Sides sides;
+    sides.book = [this, &book] {
+        book = readAccountOpening(m_parent.KLVXconn, m_tranNo);
+        return comparedLines(book);
+    };
+    sides.screen = [&screen] { return comparedLines(withAccount(screen)); };
+    sides.show = [this, &screen, &book](const std::vector<ui::ShownLines::Pick>& picks) {
+        const std::vector<AccountOpeningLine> typed = withAccount(screen);
+        std::vector<AccountLine> lines;
+        bool anyTyped = false;
+        for (const ui::ShownLines::Pick& p : picks) {
+            lines.push_back(gridLine(p.typed ? typed[p.index] : book[p.index]));
+            anyTyped = anyTyped || p.typed;
+        }
+        const bool padded = Lines->Lines->rowCount() > int(screen.size());
+        const int count = int(lines.size());
+        Lines->setLines(std::move(lines));
+        if (!padded && Lines->Lines->rowCount() > count)
+            Lines->Lines->removeRows(count, Lines->Lines->rowCount() - count);
+        TotalValue();
+        // Nothing typed: what is shown is the book's, as after a reload.
+        if (!anyTyped)
+            m_watch.accept();
+    };
+    return sides;
+}
+
 bool OpeningBalancesAcc::SaveOpeningBalances()
 {
     if (!m_fills->readyToSave())
         return false;
     setButtonsEnabled(false);
+    const std::vector<AccountOpeningLine> screen = openingLines();
+    std::vector<AccountOpeningLine> book;
+    ui::ShownLines::Sides sides = guardSides(screen, book);
+    sides.write = [this, &screen] { saveAccountOpening(m_parent.KLVXconn, m_tranNo, screen); };
+    bool written = false;
     try {
-        saveAccountOpening(m_parent.KLVXconn, m_tranNo, openingLines());
+        written = m_shown->write(ui::ShownLines::Action::Save, sides);
     } catch (const std::exception& e) {
         // Nothing was written: the lines stay as typed.
         setButtonsEnabled(true);
@@ -235,9 +296,10 @@ bool OpeningBalancesAcc::SaveOpeningBalances()
                        QStringLiteral("Cannot Save"), ui::Icon::Information);
         return false;
     }
-    reloadLines();
+    if (written)
+        reloadLines();
     setButtonsEnabled(true);
-    return true;
+    return written;
 }
 
 void OpeningBalancesAcc::SaveBttn_Click()
@@ -271,8 +333,14 @@ void OpeningBalancesAcc::DelBttn_Click()
     if (!ui::confirmDestroy(QStringLiteral("Are you sure, you want to delete opening balances?"),
                             QStringLiteral("Delete Confirmation")))
         return;
+    // Only the lines shown are deleted: lines another copy saved meanwhile stop the delete.
+    const std::vector<AccountOpeningLine> screen = openingLines();
+    std::vector<AccountOpeningLine> book;
+    ui::ShownLines::Sides sides = guardSides(screen, book);
+    sides.write = [this] { deleteAccountOpening(m_parent.KLVXconn, m_tranNo); };
     try {
-        deleteAccountOpening(m_parent.KLVXconn, m_tranNo);
+        if (!m_shown->write(ui::ShownLines::Action::Delete, sides))
+            return;
     } catch (const std::exception& e) {
         refused(e);
         return;
@@ -331,6 +399,8 @@ void OpeningBalancesAcc::pendingInvoices(bool payables)
         (payables ? l.credit : l.debit) = text::plainNumber(lineAmount);
         Lines->Lines->setLine(row, l);
         TotalValue();
+        // What the dialog stored of the party's line is what the window shows of it.
+        m_shown->shownAgain(l.code, comparedLines(readAccountOpening(m_parent.KLVXconn, m_tranNo)));
         // The dialog stored the amount itself: on lines that held nothing typed, nothing
         // unsaved has come.
         if (!typedBefore)

@@ -6,6 +6,7 @@
 #include "platform/ui/ChangeWatch.h"
 #include "platform/report/HandOver.h"
 #include "platform/ui/DeferredTimer.h"
+#include "platform/ui/ShownLines.h"
 #include "years/AccountOpening.h"
 
 #include <QWidget>
@@ -81,6 +82,9 @@ protected:
 
 private:
     bool SaveOpeningBalances();
+    // A save's or delete's parts for the guard: the book read into `book`, the lines on the
+    // screen (`screen`, as taken for the write), and how a stop shows the lines.
+    ui::ShownLines::Sides guardSides(const std::vector<AccountOpeningLine>& screen, std::vector<AccountOpeningLine>& book);
     void setButtonsEnabled(bool enabled);
     void pendingInvoices(bool payables);
     bool findName(int from);
@@ -88,6 +92,7 @@ private:
     shell::Parent& m_parent;
     ui::ChangeWatch m_watch;
     vouchers::FillWatch* m_fills = nullptr;
+    ui::ShownLines* m_shown = nullptr; // the lines as the book held them when shown
     bool m_placed = false;
     qint64 m_tranNo = 0;
 };

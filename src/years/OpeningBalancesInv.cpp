@@ -10,6 +10,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/GridEnterAsTab.h"
 #include "platform/ui/Service.h"
+#include "platform/ui/ShownLines.h"
 #include "platform/ui/TabOrder.h"
 #include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowRegistry.h"
@@ -46,6 +47,29 @@ constexpr int BlankRows = 500;
 const char* const CannotSave = "Cannot Save";
 const char* const BadLocation = "Select a correct location of inventory.";
 
+// The cells of a line a user enters, as a save compares them with the book's.
+constexpr int ComparedColumns[] = {CrtnCol, CrtnPcsCol, BonusCol, BonusPcsCol, RateCol, DiscRateCol};
+
+// The lines as a save compares them with the book's: by item, the cells entered as shown.
+std::vector<ui::ShownLines::Line> comparedLines(const std::vector<EntryLine>& lines)
+{
+    std::vector<ui::ShownLines::Line> out;
+    for (const EntryLine& l : lines) {
+        if (l.isBlank())
+            continue;
+        QStringList texts;
+        for (const int column : ComparedColumns)
+            texts << l.cell[std::size_t(column)];
+        out.push_back({l.cell[ItemCodeCol], l.cell[ItemCodeCol] + u' ' + l.cell[ItemNameCol], texts});
+    }
+    return out;
+}
+
+std::vector<EntryLine> withItem(std::vector<EntryLine> lines)
+{
+    std::erase_if(lines, [](const EntryLine& l) { return l.isBlank(); });
+    return lines;
+}
 
 } // namespace
 
@@ -193,6 +217,12 @@ OpeningBalancesInv::OpeningBalancesInv(shell::Parent& parent, QWidget* owner)
         setEnabled(false);
         ui::messageBox(QString::fromLatin1(MissingOpeningEntryMessage), windowTitle(), ui::Icon::Information);
     }
+    QStringList captions;
+    for (const int column : ComparedColumns)
+        captions << Lines->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+    m_shown = new ui::ShownLines(this, m_parent.KLVXconn, captions);
+    m_shown->followOnActivation([this] { return !m_watch.changed(); }, [this] { return comparedLines(bookLines()); },
+                                [this] { reloadLines(); });
     m_watch.watch(*this, Lines);
     // The search and the location choose what is shown; the lines are the entries.
     m_watch.ignore(SearchBox);
@@ -240,10 +270,17 @@ void OpeningBalancesInv::setLines(std::vector<EntryLine> lines)
     TotalValue();
 }
 
-void OpeningBalancesInv::reloadLines()
+std::vector<EntryLine> OpeningBalancesInv::bookLines() const
 {
     const auto location = locationId();
-    setLines(location && m_tranNo ? readOpeningStock(m_parent.KLVXconn, m_tranNo, *location) : std::vector<EntryLine>{});
+    return location && m_tranNo ? readOpeningStock(m_parent.KLVXconn, m_tranNo, *location) : std::vector<EntryLine>{};
+}
+
+void OpeningBalancesInv::reloadLines()
+{
+    std::vector<EntryLine> book = bookLines();
+    m_shown->shown(comparedLines(book));
+    setLines(std::move(book));
     m_shownLocation = LocationList->currentText();
     m_watch.accept();
     // Saved, cancelled or deleted lines move the stock the panel shows.
@@ -326,18 +363,52 @@ void OpeningBalancesInv::SaveBttn_Click()
         setButtonsEnabled(true);
 }
 
+ui::ShownLines::Sides OpeningBalancesInv::guardSides(int location, const std::vector<EntryLine>& screen,
+                                                     std::vector<EntryLine>& book)
+{
+    ui::ShownLines::Sides sides;
+    sides.book = [this, location, &book] {
+        book = readOpeningStock(m_parent.KLVXconn, m_tranNo, location);
+        return comparedLines(book);
+    };
+    sides.screen = [&screen] { return comparedLines(screen); };
+    sides.show = [this, &screen, &book](const std::vector<ui::ShownLines::Pick>& picks) {
+        const std::vector<EntryLine> typed = withItem(screen);
+        std::vector<EntryLine> lines;
+        bool anyTyped = false;
+        for (const ui::ShownLines::Pick& p : picks) {
+            lines.push_back(p.typed ? typed[p.index] : book[p.index]);
+            anyTyped = anyTyped || p.typed;
+        }
+        setLines(std::move(lines));
+        // Nothing typed: what is shown is the book's, as after a reload.
+        if (!anyTyped)
+            m_watch.accept();
+    };
+    return sides;
+}
+
 bool OpeningBalancesInv::saveLines(int location)
 {
     if (!m_fills->readyToSave())
         return false;
     setButtonsEnabled(false);
+    const std::vector<EntryLine> screen = Lines->lines();
+    std::vector<EntryLine> book;
+    ui::ShownLines::Sides sides = guardSides(location, screen, book);
+    sides.write = [this, location, &screen] { saveOpeningStock(m_parent.KLVXconn, m_tranNo, location, screen); };
+    bool written = false;
     try {
-        saveOpeningStock(m_parent.KLVXconn, m_tranNo, location, Lines->lines());
+        written = m_shown->write(ui::ShownLines::Action::Save, sides);
     } catch (const std::exception& e) {
         // Nothing was written: the lines stay as typed, to be corrected or dropped.
         setButtonsEnabled(true);
         ui::messageBox(db::failureText(QStringLiteral("The opening stock could not be saved."), e),
                        QString::fromLatin1(CannotSave), ui::Icon::Information);
+        return false;
+    }
+    if (!written) {
+        setButtonsEnabled(true);
         return false;
     }
     reloadLines();
@@ -399,8 +470,14 @@ void OpeningBalancesInv::DelBttn_Click()
         ui::messageBox(QString::fromLatin1(BadLocation), QString::fromLatin1(CannotSave), ui::Icon::Information);
         return;
     }
+    // Only the lines shown are deleted: lines another copy saved meanwhile stop the delete.
+    const std::vector<EntryLine> screen = Lines->lines();
+    std::vector<EntryLine> book;
+    ui::ShownLines::Sides sides = guardSides(*location, screen, book);
+    sides.write = [this, &location] { deleteOpeningStock(m_parent.KLVXconn, m_tranNo, *location); };
     try {
-        deleteOpeningStock(m_parent.KLVXconn, m_tranNo, *location);
+        if (!m_shown->write(ui::ShownLines::Action::Delete, sides))
+            return;
     } catch (const std::exception& e) {
         ui::messageBox(db::failureText(QStringLiteral("The opening stock could not be deleted."), e),
                        QStringLiteral("Delete Confirmation"), ui::Icon::Information);
@@ -461,9 +538,8 @@ void OpeningBalancesInv::SearchBox_KeyUp()
         if (!mayDiscardEntries())
             return;
         // The stored lines as they are, without blank rows.
-        const auto location = locationId();
-        const std::vector<EntryLine> stored =
-            location && m_tranNo ? readOpeningStock(m_parent.KLVXconn, m_tranNo, *location) : std::vector<EntryLine>{};
+        const std::vector<EntryLine> stored = bookLines();
+        m_shown->shown(comparedLines(stored));
         Lines->setLines(stored, int(stored.size()));
         TotalValue();
         m_watch.accept();

@@ -5,6 +5,7 @@
 #include "platform/ui/ChangeWatch.h"
 #include "platform/report/HandOver.h"
 #include "platform/ui/DeferredTimer.h"
+#include "platform/ui/ShownLines.h"
 #include "vouchers/common/LinesModel.h"
 
 #include <QWidget>
@@ -98,6 +99,13 @@ private:
     void setLines(std::vector<vouchers::EntryLine> lines);
     bool findName(int from);
     bool saveLines(int location);
+    // The chosen location's lines as the book holds them.
+    std::vector<vouchers::EntryLine> bookLines() const;
+    // A save's or delete's parts for the guard: the book's lines of `location` read into
+    // `book`, the lines on the screen (`screen`, as taken for the write), and how a stop shows
+    // the lines.
+    ui::ShownLines::Sides guardSides(int location, const std::vector<vouchers::EntryLine>& screen,
+                                     std::vector<vouchers::EntryLine>& book);
 
     shell::Parent& m_parent;
     ui::ChangeWatch m_watch;
@@ -105,6 +113,7 @@ private:
     qint64 m_tranNo = 0;
     // A save (and Print, which saves first) stops where the item code it commits fills its line.
     vouchers::FillWatch* m_fills = nullptr;
+    ui::ShownLines* m_shown = nullptr; // the location's lines as the book held them when shown
     QString m_shownLocation; // the location whose lines the grid holds
 };
 

@@ -198,3 +198,45 @@ TEST_F(FinancialYearsTest, ClearingAsksFirstAndThenClearsTheYear)
 }
 
 } // namespace
+
+// A year's dates saved over are the ones shown: another copy's change of them stops the save,
+// which writes nothing, shows the book's date where none was typed and keeps the one typed; the
+// next press writes what is shown.
+TEST_F(FinancialYearsTest, ASaveOverDatesChangedElsewhereWritesNothingAndTheNextPressWritesWhatIsShown)
+{
+    struct Case {
+        bool typedStart;
+        QString shown; // the dates shown after the first press
+        QString book;  // the year in the book after the second press
+    };
+    const Case cases[] = {
+        {false, "2026-07-01 2027-06-29", "2026-07-01 2027-06-29"},
+        {true, "2026-08-01 2027-06-29", "2026-08-01 2027-06-29"},
+    };
+    const QString year = QStringLiteral("SELECT FinancialYearStart || ' ' || FinancialYearEnd FROM FinancialYear WHERE FYID = 1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedStart ? "start typed" : "nothing typed");
+        db.conn().execute(QStringLiteral("UPDATE FinancialYear SET FinancialYearStart = '2026-07-01', "
+                                         "FinancialYearEnd = '2027-06-30' WHERE FYID = 1"));
+        auto f = open();
+        if (c.typedStart)
+            f->FYDate[0]->setDate(QDate(2026, 8, 1));
+        db.conn().execute(QStringLiteral("UPDATE FinancialYear SET FinancialYearEnd = '2027-06-29' WHERE FYID = 1"));
+        svc.clearRecords();
+        QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+        ASSERT_TRUE(f->Timer1.fireNow());
+        EXPECT_EQ(svc.lastMessage().text, "Not saved: changed elsewhere meanwhile: Ending Date "
+                                          + f->FYDate[1]->locale().toString(QDate(2027, 6, 30), f->FYDate[1]->displayFormat())
+                                          + " now reads "
+                                          + f->FYDate[1]->locale().toString(QDate(2027, 6, 29), f->FYDate[1]->displayFormat())
+                                          + ". Check it and save again.");
+        EXPECT_EQ(scalar(year).toString(), "2026-07-01 2027-06-29");
+        EXPECT_EQ(f->FYDate[0]->date().toString(Qt::ISODate) + u' ' + f->FYDate[1]->date().toString(Qt::ISODate), c.shown);
+        EXPECT_TRUE(f->SaveBttn->isEnabled());
+        svc.clearRecords();
+        QTest::mouseClick(f->SaveBttn, Qt::LeftButton);
+        ASSERT_TRUE(f->Timer1.fireNow());
+        EXPECT_TRUE(svc.messages().isEmpty());
+        EXPECT_EQ(scalar(year).toString(), c.book);
+    }
+}

@@ -13,6 +13,8 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextCursor>
@@ -20,6 +22,12 @@
 namespace ui {
 
 namespace {
+
+// Two versions, or two stamps of a record's values, are the same.
+bool sameStamp(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() == b.isNull() && db::value::toText(a) == db::value::toText(b);
+}
 
 // A value shown as text, in the words.
 QString spoken(const QString& held)
@@ -135,7 +143,7 @@ ShownRecord* ShownRecord::ofRows(QWidget* window, db::Connection& conn, db::Data
 {
     const QString key = keyColumn;
     auto* record = new ShownRecord(window, conn, std::move(table), std::move(keyColumn), {});
-    record->m_showBook = [record, &rows, key, listAgain = std::move(listAgain)]() -> std::optional<qint64> {
+    record->m_showBook = [record, &rows, key, listAgain = std::move(listAgain)]() -> std::optional<QVariant> {
         const QVariant shown = record->m_key;
         rows.requery();
         const bool found = rows.find(key, shown, db::Recordset::FindFrom::First);
@@ -163,7 +171,7 @@ void ShownRecord::watch(QWidget* box, const QString& caption)
     m_shownTexts = texts();
 }
 
-void ShownRecord::shown(const QVariant& key, qint64 version)
+void ShownRecord::shown(const QVariant& key, const QVariant& version)
 {
     m_key = key;
     m_version = version;
@@ -173,7 +181,7 @@ void ShownRecord::shown(const QVariant& key, qint64 version)
 void ShownRecord::none()
 {
     m_key = QVariant();
-    m_version = 0;
+    m_version = QVariant();
     m_shownTexts = texts();
 }
 
@@ -190,18 +198,18 @@ bool ShownRecord::typedIn() const
     return texts() != m_shownTexts;
 }
 
-std::optional<qint64> ShownRecord::storedVersion(const QVariant& key) const
+std::optional<QVariant> ShownRecord::storedVersion(const QVariant& key) const
 {
-    const QVariant v = m_conn.scalar(
-        QStringLiteral("SELECT Version FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
-    if (v.isNull())
+    const db::ResultSet rs = m_conn.select(
+        QStringLiteral("SELECT 1, %1 FROM %2 WHERE %3 = ?").arg(m_stamp, m_table, m_keyColumn), {key});
+    if (rs.rows.empty())
         return std::nullopt;
-    return db::value::toInteger(v);
+    return rs.rows.front().at(1);
 }
 
-std::vector<std::pair<QVariant, qint64>> ShownRecord::held() const
+std::vector<std::pair<QVariant, QVariant>> ShownRecord::held() const
 {
-    std::vector<std::pair<QVariant, qint64>> out;
+    std::vector<std::pair<QVariant, QVariant>> out;
     if (!m_grid) {
         if (m_key.isValid())
             out.emplace_back(m_key, m_version);
@@ -229,15 +237,15 @@ bool ShownRecord::write(Action action, const std::function<QVariant()>& write)
     bool changed = false;
     bool gone = false;
     QVariant written;
-    std::optional<qint64> writtenVersion;
+    std::optional<QVariant> writtenVersion;
     {
         db::Transaction tx(m_conn);
         for (const auto& [key, version] : held()) {
-            const std::optional<qint64> stored = storedVersion(key);
+            const std::optional<QVariant> stored = storedVersion(key);
             // A delete of a record gone already is done: only a save needs it.
             if (!stored)
                 gone = gone || action == Action::Save;
-            else if (*stored != version)
+            else if (!sameStamp(*stored, version))
                 changed = true;
         }
         if (!changed && !gone) {
@@ -262,21 +270,10 @@ bool ShownRecord::write(Action action, const std::function<QVariant()>& write)
     }
 
     const bool save = action == Action::Save;
-    const QString notDone = save ? QStringLiteral("Not saved: ") : QStringLiteral("Not deleted: ");
     const Followed followed = !m_grid && gone ? Followed{{}, {}, true} : (m_grid ? followRows(true) : follow(true));
-    QString text;
-    if (followed.recordGone) {
-        text = notDone + QStringLiteral("deleted elsewhere meanwhile.");
-    } else {
-        QStringList parts;
-        if (!followed.changes.isEmpty() || followed.gone.isEmpty())
-            parts << QStringLiteral("changed elsewhere meanwhile")
-                    + (followed.changes.isEmpty() ? QString() : QStringLiteral(": ") + followed.changes.join(QStringLiteral("; ")));
-        if (!followed.gone.isEmpty())
-            parts << QStringLiteral("deleted elsewhere meanwhile: ") + followed.gone.join(QStringLiteral(", "));
-        text = notDone + parts.join(QStringLiteral("; "))
-            + QStringLiteral(". Check it and %1 again.").arg(save ? QStringLiteral("save") : QStringLiteral("delete"));
-    }
+    const QString text = followed.recordGone
+        ? (save ? QStringLiteral("Not saved: ") : QStringLiteral("Not deleted: ")) + QStringLiteral("deleted elsewhere meanwhile.")
+        : stoppedWords(save, followed.changes, followed.gone);
     messageBox(text, save ? QStringLiteral("Cannot Save") : QStringLiteral("Cannot Delete"), Icon::Information);
     return false;
 }
@@ -289,7 +286,7 @@ ShownRecord::Followed ShownRecord::follow(bool keepTyping)
     for (const Box& b : m_boxes)
         cursors.push_back(b.widget ? cursorOf(b.widget) : Cursor{});
     const QVariant key = m_key;
-    const std::optional<qint64> version = m_showBook();
+    const std::optional<QVariant> version = m_showBook();
     if (!version)
         return {{}, {}, true};
     m_key = key;
@@ -411,7 +408,19 @@ bool ShownRecord::rowsChangedInBook() const
 
 bool ShownRecord::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowActivate)
+    if (watched != m_window)
+        return false;
+    if (event->type() == QEvent::Show && !m_areaWatched) {
+        // A child window of the main window's area is entered through its sub-window.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); sub && sub->mdiArea()) {
+            m_areaWatched = true;
+            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* now) {
+                if (now == sub)
+                    followOnActivation();
+            });
+        }
+    }
+    if (event->type() == QEvent::WindowActivate)
         followOnActivation();
     return false;
 }
@@ -430,13 +439,25 @@ void ShownRecord::followOnActivation()
                 followRows(false);
             return;
         }
-        const std::optional<qint64> stored = storedVersion(m_key);
-        if (stored && *stored != m_version)
+        const std::optional<QVariant> stored = storedVersion(m_key);
+        if (stored && !sameStamp(*stored, m_version))
             follow(false);
     } catch (const db::Error& e) {
         // The save reads it again inside its transaction and stops there.
         qCWarning(uiLog).noquote() << "The record shown could not be read again:" << e.message();
     }
+}
+
+QString stoppedWords(bool save, const QStringList& changes, const QStringList& gone)
+{
+    QStringList parts;
+    if (!changes.isEmpty() || gone.isEmpty())
+        parts << QStringLiteral("changed elsewhere meanwhile")
+                + (changes.isEmpty() ? QString() : QStringLiteral(": ") + changes.join(QStringLiteral("; ")));
+    if (!gone.isEmpty())
+        parts << QStringLiteral("deleted elsewhere meanwhile: ") + gone.join(QStringLiteral(", "));
+    return (save ? QStringLiteral("Not saved: ") : QStringLiteral("Not deleted: ")) + parts.join(QStringLiteral("; "))
+        + QStringLiteral(". Check it and %1 again.").arg(save ? QStringLiteral("save") : QStringLiteral("delete"));
 }
 
 } // namespace ui

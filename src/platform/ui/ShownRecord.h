@@ -23,6 +23,10 @@
 // typing, the words name each cell that changed ("Selling Price of Blue Pen 15.00 now reads
 // 12.00") and each row gone. Back in the window, rows changed meanwhile are shown again; the ones
 // typed in keep their typing and wait for the save to say what changed.
+//
+// A table without a Version (the users, the settings row) is compared by what the window shows
+// of it: stampedBy() names the columns, and the window gives their values as read for the
+// version it showed.
 
 #include <QObject>
 #include <QPointer>
@@ -50,7 +54,7 @@ public:
     // Shows the book's record in the window's boxes as the window shows one it loads (its list's
     // row read again, say), and returns the version read with it; nullopt when the record is
     // gone. Run as the program's fill, not the user's typing.
-    using ShowBook = std::function<std::optional<qint64>()>;
+    using ShowBook = std::function<std::optional<QVariant>()>;
 
     // The record is a row of `table` (which holds a Version column) found by `keyColumn` in the
     // book on `conn`; the window's activation is watched for the follow.
@@ -81,9 +85,15 @@ public:
     // A box that shows part of the record, named by `caption` in the words.
     void watch(QWidget* box, const QString& caption);
 
-    // The window now shows the stored record `key`, read at `version`: what the watched boxes
-    // hold is what it showed.
-    void shown(const QVariant& key, qint64 version);
+    // The record is told apart by `expression` over its row (the values the window shows of it,
+    // say "StockMovement") instead of its Version: a record another copy wrote with the same
+    // values stands as shown.
+    void stampedBy(const QString& expression) { m_stamp = expression; }
+
+    // The window now shows the stored record `key`, read at `version` (its Version, or the
+    // value of the expression stampedBy() gave, as read with what is shown): what the watched
+    // boxes hold is what it showed.
+    void shown(const QVariant& key, const QVariant& version);
     // The window shows no stored record (none, or a new one being added).
     void none();
     bool holdsRecord() const { return m_key.isValid() || !m_rows.empty(); }
@@ -96,6 +106,14 @@ public:
     // false when refused, nothing written and the refusal said. db::Error from `write` or the
     // book goes to the caller with nothing written.
     bool write(Action action, const std::function<QVariant()>& write);
+
+    // What the record is, for a check over every window: the table, its key column and the key
+    // shown (invalid for none).
+    const QString& table() const { return m_table; }
+    const QString& keyColumn() const { return m_keyColumn; }
+    const QVariant& key() const { return m_key; }
+    // Told apart by the Version the book keeps (not by the values shown).
+    bool versioned() const { return m_stamp == QLatin1String("Version"); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,11 +137,11 @@ private:
         bool recordGone = false;
     };
 
-    std::optional<qint64> storedVersion(const QVariant& key) const;
+    std::optional<QVariant> storedVersion(const QVariant& key) const;
     QStringList texts() const;
     bool typedIn() const;
     // The records a save or delete would write over, by key, at the version shown.
-    std::vector<std::pair<QVariant, qint64>> held() const;
+    std::vector<std::pair<QVariant, QVariant>> held() const;
     // Shows the book's record; where `keepTyping`, boxes typed in get their typing back.
     Followed follow(bool keepTyping);
     Followed followRows(bool keepTyping);
@@ -137,12 +155,18 @@ private:
     QString m_keyColumn;
     ShowBook m_showBook;
     std::vector<Box> m_boxes;
+    QString m_stamp = QStringLiteral("Version");
     QVariant m_key;
-    qint64 m_version = 0;
+    QVariant m_version;
     QStringList m_shownTexts;
     std::optional<Grid> m_grid;
     std::map<QString, Row> m_rows; // the grid's rows as shown, by key
     bool m_busy = false;
+    bool m_areaWatched = false;
 };
+
+// The words of a save or delete stopped by what another copy wrote: "Not saved: changed elsewhere
+// meanwhile: <changes>; deleted elsewhere meanwhile: <gone>. Check it and save again."
+QString stoppedWords(bool save, const QStringList& changes, const QStringList& gone);
 
 } // namespace ui
