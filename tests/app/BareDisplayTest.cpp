@@ -1743,7 +1743,7 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         {"a saved line's cartons, the same cell changed by another copy meanwhile", 0, vouchers::CrtnCol,
          QStringLiteral("25"), [](QLineEdit* e) { e->setCursorPosition(1); }, "\"25\" cursor 1 selected \"\"",
          QStringLiteral("0"), QStringLiteral("SOAP01 205 |  "), true,
-         QStringLiteral("; Line 1 Quantity (Crtns) 1.0000 now reads 3.0000")},
+         QStringLiteral("; Item SOAP01 (Quantity (Crtns) 1.0000 now reads 3.0000)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1874,7 +1874,8 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
     ASSERT_TRUE(editor) << "the editor was closed";
     EXPECT_EQ(boxState(editor), "\"45\" cursor 1 selected \"\"");
     EXPECT_EQ(ui::CellRefusals::of(receipt->Grid)->messageLine()->text(),
-              QStringLiteral("Changed elsewhere meanwhile: Line 1 Invoice Date %1 now reads %2.").arg(dated(first), now));
+              QStringLiteral("Changed elsewhere meanwhile: Invoice No. %3 (Invoice Date %1 now reads %2).")
+                  .arg(dated(first), now, serial));
     Keyboard::type(QStringLiteral("0"));
     Keyboard::press(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rows->index(0, vouchers::AgingTotalCol).data(Qt::EditRole) == QStringLiteral("405.00"); }, WaitMs))
