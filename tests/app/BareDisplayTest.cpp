@@ -1743,7 +1743,7 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         {"a saved line's cartons, the same cell changed by another copy meanwhile", 0, vouchers::CrtnCol,
          QStringLiteral("25"), [](QLineEdit* e) { e->setCursorPosition(1); }, "\"25\" cursor 1 selected \"\"",
          QStringLiteral("0"), QStringLiteral("SOAP01 205 |  "), true,
-         QStringLiteral("; Line 1 Quantity (Crtns) 1.0000 now reads 3.0000")},
+         QStringLiteral("; Item SOAP01 (Quantity (Crtns) 1.0000 now reads 3.0000)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1818,9 +1818,9 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
         form->acceptAsShown();
     }
 
-    // A receipt's settlement row, its amount half-typed, while the invoice it settles is re-dated
-    // in the Sale Invoice window.
-    SCOPED_TRACE("a receipt's settled amount, its invoice re-dated in the Sale Invoice window");
+    // A receipt's settlement row half-typed while the invoice it settles changes in the Sale
+    // Invoice window: a saved receipt's total as its invoice is re-dated; a new receipt's W.H.T.
+    // rate, its row chosen in this window, as its invoice is renumbered.
     const qint64 bank = db.addAccount(db.addSubType(110, QStringLiteral("Banks")), QStringLiteral("Habib Bank"));
     db.conn().execute(QStringLiteral("INSERT INTO Employees (EmpID, EmpName, Status) VALUES (7, 'Kamran', 0)"));
     db.conn().execute(QStringLiteral("UPDATE AccLevel3 SET EmpID = 7 WHERE AccCode = ?"), {customer});
@@ -1828,59 +1828,106 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
     main->AccTimer.fireNow();
     vouchers::registerCashBankWindows(*main);
     const QString invoiceName = QString::fromLatin1(vouchers::SaleInvoiceWindow);
-    auto* invoice = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
-    ASSERT_TRUE(invoice);
-    invoice->NewRecord();
-    fixtures::typeOver(invoice->PartyCodeTxt, QString::number(customer));
-    ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Grid->model()->index(0, vouchers::ItemCodeCol), "SOAP01"));
-    ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Grid->model()->index(0, vouchers::CrtnCol), "1"));
-    invoice->TrDate->setDate(first);
-    invoice->SaveBttn->click();
-    const qint64 invoiceNo = invoice->LastSavedTranNo;
-    ASSERT_EQ(vouchers::ledgerRefHandOver(*main, invoiceName, invoiceNo), invoice);
-    const QString serial = invoice->DocNo->text();
+    const struct {
+        const char* name;
+        bool saved;    // the receipt saved and shown again, or new
+        bool renumber; // the invoice renumbered, or re-dated
+        int column;
+        QString typed; // the editor's text
+        int cursor;    // where its cursor is left
+        QString next;  // typed once back
+        const char* said; // %1 the invoice's number, %2 its new one, %3 its date, %4 its new date
+        QString stored;   // the cell after Enter
+    } receiptCases[] = {
+        {"a saved receipt's total, its invoice re-dated", true, false, vouchers::AgingTotalCol, QStringLiteral("45"), 1,
+         QStringLiteral("0"), "Changed elsewhere meanwhile: Invoice No. %1 (Invoice Date %3 now reads %4).",
+         QStringLiteral("405.00")},
+        {"a new receipt's W.H.T. rate, its invoice renumbered", false, true, vouchers::AgingRateCol, QStringLiteral("1"), 1,
+         QStringLiteral("2"), "Changed elsewhere meanwhile: Invoice No. %1 now reads %2.", QStringLiteral("12")},
+    };
+    for (const auto& c : receiptCases) {
+        SCOPED_TRACE(c.name);
+        auto* invoice = qobject_cast<EntryForm*>(main->windows().open(invoiceName));
+        ASSERT_TRUE(invoice);
+        invoice->NewRecord();
+        fixtures::typeOver(invoice->PartyCodeTxt, QString::number(customer));
+        ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Grid->model()->index(0, vouchers::ItemCodeCol), "SOAP01"));
+        ASSERT_TRUE(fixtures::typeGridCell(invoice->Grid, invoice->Grid->model()->index(0, vouchers::CrtnCol), "1"));
+        invoice->TrDate->setDate(first);
+        invoice->SaveBttn->click();
+        const qint64 invoiceNo = invoice->LastSavedTranNo;
+        ASSERT_EQ(vouchers::ledgerRefHandOver(*main, invoiceName, invoiceNo), invoice);
+        const QString serial = invoice->DocNo->text();
+        const QString renumbered = QString::number(serial.toLongLong() + 20);
 
-    auto* receipt = qobject_cast<vouchers::CashBankForm*>(main->windows().open(QStringLiteral("BankReceipts")));
-    ASSERT_TRUE(receipt);
-    receipt->NewRecord();
-    QCoreApplication::processEvents();
-    fixtures::typeOver(receipt->BankCode, QString::number(bank));
-    fixtures::typeOver(receipt->PartyCode, QString::number(customer));
-    receipt->Desc->setFocus(); // the party's code left: looked up
-    QAbstractItemModel* rows = receipt->Grid->model();
-    ASSERT_TRUE(fixtures::typeGridCell(receipt->Grid, rows->index(0, vouchers::AgingDocNoCol), serial));
-    ASSERT_TRUE(fixtures::typeGridCell(receipt->Grid, rows->index(0, vouchers::AgingTotalCol), "400"));
-    receipt->SaveBttn->click();
-    const qint64 receiptNo = receipt->LastSavedTranNo;
-    ASSERT_NE(receiptNo, 0) << "the receipt was not saved: " << told();
-    ASSERT_EQ(vouchers::handOverDocument(*main, QStringLiteral("BankReceipts"), receiptNo), receipt);
-    QCoreApplication::processEvents();
+        auto* receipt = qobject_cast<vouchers::CashBankForm*>(main->windows().open(QStringLiteral("BankReceipts")));
+        ASSERT_TRUE(receipt);
+        receipt->NewRecord();
+        QCoreApplication::processEvents();
+        fixtures::typeOver(receipt->BankCode, QString::number(bank));
+        fixtures::typeOver(receipt->PartyCode, QString::number(customer));
+        receipt->Desc->setFocus(); // the party's code left: looked up
+        QAbstractItemModel* rows = receipt->Grid->model();
+        ASSERT_TRUE(fixtures::typeGridCell(receipt->Grid, rows->index(0, vouchers::AgingDocNoCol), serial));
+        ASSERT_TRUE(fixtures::typeGridCell(receipt->Grid, rows->index(0, vouchers::AgingTotalCol), "400"));
+        if (c.saved) {
+            receipt->SaveBttn->click();
+            const qint64 receiptNo = receipt->LastSavedTranNo;
+            ASSERT_NE(receiptNo, 0) << "the receipt was not saved: " << told();
+            ASSERT_EQ(vouchers::handOverDocument(*main, QStringLiteral("BankReceipts"), receiptNo), receipt);
+            QCoreApplication::processEvents();
+        }
 
-    receipt->Grid->setFocus();
-    receipt->Grid->setCurrentIndex(rows->index(0, vouchers::AgingTotalCol));
-    QTest::keyClick(receipt->Grid, Qt::Key_F2);
-    const QPointer<QLineEdit> editor = fixtures::openCellEditor(receipt->Grid);
-    ASSERT_TRUE(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("45"));
-    editor->setCursorPosition(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
+        receipt->Grid->setFocus();
+        receipt->Grid->setCurrentIndex(rows->index(0, c.column));
+        QTest::keyClick(receipt->Grid, Qt::Key_F2);
+        const QPointer<QLineEdit> editor = fixtures::openCellEditor(receipt->Grid);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        editor->setCursorPosition(c.cursor);
+        const std::string typedState =
+            "\"" + c.typed.toStdString() + "\" cursor " + std::to_string(c.cursor) + " selected \"\"";
+        ASSERT_EQ(boxState(editor), typedState);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs));
 
-    ASSERT_TRUE(frontByCtrlTab(invoice)) << "Ctrl+Tab never reached the Sale Invoice window";
-    EXPECT_TRUE(redatedByKeys(invoice, invoiceNo, redated)) << "the invoice was not re-dated: " << told();
-    ASSERT_TRUE(frontByCtrlTab(receipt)) << "Ctrl+Tab never came back";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor && editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
-        << "the keyboard is with " << focusName();
-    ASSERT_TRUE(editor) << "the editor was closed";
-    EXPECT_EQ(boxState(editor), "\"45\" cursor 1 selected \"\"");
-    EXPECT_EQ(ui::CellRefusals::of(receipt->Grid)->messageLine()->text(),
-              QStringLiteral("Changed elsewhere meanwhile: Line 1 Invoice Date %1 now reads %2.").arg(dated(first), now));
-    Keyboard::type(QStringLiteral("0"));
-    Keyboard::press(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->index(0, vouchers::AgingTotalCol).data(Qt::EditRole) == QStringLiteral("405.00"); }, WaitMs))
-        << "the row reads " << rows->index(0, vouchers::AgingTotalCol).data(Qt::EditRole).toString().toStdString();
-    EXPECT_TRUE(receipt->entriesChanged()) << "the typing counts as nothing typed";
-    receipt->acceptAsShown();
+        ASSERT_TRUE(frontByCtrlTab(invoice)) << "Ctrl+Tab never reached the Sale Invoice window";
+        if (c.renumber) {
+            invoice->DocNo->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return invoice->DocNo->hasFocus(); }, WaitMs));
+            invoice->DocNo->selectAll();
+            Keyboard::type(renumbered);
+            Keyboard::press(QStringLiteral("ctrl+s"));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return db.conn().scalar(QStringLiteral("SELECT DocNo FROM Transactions WHERE TranNo = ?"), {invoiceNo})
+                               .toString() == renumbered;
+                },
+                WaitMs))
+                << "the invoice was not renumbered: " << told();
+        } else {
+            EXPECT_TRUE(redatedByKeys(invoice, invoiceNo, redated)) << "the invoice was not re-dated: " << told();
+        }
+        ASSERT_TRUE(frontByCtrlTab(receipt)) << "Ctrl+Tab never came back";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor && editor->hasFocus() && hasKeyboard(main.get()); }, WaitMs))
+            << "the keyboard is with " << focusName();
+        ASSERT_TRUE(editor) << "the editor was closed";
+        EXPECT_EQ(boxState(editor), typedState);
+        EXPECT_EQ(ui::CellRefusals::of(receipt->Grid)->messageLine()->text(),
+                  QString::fromLatin1(c.said)
+                      .replace(QStringLiteral("%1"), serial)
+                      .replace(QStringLiteral("%2"), renumbered)
+                      .replace(QStringLiteral("%3"), dated(first))
+                      .replace(QStringLiteral("%4"), now));
+        Keyboard::type(c.next);
+        Keyboard::press(QStringLiteral("Return"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return rows->index(0, c.column).data(Qt::EditRole).toString() == c.stored; }, WaitMs))
+            << "the row reads " << rows->index(0, c.column).data(Qt::EditRole).toString().toStdString();
+        EXPECT_TRUE(receipt->entriesChanged()) << "the typing counts as nothing typed";
+        receipt->acceptAsShown();
+        receipt->NewRecord();
+    }
 }
 
 // After Convert the keyboard is in one of two places, whatever ended it. A conversion that goes

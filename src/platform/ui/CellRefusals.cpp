@@ -167,6 +167,7 @@ void CellRefusals::show(const QString& reason, const QString& lineText)
     placeLine();
     m_line->setText(lineText);
     m_line->setToolTip(lineText);
+    fitLine();
     m_line->show();
     emit lineShown(m_line);
 }
@@ -180,7 +181,19 @@ void CellRefusals::clear()
     if (m_line) {
         m_line->clear();
         m_line->hide();
+        fitLine();
     }
+}
+
+void CellRefusals::fitLine()
+{
+    const int one = m_line->fontMetrics().height();
+    const int width = m_line->width() > 0 || !m_view ? m_line->width() : m_view->width();
+    const int need = std::max(one, m_line->text().isEmpty() ? one : m_line->heightForWidth(width));
+    if (m_laidOut)
+        m_line->setFixedHeight(need);
+    else
+        m_line->resize(width, need);
 }
 
 void CellRefusals::placeLineUnder(QWidget* widget)
@@ -195,7 +208,7 @@ QLabel* CellRefusals::newLine(QWidget* host) const
 {
     auto* line = new QLabel(host);
     line->setObjectName(m_view->objectName() + QStringLiteral("Refusal"));
-    line->setWordWrap(false);
+    line->setWordWrap(true);
     QPalette palette = line->palette();
     palette.setColor(QPalette::WindowText, QColor(160, 0, 0));
     line->setPalette(palette);
@@ -215,8 +228,10 @@ bool CellRefusals::keepRoom()
     if (!box)
         return false;
     m_line = newLine(host);
-    // One line high whatever it holds, as wide as the layout gives it however long the reason,
-    // and its room kept while it is hidden: showing a reason moves nothing.
+    m_laidOut = true;
+    // One line high while it holds one line, as wide as the layout gives it, and its room kept
+    // while it is hidden: showing a reason moves nothing. A longer text wraps, the grid above
+    // it giving up the room (fitLine).
     m_line->setFixedHeight(m_line->fontMetrics().height());
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     policy.setRetainSizeWhenHidden(true);

@@ -97,6 +97,9 @@ private:
     void placeLine();
     bool keepRoom();
     QLabel* newLine(QWidget* host) const;
+    // The line as high as its text needs wrapped in its width (one line at least): a long text
+    // takes the grid's room below its last row, never the room past the window's edge.
+    void fitLine();
 
     QPointer<QAbstractItemView> m_view;
     Mode m_mode;
@@ -107,6 +110,7 @@ private:
     QPersistentModelIndex m_cell; // the last refused cell
     bool m_dropped = false;       // its text went when the focus left
     bool m_saying = false;        // the line holds what say() said, not a reason
+    bool m_laidOut = false;       // the line stands in the grid's layout (else over the form)
     int m_count = 0;
 };
 

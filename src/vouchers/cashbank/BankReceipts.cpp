@@ -52,6 +52,32 @@ using text::Money;
 const MasterFormButton NewAccountButton{QStringLiteral("New Account"), QStringLiteral("CA"), 12,
                                         QStringLiteral("ModifyAccounts")};
 
+// A settlement row's typed cell taken over the book's row: what it names comes whole with its
+// number, each amount alone (the row then worked out again).
+void takeTypedRowCell(SettlementRow& row, const SettlementRow& typed, int column)
+{
+    switch (column) {
+    case AgingDocNoCol:
+    case AgingDateCol:
+    case AgingPartyCol:
+    case AgingBillCol:
+        row.docNo = typed.docNo;
+        row.tranDate = typed.tranDate;
+        row.partyCode = typed.partyCode;
+        row.billDocNo = typed.billDocNo;
+        row.named = typed.named;
+        row.vendorInvNo = typed.vendorInvNo;
+        row.documentTranNo = typed.documentTranNo;
+        return;
+    case AgingPaymentCol: row.payment = typed.payment; return;
+    case AgingRateCol: row.whTaxRate = typed.whTaxRate; return;
+    case AgingWHTaxCol: row.whTax = typed.whTax; return;
+    case AgingAdvAdjCol: row.advAdj = typed.advAdj; return;
+    case AgingDiscountCol: row.discount = typed.discount; return;
+    case AgingTotalCol: row.totPayment = typed.totPayment; return;
+    default: return;
+    }
+}
 
 } // namespace
 
@@ -412,6 +438,35 @@ std::any CashBankForm::keptLines() const
     return settlement()->rows();
 }
 
+std::vector<LineIdentity> CashBankForm::lineIdentities(const std::any& lines) const
+{
+    // A row by its stored row, and by the invoice or bill it names: another copy's row on the
+    // same one is the same row. Named by the number its first column shows.
+    const QString caption = m_kind.gridCaptions.value(AgingDocNoCol).simplified();
+    return vouchers::lineIdentities<SettlementRow>(lines, [&caption](const SettlementRow& r) {
+        const QString alias = r.named ? QStringList{r.docNo, r.tranDate.toString(Qt::ISODate),
+                                                    QString::number(r.billDocNo), r.vendorInvNo}
+                                            .join(u'|')
+                                      : QString();
+        return LineIdentity{r.serial, alias, caption + u' ' + r.docNo.simplified(), r.isBlank()};
+    });
+}
+
+std::any CashBankForm::followedLines(const std::any& typed, const std::any& book,
+                                     const std::vector<FollowedLine>& plan) const
+{
+    return linesFollowed<SettlementRow>(typed, book, plan, takeTypedRowCell, [](SettlementRow& row) {
+        if (const std::optional<SettlementRow> worked = workedOut(row))
+            row = *worked;
+    });
+}
+
+void CashBankForm::showBalances()
+{
+    showBalance(BankCode, BankAcc, CBBalance);
+    showBalance(PartyCode, PartyAcc, PartyBal);
+}
+
 void CashBankForm::putLinesBack(const std::any& lines)
 {
     // The rows typed stay; each names its invoice or bill by the key it was saved or chosen
@@ -458,6 +513,7 @@ void CashBankForm::followCarried(QStringList& changes)
             continue;
         // What the row shows of its document: the number and the date.
         const int shownColumns[] = {AgingDocNoCol, AgingDateCol};
+        const QString name = m_kind.gridCaptions.value(AgingDocNoCol).simplified() + u' ' + was.docNo.simplified();
         QStringList before;
         for (const int column : shownColumns)
             before << model->index(r, column).data().toString();
@@ -467,7 +523,7 @@ void CashBankForm::followCarried(QStringList& changes)
             if (const QString after = model->index(r, shownColumns[i]).data().toString(); after != before.at(qsizetype(i)))
                 cells << cellChange(shownColumns[i], before.at(qsizetype(i)), after);
         if (!cells.isEmpty())
-            changes << lineChange(r, cells);
+            changes << lineWords(name, cells);
     }
 }
 
@@ -490,7 +546,7 @@ void CashBankForm::PrintBill_Click(int index)
 {
     if (!PrintBill[std::size_t(index)]->isEnabled())
         return;
-    saveInMode(index == 0 ? 1 : 2);
+    printInMode(index == 0 ? 1 : 2);
 }
 
 void CashBankForm::PrintTimer_Timer()

@@ -137,6 +137,10 @@ protected:
     void recordSaved(int saveMode) override;
     std::any keptLines() const override;
     void putLinesBack(const std::any& lines) override;
+    std::vector<LineIdentity> lineIdentities(const std::any& lines) const override;
+    std::any followedLines(const std::any& typed, const std::any& book,
+                           const std::vector<FollowedLine>& plan) const override;
+    void showBalances() override;
     void followCarried(QStringList& changes) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

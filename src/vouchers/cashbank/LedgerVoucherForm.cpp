@@ -237,6 +237,21 @@ void LedgerVoucherForm::putLinesBack(const std::any& lines)
     Lines->Lines->setLines(std::any_cast<std::vector<AccountLine>>(lines));
 }
 
+std::vector<LineIdentity> LedgerVoucherForm::lineIdentities(const std::any& lines) const
+{
+    return vouchers::lineIdentities<AccountLine>(lines, accountLineIdentity);
+}
+
+std::any LedgerVoucherForm::followedLines(const std::any& typed, const std::any& book,
+                                          const std::vector<FollowedLine>& plan) const
+{
+    const AccountGridSpec& spec = Lines->spec();
+    return linesFollowed<AccountLine>(
+        typed, book, plan,
+        [&spec](AccountLine& line, const AccountLine& from, int column) { takeTypedCell(line, from, spec, column); },
+        [](AccountLine&) {});
+}
+
 void LedgerVoucherForm::recordSaved(int saveMode)
 {
     if (saveMode == 0)
@@ -247,7 +262,7 @@ void LedgerVoucherForm::recordSaved(int saveMode)
 
 void LedgerVoucherForm::PrintBill_Click(int index)
 {
-    saveInMode(index + 1);
+    printInMode(index + 1);
 }
 
 void LedgerVoucherForm::PrintTimer_Timer()

@@ -114,6 +114,9 @@ protected:
     void recordSaved(int saveMode) override;
     std::any keptLines() const override;
     void putLinesBack(const std::any& lines) override;
+    std::vector<LineIdentity> lineIdentities(const std::any& lines) const override;
+    std::any followedLines(const std::any& typed, const std::any& book,
+                           const std::vector<FollowedLine>& plan) const override;
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -138,7 +138,7 @@ void EntryForm::EditBttn_Click()
 
 void EntryForm::PrintBill_Click(int index)
 {
-    saveInMode(index == 0 ? 1 : 2);
+    printInMode(index == 0 ? 1 : 2);
 }
 
 void EntryForm::printAfterSave(int saveMode)

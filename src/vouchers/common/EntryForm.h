@@ -359,6 +359,17 @@ protected:
     bool followedOwnWay(const QWidget* box) const override;
     std::any keptLines() const override;
     void putLinesBack(const std::any& lines) override;
+    std::vector<LineIdentity> lineIdentities(const std::any& lines) const override
+    {
+        return vouchers::lineIdentities<EntryLine>(lines, itemLineIdentity);
+    }
+    std::any followedLines(const std::any& typed, const std::any& book,
+                           const std::vector<FollowedLine>& plan) const override
+    {
+        const auto take = [](EntryLine& line, const EntryLine& from, int column) { takeTypedCell(line, from, column); };
+        return linesFollowed<EntryLine>(typed, book, plan, take, settleItemLine);
+    }
+    void showBalances() override { ShowAccountBalance(); }
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

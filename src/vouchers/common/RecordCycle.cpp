@@ -61,6 +61,7 @@ QString followWords(RecordCycle::Follow why, const QString& what, bool checkAgai
     };
     switch (why) {
     case Follow::Save: return stopped("Not saved: ", "save");
+    case Follow::Print: return stopped("Not saved or printed: ", "print");
     case Follow::Delete: return stopped("Not deleted: ", "delete");
     case Follow::Convert: return stopped("Not converted: ", "convert");
     case Follow::Notice: break;
@@ -174,7 +175,7 @@ void RecordCycle::NewRecord()
     gridFromFirstLine();
     setRecordButtonsEnabled(true);
     refreshPanels();
-    m_watch.accept();
+    acceptShown();
     focusFirstEntry();
 }
 
@@ -233,7 +234,7 @@ bool RecordCycle::showSaved(qint64 tranNo)
         gridFromFirstLine();
     m_parent.LOpen = false;
     refreshPanels();
-    m_watch.accept();
+    acceptShown();
     return true;
 }
 
@@ -415,7 +416,7 @@ bool RecordCycle::SaveRecord()
     LastSavedTranNo = tranNo;
     PrintTranNo = tranNo;
     // What the form shows is stored now: nothing on it is lost any more.
-    m_watch.accept();
+    acceptShown();
     noticeOtherWindows();
     return true;
 }
@@ -443,9 +444,24 @@ void RecordCycle::sayOnGrid(const QString& text)
 
 bool RecordCycle::followChanges(Follow why)
 {
+    if (why == Follow::Save && m_printing)
+        why = Follow::Print;
     QStringList changes;
-    followCarried(changes);
+    {
+        // A cell's editor open keeps its typing through the form's own follow too: its row told
+        // of what it names now would set the cell's value into it.
+        const ui::TypingHeld editing(
+            qobject_cast<QLineEdit*>(m_parts.grid->indexWidget(m_parts.grid->currentIndex())));
+        followCarried(changes);
+        editing.putBack();
+    }
     if (!AddMode && m_shown && !followVersion(m_shown->tranNo, changes, false)) {
+        // The balances shown counted the document: read again without it.
+        try {
+            showBalances();
+        } catch (const db::Error& e) {
+            qCWarning(documentKitLog).noquote() << "The balances could not be read again:" << e.message();
+        }
         sayOnGrid(followWords(why, QStringLiteral("this %1 was deleted elsewhere meanwhile.").arg(m_kind.documentName),
                               false));
         return true;
@@ -476,8 +492,8 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
     // What the form showed, and what the user made of it.
     const ui::Shown shown = m_watch.accepted();
     const ui::Shown typed = m_watch.shown();
-    const bool linesTyped = !shown.sameRows(typed);
-    const std::any lines = linesTyped ? keptLines() : std::any();
+    const std::any shownLines = m_shownLines;
+    const std::any typedLines = keptLines();
     // Every box's cursor, not only the focused one's: the follow may come while another window
     // has the keyboard, which comes back to this form's box as the user left it.
     const ui::CursorsKept cursors(m_form);
@@ -504,26 +520,15 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
             caption = box->objectName();
         changes << caption + u' ' + spoken(was->text) + QStringLiteral(" now reads ") + spoken(held.text);
     }
-    // The lines, by their number and column.
-    const std::size_t rows = std::max(shown.rows.size(), book.rows.size());
-    for (std::size_t r = 0; r < rows; ++r) {
-        const auto* a = r < shown.rows.size() ? &shown.rows[r] : nullptr;
-        const auto* b = r < book.rows.size() ? &book.rows[r] : nullptr;
-        if (a && b && *a == *b)
-            continue;
-        QStringList cells;
-        const std::size_t columns = std::max(a ? a->size() : 0, b ? b->size() : 0);
-        for (std::size_t c = 0; c < columns; ++c) {
-            const ui::Shown::Held blank;
-            const ui::Shown::Held& x = a && c < a->size() ? (*a)[c] : blank;
-            const ui::Shown::Held& y = b && c < b->size() ? (*b)[c] : blank;
-            if (x == y || m_parts.grid->isColumnHidden(int(c)))
-                continue;
-            cells << cellChange(int(c), x.text, y.text);
-        }
-        if (!cells.isEmpty())
-            changes << lineChange(int(r), cells);
-    }
+    // The lines, each matched by its key: the book's where the user did not type, the typing
+    // kept cell by cell where the user did.
+    const std::any bookLines = m_shownLines;
+    const LinesFollowed lines =
+        followLines(gridLines(shownLines, shown), gridLines(typedLines, typed), gridLines(bookLines, book),
+                    [this](int column, const QString& was, const QString& now) {
+                        return m_parts.grid->isColumnHidden(column) ? QString() : cellChange(column, was, now);
+                    });
+    changes << lines.changes;
     // The typing put back where the user left it, and the boxes the form's own follow of carried
     // values set as it left them.
     for (const auto& [box, t] : typed.boxes) {
@@ -531,12 +536,36 @@ bool RecordCycle::followVersion(qint64 tranNo, QStringList& changes, bool always
         if (was && (was->value != t.value || followedOwnWay(box)))
             ui::showTyped(box, t.text);
     }
-    if (linesTyped)
-        putLinesBack(lines);
+    if (!lines.asBook)
+        putLinesBack(followedLines(typedLines, bookLines, lines.lines));
     editing.putBack();
     recordTotals();
     cursors.putBack();
     return true;
+}
+
+GridLines RecordCycle::gridLines(const std::any& lines, const ui::Shown& cells) const
+{
+    GridLines g;
+    if (lines.has_value())
+        g.lines = lineIdentities(lines);
+    // The watch reads the grid row for row as the lines stand; a grid it did not read holds
+    // nothing it can compare.
+    if (cells.rows.size() == g.lines.size())
+        g.cells = cells.rows;
+    return g;
+}
+
+void RecordCycle::acceptShown()
+{
+    m_watch.accept();
+    m_shownLines = keptLines();
+}
+
+bool RecordCycle::printInMode(int mode)
+{
+    const QScopedValueRollback printing(m_printing, true);
+    return saveInMode(mode);
 }
 
 QString RecordCycle::cellChange(int column, const QString& was, const QString& now) const
@@ -545,10 +574,6 @@ QString RecordCycle::cellChange(int column, const QString& was, const QString& n
            spoken(was) + QStringLiteral(" now reads ") + spoken(now);
 }
 
-QString RecordCycle::lineChange(int row, const QStringList& cells)
-{
-    return QStringLiteral("Line %1 ").arg(row + 1) + cells.join(QStringLiteral(", "));
-}
 
 void RecordCycle::recordSaved(int)
 {
@@ -779,7 +804,7 @@ void RecordCycle::DelBttn_Click()
         }
     }
     // The document is gone: nothing typed into it can be kept.
-    m_watch.accept();
+    acceptShown();
     noticeOtherWindows();
     NewRecord();
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/ChangeWatch.h"
 #include "platform/ui/FocusReturn.h"
 #include "vouchers/common/InvoiceRules.h"
+#include "vouchers/common/LineFollow.h"
 
 #include <QModelIndex>
 #include <QStringList>
@@ -104,7 +105,8 @@ public:
     // How a follow of the book came about, for its words on the line under the grid.
     enum class Follow {
         Notice,  // another window wrote to the book, or a refusal's message said why already
-        Save,    // a save (Ctrl+S, Print, a cancel, a conversion's) stopped: "Not saved: ..."
+        Save,    // a save (Ctrl+S, a cancel, a conversion's) stopped: "Not saved: ..."
+        Print,   // a print button's save stopped: "Not saved or printed: ..."
         Delete,  // a delete stopped: "Not deleted: ..."
         Convert, // a conversion stopped after its source was saved: "Not converted: ..."
     };
@@ -124,6 +126,8 @@ public:
         SaveMode = mode;
         return ValidateRecord();
     }
+    // The same for a print button: a stop says the document was neither saved nor printed.
+    bool printInMode(int mode);
     // The write alone, after the checks: the form's document in one transaction, refused
     // whole when another writer holds the serial by now. True when it was written.
     bool SaveRecord();
@@ -140,7 +144,7 @@ public:
     bool documentChanged() const { return m_watch.changed(); }
     // The form has filled itself (a conversion's new document, a print's): what it holds
     // now counts as unchanged.
-    void acceptAsShown() { m_watch.accept(); }
+    void acceptAsShown() { acceptShown(); }
     // The focus into the form's first entry box (RecordParts::firstEntry), unless another
     // child window is the active one: given by the program, it types on at the end of its
     // text, nothing selected (ui::ControlAsLeft::typingOnAtEnd).
@@ -252,14 +256,23 @@ protected:
     // A box whose change followCarried says in its own words: followChanges says nothing of it,
     // and leaves it as followCarried did.
     virtual bool followedOwnWay(const QWidget* /*box*/) const { return false; }
-    // The grid's lines as they stand, and put back: the lines the user typed in stay through a
-    // follow that shows the rest of the document as the book holds it.
+    // The grid's lines as they stand (a std::vector of the form's line), and shown: a follow
+    // shows the lines as the book holds them, with the user's typing over them (LineFollow).
     virtual std::any keptLines() const = 0;
     virtual void putLinesBack(const std::any& lines) = 0;
-    // What followChanges says of a grid cell the book changed ("Invoice No. 12 now reads 30"), and
-    // of a line (`row` 0 for the first) of such cells ("Line 1 Invoice No. 12 now reads 30").
+    // Who each of `lines` (as keptLines gives them) is to a follow: its key, what it names, its
+    // name in the words.
+    virtual std::vector<LineIdentity> lineIdentities(const std::any& lines) const = 0;
+    // The lines a follow's `plan` makes of the lines typed and the book's (linesFollowed, with
+    // the form's own way of taking a typed cell over a line of the book).
+    virtual std::any followedLines(const std::any& typed, const std::any& book,
+                                   const std::vector<FollowedLine>& plan) const = 0;
+    // The header's balances read again from the book (a follow found the document deleted: what
+    // they showed counted it).
+    virtual void showBalances() {}
+    // What followChanges says of a grid cell the book changed ("Invoice No. 12 now reads 30"); a
+    // line of such cells is said by lineWords.
     QString cellChange(int column, const QString& was, const QString& now) const;
-    static QString lineChange(int row, const QStringList& cells);
     // A box the form changed to what the book holds: what it shows now is no change of the user's.
     void acceptBoxAsShown(const QWidget* box) { m_watch.acceptBox(box); }
 
@@ -281,6 +294,10 @@ private:
     bool followVersion(qint64 tranNo, QStringList& changes, bool always);
     // Says `text` on the line under the grid.
     void sayOnGrid(const QString& text);
+    // What the form shows now is what it showed the user: the watch's and the lines' record.
+    void acceptShown();
+    // The grid's lines (keptLines) and cells (`cells`, the watch's rows) as a follow knows them.
+    GridLines gridLines(const std::any& lines, const ui::Shown& cells) const;
     // After a message about the form's document: the focus into `about` (its text selected),
     // the box the message names; the action's guard is done with.
     void focusAbout(QWidget* about);
@@ -302,6 +319,9 @@ private:
     bool m_unloaded = false;
     bool m_savingAgain = false; // a save gone on with after a change elsewhere of nothing shown
     bool m_following = false;   // showing the document again from the book over what is shown
+    bool m_printing = false;    // the save is a print button's (printInMode)
+    // The grid's lines as the form last showed them (keptLines), beside what the watch accepted.
+    std::any m_shownLines;
     std::optional<ui::ControlAsLeft> m_pressedIn; // the action's guard (actionPressed)
     QWidget* m_form = nullptr;
     ui::ChangeWatch m_watch;

@@ -292,12 +292,12 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
     const char* redated = "Not saved: changed elsewhere meanwhile: Date 05-12-2026 now reads 06-12-2026. Check it and "
                           "save again.";
     // A receipt's row on invoice %1 of 01-12-2026, its invoice re-dated or renumbered.
-    const char* redatedRow = "Changed elsewhere meanwhile: Line 1 Invoice Date 01-12-2026 now reads 02-12-2026.";
-    const char* renumberedRow = "Changed elsewhere meanwhile: Line 1 Invoice No. %1 now reads %2.";
-    const char* redatedSaid = "Not saved: changed elsewhere meanwhile: Line 1 Invoice Date 01-12-2026 now reads "
-                              "02-12-2026. Check it and save again.";
+    const char* redatedRow = "Changed elsewhere meanwhile: Invoice No. %1 (Invoice Date 01-12-2026 now reads 02-12-2026).";
+    const char* renumberedRow = "Changed elsewhere meanwhile: Invoice No. %1 now reads %2.";
+    const char* redatedSaid = "Not saved: changed elsewhere meanwhile: Invoice No. %1 (Invoice Date 01-12-2026 now "
+                              "reads 02-12-2026). Check it and save again.";
     const char* renumberedSaid =
-        "Not saved: changed elsewhere meanwhile: Line 1 Invoice No. %1 now reads %2. Check it and save again.";
+        "Not saved: changed elsewhere meanwhile: Invoice No. %1 now reads %2. Check it and save again.";
     const Case cases[] = {
         // First: the invoices are the first two of the table (13 and 14).
         {"order converted again by another copy while its cancel asks, a remark typed", Record::Order,
@@ -317,11 +317,13 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
          "05-12-2026|copy2 remark|0", "05-12-2026|copy2 remark|0", "05-12-2026|copy2 remark|0"},
         {"invoice given a remark by another copy, the remark typed too, Print", Record::Invoice, Change::Remark,
          Typed::Remark, Press::Print,
-         "Not saved: changed elsewhere meanwhile: Remarks blank now reads copy2 remark. Check it and save again.",
+         "Not saved or printed: changed elsewhere meanwhile: Remarks blank now reads copy2 remark. Check it and print "
+         "again.",
          "05-12-2026|remark one|0", "05-12-2026|copy2 remark|0", "05-12-2026|remark one|0"},
         {"invoice's line changed by another copy, a remark typed, Ctrl+S", Record::Invoice, Change::Line,
          Typed::Remark, Press::CtrlS,
-         "Not saved: changed elsewhere meanwhile: Line 1 Qty (Crtns) 2.0000 now reads 3.0000. Check it and save again.",
+         "Not saved: changed elsewhere meanwhile: Item ALPHA (Qty (Crtns) 2.0000 now reads 3.0000). Check it and "
+         "save again.",
          "05-12-2026|remark one|0", "05-12-2026||0", "05-12-2026|remark one|0"},
         {"invoice cancelled by another copy, nothing typed, Delete", Record::Invoice, Change::Cancel, Typed::Nothing,
          Press::Delete,
@@ -334,8 +336,8 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
          Press::Convert, redated, "06-12-2026||0", "06-12-2026||0", "06-12-2026||0"},
         {"receipt's settlement row changed by another copy, a remark typed, Ctrl+S", Record::Receipt,
          Change::Settlement, Typed::Remark, Press::CtrlS,
-         "Not saved: changed elsewhere meanwhile: Line 1 Cheque Received for Amt. 400.00 now reads 300.00, Total "
-         "Credited to Party 400.00 now reads 300.00. Check it and save again.",
+         "Not saved: changed elsewhere meanwhile: Invoice No. %1 (Cheque Received for Amt. 400.00 now reads 300.00, "
+         "Total Credited to Party 400.00 now reads 300.00). Check it and save again.",
          "05-12-2026|remark one|0", "05-12-2026||0", "05-12-2026|remark one|0"},
         {"receipt whose invoice this copy's invoice window re-dates, a remark typed, Ctrl+S", Record::Receipt,
          Change::OtherWindow, Typed::Remark, Press::CtrlS, "", "05-12-2026|remark one|0",
@@ -366,8 +368,8 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
          "05-12-2026||0", "", "%1|02-12-2026|400.00", "%1|02-12-2026|400.00", "%1|02-12-2026|400.00"},
         {"journal's line changed by another copy, the same line typed, Ctrl+S", Record::Journal, Change::Line,
          Typed::SameLine, Press::CtrlS,
-         "Not saved: changed elsewhere meanwhile: Line 1 Description Freight Jan now reads Freight Feb. Check it and "
-         "save again.",
+         "Not saved: changed elsewhere meanwhile: Account 50001004 (Description Freight Jan now reads Freight Feb). "
+         "Check it and save again.",
          "05-12-2026||0", "05-12-2026||0", "05-12-2026||0"},
     };
     for (const Case& c : cases) {

@@ -1681,8 +1681,8 @@ TEST_P(ChooseAgainTest, TheNumberChosenAgainKeepsTheRowTypedAndTakesTheDocumentA
 const char invoiceReDated[] = "UPDATE Transactions SET TranDate = '2026-08-05' WHERE TranNo = ?1; UPDATE AgingDr SET "
                               "TranDate = '2026-08-05' WHERE TranNo = ?1";
 const char invoiceReDatedRefusal[] =
-    "Not saved: changed elsewhere meanwhile: Line 1 Invoice Date 03-08-2026 now reads 05-08-2026. Check it and save "
-    "again.";
+    "Not saved: changed elsewhere meanwhile: Invoice No. 12 (Invoice Date 03-08-2026 now reads 05-08-2026). Check it "
+    "and save again.";
 // The receipt's row as typed, on invoice 12 as it stands now, and what its save writes.
 const char receiptKept[] = "12|05-08-2026|198.00|1.00|2.00|200.00|";
 const char receiptKeptLine[] = "Invoice No. 12 is open for 2400.00 now; the amounts typed in its row stay.";
@@ -1692,7 +1692,7 @@ const char receiptKeptRow[] = "12|-|2026-08-05|%1|0.00|198.00|1|2.00|200.00";
 const char invoiceRenumbered[] =
     "UPDATE Transactions SET DocNo = 30 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 30, DocNo2 = 30 WHERE TranNo = ?1";
 const char savedReceiptRenumberedRefusal[] =
-    "Not saved: changed elsewhere meanwhile: Line 1 Invoice No. 12 now reads 30. Check it and save again.";
+    "Not saved: changed elsewhere meanwhile: Invoice No. 12 now reads 30. Check it and save again.";
 
 const ChooseAgainCase chooseAgainCases[] = {
     {"ReceiptTypedAgainWithNothingChanged", By::Receipt, "", "", "12", Retype::OnTheCell,
@@ -1708,7 +1708,7 @@ const ChooseAgainCase chooseAgainCases[] = {
      Retype::F2Untouched, receiptKept, invoiceReDatedRefusal, receiptKeptRow, "12||2400.00|200.00|2200.00"},
     {"ReceiptWhoseInvoiceIsRenumbered", By::Receipt,
      "UPDATE Transactions SET DocNo = 14 WHERE TranNo = ?1; UPDATE AgingDr SET DocNo = 14, DocNo2 = 14 WHERE TranNo = ?1",
-     "Not saved: changed elsewhere meanwhile: Line 1 Invoice No. 12 now reads 14. Check it and save again.",
+     "Not saved: changed elsewhere meanwhile: Invoice No. 12 now reads 14. Check it and save again.",
      "14", Retype::F2SelectAll, "14|03-08-2026|198.00|1.00|2.00|200.00|",
      "Invoice No. 14 is open for 2400.00 now; the amounts typed in its row stay.",
      "14|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "14||2400.00|200.00|2200.00"},
@@ -1768,8 +1768,8 @@ const ChooseAgainCase chooseAgainCases[] = {
      "Invoice No. 30 is open for 2400.00 now; the amounts typed in its row stay.",
      "30|-|2026-08-03|%1|0.00|198.00|1|2.00|200.00", "30||2400.00|200.00|2200.00", true},
     {"SavedReceiptWhoseInvoiceIsReDated", By::Receipt, invoiceReDated,
-     "Not saved: changed elsewhere meanwhile: Line 1 Invoice Date 03-08-2026 now reads 05-08-2026. Check it and save "
-     "again.",
+     "Not saved: changed elsewhere meanwhile: Invoice No. 12 (Invoice Date 03-08-2026 now reads 05-08-2026). "
+     "Check it and save again.",
      "", Retype::F4Pick, receiptKept, receiptKeptLine, receiptKeptRow, "12||2400.00|200.00|2200.00", true},
     // The number it had typed again: no open invoice holds it now, and the row stays as it was.
     {"SavedReceiptWhoseInvoiceIsRenumberedTypedItsOldNumber", By::Receipt, invoiceRenumbered,
@@ -1806,8 +1806,8 @@ TEST_F(SettledChangeFixture, AReceiptOrPaymentOpenWhileItsInvoiceIsReKeyedIsTold
         const char* said;
         const char* row; // the grid's number after retrieving
     } cases[] = {
-        {Settled::SaleInvoice, "Changed elsewhere meanwhile: Line 1 Invoice No. 13 now reads 30.", "30"},
-        {Settled::TypedBill, "Changed elsewhere meanwhile: Line 1 Invoice No. K-9 now reads K-10.", "K-10"},
+        {Settled::SaleInvoice, "Changed elsewhere meanwhile: Invoice No. 13 now reads 30.", "30"},
+        {Settled::TypedBill, "Changed elsewhere meanwhile: Invoice No. K-9 now reads K-10.", "K-10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.settled));
@@ -1870,11 +1870,12 @@ TEST_F(SettledChangeFixture, ARowChosenInANewReceiptFollowsItsInvoicesReKeyAtOnc
         const char* said; // %1 the number chosen
         const char* row;  // the row shown then: number|date|total
     } cases[] = {
-        {Settled::SaleInvoice, false, "Changed elsewhere meanwhile: Line 1 Invoice No. %1 now reads 30.",
+        {Settled::SaleInvoice, false, "Changed elsewhere meanwhile: Invoice No. %1 now reads 30.",
          "30|12-12-2026|400.00"},
-        {Settled::SaleInvoice, true, "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 13-12-2026.",
+        {Settled::SaleInvoice, true, "Changed elsewhere meanwhile: Invoice No. %1 (Invoice Date 12-12-2026 now reads "
+         "13-12-2026).",
          "%1|13-12-2026|400.00"},
-        {Settled::TypedBill, false, "Changed elsewhere meanwhile: Line 1 Invoice No. K-9 now reads K-10.",
+        {Settled::TypedBill, false, "Changed elsewhere meanwhile: Invoice No. K-9 now reads K-10.",
          "K-10|12-12-2026|400.00"},
     };
     for (const auto& c : cases) {
@@ -2051,15 +2052,15 @@ TEST_P(OpenReKeyTest, FollowsWhatItsInvoiceIsNowAndSaves)
 
 const OpenReKeyCase openReKeyCases[] = {
     {"ReceiptByBrowsingInvoiceReDated", Settled::SaleInvoice, false, "", QDate(2026, 12, 5), "", "",
-     "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 05-12-2026.", "13|05-12-2026"},
-    {"ReceiptByFindInvoiceReDated", Settled::SaleInvoice, true, "", QDate(2026, 12, 5), "", "", "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 05-12-2026.", "13|05-12-2026"},
-    {"PaymentByBrowsingBillReDated", Settled::TypedBill, false, "", QDate(2026, 12, 5), "", "", "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 05-12-2026.", "K-9|05-12-2026"},
+     "Changed elsewhere meanwhile: Invoice No. 13 (Invoice Date 12-12-2026 now reads 05-12-2026).", "13|05-12-2026"},
+    {"ReceiptByFindInvoiceReDated", Settled::SaleInvoice, true, "", QDate(2026, 12, 5), "", "", "Changed elsewhere meanwhile: Invoice No. 13 (Invoice Date 12-12-2026 now reads 05-12-2026).", "13|05-12-2026"},
+    {"PaymentByBrowsingBillReDated", Settled::TypedBill, false, "", QDate(2026, 12, 5), "", "", "Changed elsewhere meanwhile: Invoice No. K-9 (Invoice Date 12-12-2026 now reads 05-12-2026).", "K-9|05-12-2026"},
     {"PaymentByFindBillGivenK10", Settled::TypedBill, true, "", {}, "K-10", "",
-     "Changed elsewhere meanwhile: Line 1 Invoice No. K-9 now reads K-10.", "K-10|12-12-2026"},
+     "Changed elsewhere meanwhile: Invoice No. K-9 now reads K-10.", "K-10|12-12-2026"},
     {"ReceiptWhoseListWasEditedAfterItsInvoiceBecame30", Settled::SaleInvoice, false, "30", {}, "", "12",
-     "Changed elsewhere meanwhile: Line 1 Invoice No. 13 now reads 30.", "30|12-12-2026"},
+     "Changed elsewhere meanwhile: Invoice No. 13 now reads 30.", "30|12-12-2026"},
     {"PaymentWhoseListWasEditedAfterItsBillWasReDated", Settled::TypedBill, true, "", QDate(2026, 12, 5), "", "B-7",
-     "Changed elsewhere meanwhile: Line 1 Invoice Date 12-12-2026 now reads 05-12-2026.", "K-9|05-12-2026"},
+     "Changed elsewhere meanwhile: Invoice No. K-9 (Invoice Date 12-12-2026 now reads 05-12-2026).", "K-9|05-12-2026"},
     // The grid shows the vendor invoice number, not the bill's serial: nothing shown changed.
     {"PaymentByBrowsingBillReNumbered", Settled::TypedBill, false, "70", {}, "", "", "", "K-9|12-12-2026"},
 };

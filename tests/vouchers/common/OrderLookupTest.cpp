@@ -902,11 +902,13 @@ TEST_F(OrderLookup, ASavedDocumentIsToldItsOrderWasDeleted)
     };
     const Case cases[] = {
         {"invoice, another copy", SaleInvoiceWindow, false,
-         "Not saved: changed elsewhere meanwhile: Sale order CO-1 of 01-12-2026 was deleted. Check it and save again."},
+         "Not saved or printed: changed elsewhere meanwhile: Sale order CO-1 of 01-12-2026 was deleted. Check it and "
+         "print again."},
         {"invoice, the order window", SaleInvoiceWindow, true,
          "Changed elsewhere meanwhile: Sale order CO-1 of 01-12-2026 was deleted."},
         {"bill, another copy", PurchaseBillWindow, false,
-         "Not saved: changed elsewhere meanwhile: Purchase order 1 of 02-12-2026 was deleted. Check it and save again."},
+         "Not saved or printed: changed elsewhere meanwhile: Purchase order 1 of 02-12-2026 was deleted. Check it and "
+         "print again."},
         {"bill, the order window", PurchaseBillWindow, true,
          "Changed elsewhere meanwhile: Purchase order 1 of 02-12-2026 was deleted."},
     };

@@ -420,6 +420,8 @@ TEST_F(PurchaseOrderConvert, ABillShowsItsOrdersRekeyBeforeItPrintsOrSaves)
     };
     const char* stop = "Not saved: changed elsewhere meanwhile: Purchase Order No. 1 Dated 12-12-2026 now reads "
                        "Purchase Order No. 8 Dated 09-12-2026. Check it and save again.";
+    const char* printStop = "Not saved or printed: changed elsewhere meanwhile: Purchase Order No. 1 Dated 12-12-2026 "
+                            "now reads Purchase Order No. 8 Dated 09-12-2026. Check it and print again.";
     const Case cases[] = {
         {"re-keyed in the order's window, Print", false, Typed::Nothing, true, "8/09-12-2026",
          "Changed elsewhere meanwhile: Purchase Order No. 1 Dated 12-12-2026 now reads Purchase Order No. 8 Dated "
@@ -429,12 +431,13 @@ TEST_F(PurchaseOrderConvert, ABillShowsItsOrdersRekeyBeforeItPrintsOrSaves)
          "Changed elsewhere meanwhile: Purchase Order No. 1 Dated 12-12-2026 now reads Purchase Order No. 8 Dated "
          "09-12-2026.",
          "", "8/09-12-2026"},
-        {"re-keyed by another copy, Print", true, Typed::Nothing, true, "1/12-12-2026", "", stop, "8/09-12-2026"},
+        {"re-keyed by another copy, Print", true, Typed::Nothing, true, "1/12-12-2026", "", printStop,
+         "8/09-12-2026"},
         {"re-keyed by another copy, a remark typed, Ctrl+S", true, Typed::Remark, false, "1/12-12-2026", "", stop,
          "8/09-12-2026"},
         {"re-keyed by another copy, the date typed over, Print", true, Typed::Date, true, "1/01-12-2026", "",
-         "Not saved: changed elsewhere meanwhile: Purchase Order No. 1 Dated 01-12-2026 now reads Purchase Order No. 8 "
-         "Dated 01-12-2026. Check it and save again.",
+         "Not saved or printed: changed elsewhere meanwhile: Purchase Order No. 1 Dated 01-12-2026 now reads Purchase "
+         "Order No. 8 Dated 01-12-2026. Check it and print again.",
          "8/01-12-2026"},
     };
     const QString remark = QStringLiteral("Check the seals");

@@ -1081,13 +1081,15 @@ TEST_F(OrderConvert, AWindowShowsAChangeMadeElsewhereBeforeItPrintsOrSaves)
                                 "Purchase Order No. CO-1 Dated 11-12-2026.";
     const char* orderStop = "Not saved: changed elsewhere meanwhile: Purchase Order No. CO-1 Dated 12-12-2026 now reads "
                             "Purchase Order No. CO-1 Dated 11-12-2026. Check it and save again.";
-    const char* challanStop = "Not saved: changed elsewhere meanwhile: Delivery Challan No. 1 Dated 12-12-2026 now "
-                              "reads Delivery Challan No. 7 Dated 11-12-2026. Check it and save again.";
+    const char* orderPrintStop = "Not saved or printed: changed elsewhere meanwhile: Purchase Order No. CO-1 Dated "
+                                 "12-12-2026 now reads Purchase Order No. CO-1 Dated 11-12-2026. Check it and print again.";
+    const char* challanStop = "Not saved or printed: changed elsewhere meanwhile: Delivery Challan No. 1 Dated 12-12-2026 "
+                              "now reads Delivery Challan No. 7 Dated 11-12-2026. Check it and print again.";
     const Case cases[] = {
         {"challan, its order re-keyed in the order's window, Print", Holder::Challan, Changed::Order, false,
          Typed::Nothing, true, "CO-1/11-12-2026", orderFollowed, "", "CO-1/11-12-2026"},
         {"challan, its order re-keyed by another copy, Print", Holder::Challan, Changed::Order, true, Typed::Nothing,
-         true, "CO-1/12-12-2026", "", orderStop, "CO-1/11-12-2026"},
+         true, "CO-1/12-12-2026", "", orderPrintStop, "CO-1/11-12-2026"},
         {"invoice, its order re-keyed by another copy, a remark typed, Ctrl+S", Holder::Invoice, Changed::Order, true,
          Typed::Remark, false, "CO-1/12-12-2026", "", orderStop, "CO-1/11-12-2026"},
         {"invoice, its order re-keyed by another copy, its order date typed over, Ctrl+S", Holder::Invoice,
