@@ -224,7 +224,7 @@ class BringingUpThatFails : public ::testing::Test {
              "larger one), then try again."},
             {"another program writing", 0, true,
              "The database could not be brought up to this version of the program; it is left as it was. Another "
-             "program is writing to the database; try again.\n\nReason: database is locked"},
+             "program is writing to the database; try again."},
         };
         for (const auto& row : rows) {
             SCOPED_TRACE(row.name);
