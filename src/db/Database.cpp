@@ -295,6 +295,8 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"NamePairs", "NamePairs_Named", "50000 3 1"},
     // The queues of what a write names anew: empty between writes.
     {"NameStale", nullptr, "1"},
+    // The documents whose version the write under way raised: empty between writes.
+    {"RaisedVersions", nullptr, "1"},
     {"NameFresh", nullptr, "1"},
     {"TrackStale", nullptr, "1"},
     {"TrackRebuild", nullptr, "1"},

@@ -101,6 +101,8 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
         "AND Cancelled = 0), "
         "(SELECT COUNT(seq) FROM sqlite_sequence), (SELECT COUNT(*) FROM ItemRunningFilter), "
         "(SELECT COUNT(*) FROM RunningStore), (SELECT MAX(HolderTranNo) FROM TypedLinks), "
+        // The raise of the document's version that the save holds while it writes.
+        "(SELECT MAX(TranNo) FROM RaisedVersions), "
         // What the book's triggers read and write naming the new document's order: its links
         // and forgotten references (none yet: the ends), the end of the kept pairs, and the
         // queues they pass through.

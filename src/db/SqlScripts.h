@@ -3,8 +3,8 @@
 
 namespace appdb {
 
-// Every CREATE TABLE and CREATE INDEX of the database (schema.sql), its naming tokens written
-// out (vouchers::withNamingRules).
+// Every CREATE TABLE and CREATE INDEX of the database (schema.sql), its version tokens
+// (appdb::withVersionTriggers) and naming tokens (vouchers::withNamingRules) written out.
 const char* schemaScript();
 // The fixed rows of a new database that do not depend on the day (delivered.sql).
 const char* deliveredScript();

@@ -545,90 +545,21 @@ CREATE TABLE IF NOT EXISTS CarriedLines (
 -- window showed it. Versions come from one counter, so a record deleted and added again under
 -- its key never takes a version a window may still hold. The items' kept weighted average and
 -- the company row's settings are not what their windows show: writing them alone changes no
--- version. A book made before them gets them when it is opened (appdb::ensureKeptTotals).
+-- version. A book made before them gets them when it is opened (appdb::ensureKeptTotals). Each
+-- record-version token is written out as its table's two triggers (appdb::withVersionTriggers).
 -- @master-versions
 CREATE TABLE IF NOT EXISTS MasterVersion (
     ID              INTEGER PRIMARY KEY CHECK (ID = 1),
     Last            INTEGER NOT NULL DEFAULT 0
 );
 INSERT OR IGNORE INTO MasterVersion (ID) VALUES (1);
-CREATE TRIGGER IF NOT EXISTS AccLevel3_VersionIn AFTER INSERT ON AccLevel3
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE AccLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS AccLevel3_VersionChange AFTER UPDATE ON AccLevel3
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE AccLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS Regions1_VersionIn AFTER INSERT ON Regions1
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE Regions1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS Regions1_VersionChange AFTER UPDATE ON Regions1
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE Regions1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS Regions2_VersionIn AFTER INSERT ON Regions2
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE Regions2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS Regions2_VersionChange AFTER UPDATE ON Regions2
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE Regions2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS StockLevel3_VersionIn AFTER INSERT ON StockLevel3
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE StockLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS StockLevel3_VersionChange AFTER UPDATE OF ItemCode, ItemAutoCode, ItemBarCode, ItemName, Description, BrandID, PurchasePrice, SellingPrice, DiscRateP, DiscRateS, PromoPPcs, PromoPFOC, PromoSPcs, PromoSFOC, PackPcs, Packing, Unit, ReorderLevel, valuationcost1, ValuationType, Status, CatID, SubCatID ON StockLevel3
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE StockLevel3 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS StockLocation_VersionIn AFTER INSERT ON StockLocation
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE StockLocation SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS StockLocation_VersionChange AFTER UPDATE ON StockLocation
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE StockLocation SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS Brands_VersionIn AFTER INSERT ON Brands
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE Brands SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS Brands_VersionChange AFTER UPDATE ON Brands
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE Brands SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS businessinfo_VersionIn AFTER INSERT ON businessinfo
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE businessinfo SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS businessinfo_VersionChange AFTER UPDATE OF name, address, telephones, fax, email, website, NTN, cname, csymbol ON businessinfo
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE businessinfo SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
+{{record-version: AccLevel3}}
+{{record-version: Regions1}}
+{{record-version: Regions2}}
+{{record-version: StockLevel3 but ValuationCost2}}
+{{record-version: StockLocation}}
+{{record-version: Brands}}
+{{record-version: businessinfo of name, address, telephones, fax, email, website, NTN, cname, csymbol}}
 -- @end-master-versions
 
 -- The same for the records of the lists the masters are filed under and the staff: account
@@ -636,72 +567,12 @@ END;
 -- each written back by its own window. Added a version after the block above (appdb::
 -- MoreMasterVersionsVersion); from the same counter.
 -- @more-master-versions
-CREATE TRIGGER IF NOT EXISTS AccLevel1_VersionIn AFTER INSERT ON AccLevel1
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE AccLevel1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS AccLevel1_VersionChange AFTER UPDATE ON AccLevel1
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE AccLevel1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS AccLevel2_VersionIn AFTER INSERT ON AccLevel2
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE AccLevel2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS AccLevel2_VersionChange AFTER UPDATE ON AccLevel2
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE AccLevel2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS bizsectors_VersionIn AFTER INSERT ON bizsectors
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE bizsectors SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS bizsectors_VersionChange AFTER UPDATE ON bizsectors
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE bizsectors SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS Employees_VersionIn AFTER INSERT ON Employees
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE Employees SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS Employees_VersionChange AFTER UPDATE ON Employees
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE Employees SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS StockLevel1_VersionIn AFTER INSERT ON StockLevel1
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE StockLevel1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS StockLevel1_VersionChange AFTER UPDATE ON StockLevel1
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE StockLevel1 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS StockLevel2_VersionIn AFTER INSERT ON StockLevel2
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE StockLevel2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
-CREATE TRIGGER IF NOT EXISTS StockLevel2_VersionChange AFTER UPDATE ON StockLevel2
-WHEN new.Version IS old.Version
-BEGIN
-    UPDATE MasterVersion SET Last = Last + 1;
-    UPDATE StockLevel2 SET Version = (SELECT Last FROM MasterVersion) WHERE rowid = new.rowid;
-END;
+{{record-version: AccLevel1}}
+{{record-version: AccLevel2}}
+{{record-version: bizsectors}}
+{{record-version: Employees}}
+{{record-version: StockLevel1}}
+{{record-version: StockLevel2}}
 -- @end-more-master-versions
 
 -- Work table of the balance sheet, refilled on every preview.
@@ -2011,69 +1882,24 @@ END;
 
 -- @record-versions: every write of a document changes its Transactions.Version, whatever writes
 -- it (a save, a cancel, a re-key's carry, a conversion's mark): its header, its stock lines, its
--- ledger lines or its aging rows. A window that showed the document compares it inside its own
--- save's transaction, so that it never writes over what was saved since. One row updated by its
--- key per row written; the header's own trigger names every column but Version, so that the
--- lines' updates of it fire no trigger of Transactions at all.
-CREATE TRIGGER IF NOT EXISTS Transactions_Version AFTER UPDATE OF DocNo, TranDate, DueDate, Nature, EmpID, "Desc", TranType,
-    D1, D1Date, D2, D2Date, partycode, partycode2, text1, text2, text3, text4, text5, text6, text7, text8, text9, text10,
-    text11, text12, Numeric1, Numeric2, Discount, Tax1, Tax2, AdditionalTax, carriage, tramount, Received, Balance,
-    WordsAmt, LocationFrom, LocationTo, fyid, UserAdded, TimeAdded, UserEdited, TimeEdited, Cancel ON Transactions
-BEGIN
-    UPDATE Transactions SET Version = old.Version + 1 WHERE TranNo = new.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS StockFlow_VersionIn AFTER INSERT ON StockFlow
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS StockFlow_VersionOut AFTER DELETE ON StockFlow
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS StockFlow_VersionChange AFTER UPDATE ON StockFlow
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS SubTransactions_VersionIn AFTER INSERT ON SubTransactions
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS SubTransactions_VersionOut AFTER DELETE ON SubTransactions
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS SubTransactions_VersionChange AFTER UPDATE ON SubTransactions
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS AgingDr_VersionIn AFTER INSERT ON AgingDr
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS AgingDr_VersionOut AFTER DELETE ON AgingDr
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS AgingDr_VersionChange AFTER UPDATE ON AgingDr
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS AgingCr_VersionIn AFTER INSERT ON AgingCr
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS AgingCr_VersionOut AFTER DELETE ON AgingCr
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo;
-END;
-CREATE TRIGGER IF NOT EXISTS AgingCr_VersionChange AFTER UPDATE ON AgingCr
-BEGIN
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo;
-    UPDATE Transactions SET Version = Version + 1 WHERE TranNo = old.TranNo AND old.TranNo IS NOT new.TranNo;
-END;
+-- ledger lines or its aging rows, where a value a window shows or saves changes. What the program
+-- keeps for itself beside them changes none: the ledgers' running balances (Balance, Status)
+-- stored before a print, the lines' copies of their document's date, party, kind and year. A
+-- window that showed the document compares it inside its own save's transaction, so that it
+-- never writes over what was saved since. Each document-version token is written out as its
+-- table's triggers (appdb::withVersionTriggers); the header's names every column but Version, so
+-- that raising it fires no trigger of Transactions at all.
+-- The documents whose version the write under way raised itself, once (a save raises it before
+-- it writes them, vouchers::RaisedVersion): their header's and rows' triggers stand aside, so
+-- that a save of a hundred lines raises it once, not a hundred times. Empty between writes.
+CREATE TABLE IF NOT EXISTS RaisedVersions (
+    TranNo          INTEGER PRIMARY KEY
+);
+{{document-version: Transactions}}
+{{document-version: StockFlow but Balance, LineDate, LineParty, LineKind, LineYear}}
+{{document-version: SubTransactions but Balance, Status, LineDate}}
+{{document-version: AgingDr}}
+{{document-version: AgingCr}}
 -- @end record-versions
 
 -- @name-pairs: what each saved document holding a typed order reference names by the naming rule

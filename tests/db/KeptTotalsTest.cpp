@@ -882,6 +882,19 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
          "DROP TRIGGER AgingCr_VersionIn; DROP TRIGGER AgingCr_VersionOut; DROP TRIGGER AgingCr_VersionChange; "
          "ALTER TABLE Transactions DROP COLUMN Version; PRAGMA user_version = 15;",
          false},
+        {"version 20: a book whose documents' versions every line raised, running balances too",
+         "DROP TRIGGER Transactions_Version; DROP TRIGGER StockFlow_VersionIn; DROP TRIGGER StockFlow_VersionOut; "
+         "DROP TRIGGER StockFlow_VersionChange; DROP TRIGGER SubTransactions_VersionIn; "
+         "DROP TRIGGER SubTransactions_VersionOut; DROP TRIGGER SubTransactions_VersionChange; "
+         "DROP TRIGGER AgingDr_VersionIn; DROP TRIGGER AgingDr_VersionOut; DROP TRIGGER AgingDr_VersionChange; "
+         "DROP TRIGGER AgingCr_VersionIn; DROP TRIGGER AgingCr_VersionOut; DROP TRIGGER AgingCr_VersionChange; "
+         "DROP TABLE RaisedVersions; "
+         "CREATE TRIGGER SubTransactions_VersionIn AFTER INSERT ON SubTransactions BEGIN "
+         "UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo; END; "
+         "CREATE TRIGGER SubTransactions_VersionChange AFTER UPDATE ON SubTransactions BEGIN "
+         "UPDATE Transactions SET Version = Version + 1 WHERE TranNo = new.TranNo; END; "
+         "PRAGMA user_version = 20;",
+         false},
         {"version 3: a kept table of another shape, kept as it was by an upgrade before",
          "DROP TABLE RunningStore; CREATE TABLE RunningStore (Busy INTEGER PRIMARY KEY, Since TEXT); "
          "PRAGMA user_version = 3;",
@@ -950,6 +963,11 @@ TEST(KeptTotalsVersions, EveryOtherVersionComesUpToTheSchemaOfANewBook)
         EXPECT_GT(version(first), firstBefore);
         conn.execute(QStringLiteral("UPDATE StockFlow SET Crtn = 3 WHERE TranNo = ?"), {third});
         EXPECT_GT(version(third), thirdBefore);
+        // The ledgers' running balances stored before a print are the program's own: no version.
+        const qint64 thirdNow = version(third);
+        conn.execute(QStringLiteral("UPDATE SubTransactions SET Balance = 70000, Status = 'Debit' WHERE TranNo = ?"),
+                     {third});
+        EXPECT_EQ(version(third), thirdNow);
         conn.execute(QStringLiteral("UPDATE Transactions SET TranDate = '2026-09-02' WHERE TranNo = ?"), {third});
         EXPECT_FALSE(appdb::compareKeptTotals(conn).any());
         EXPECT_EQ(fixtures::compareRunningBalances(conn).lineDates, 0);

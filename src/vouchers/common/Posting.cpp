@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace vouchers {
@@ -697,58 +698,6 @@ LedgerTotals ledgerTotals(const std::vector<LedgerLine>& lines)
     return t;
 }
 
-namespace {
-
-// The guards held now, the innermost last (a window's save runs one at a time; a test's second
-// copy holds its own connection).
-ShownVersion* innermostVersion = nullptr;
-
-} // namespace
-
-std::optional<qint64> documentVersion(db::Connection& conn, qint64 tranNo)
-{
-    const QVariant v = conn.scalar(QStringLiteral("SELECT Version FROM Transactions WHERE TranNo = ?"), {tranNo});
-    if (v.isNull())
-        return std::nullopt;
-    return db::value::toInteger(v);
-}
-
-ShownVersion::ShownVersion(db::Connection& conn, qint64 tranNo, std::optional<qint64> version)
-    : m_conn(conn), m_tranNo(tranNo), m_version(version), m_outer(innermostVersion)
-{
-    innermostVersion = this;
-}
-
-ShownVersion::~ShownVersion()
-{
-    innermostVersion = m_outer;
-}
-
-void refuseEditedMeanwhile(db::Connection& conn, qint64 tranNo)
-{
-    if (tranNo == 0)
-        return;
-    for (ShownVersion* g = innermostVersion; g; g = g->m_outer) {
-        if (&g->m_conn != &conn || g->m_tranNo != tranNo || !g->m_version)
-            continue;
-        if (documentVersion(conn, tranNo) != g->m_version)
-            throw EditedMeanwhile(QStringLiteral("This document was changed or deleted elsewhere while it was shown "
-                                                 "here. Show it again to see it as it stands."));
-        return;
-    }
-}
-
-void keepWrittenVersion(db::Connection& conn, qint64 tranNo, qint64 editTranNo)
-{
-    for (ShownVersion* g = innermostVersion; g; g = g->m_outer) {
-        if (&g->m_conn != &conn || g->m_tranNo != editTranNo || g->m_written)
-            continue;
-        if (const auto v = documentVersion(conn, tranNo))
-            g->m_written = std::pair{tranNo, *v};
-        return;
-    }
-}
-
 qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const PostedDocument& doc, qint64 editTranNo,
                      const QString& duplicateSerialMessage, const DocumentHeader* shown)
 {
@@ -776,7 +725,14 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
     const auto before = storedBefore(conn, editTranNo);
     const QString typedBefore = typedReading(conn, editTranNo);
     const std::optional<QString> namedAsBefore = namedByReference(conn, kind.tranType, editTranNo);
+    // Raised once for the whole write, not once a line: an edit's before its header is written,
+    // a new one's as soon as it is there.
+    std::optional<RaisedVersion> raised;
+    if (editTranNo != 0)
+        raised.emplace(conn, editTranNo);
     const qint64 tranNo = writeHeader(conn, header, editTranNo);
+    if (!raised)
+        raised.emplace(conn, tranNo);
     // What its typed order reference names is kept by key: decided again where the user changed
     // what decides it.
     nameTypedReference(conn, tranNo, editTranNo == 0 || typedReading(conn, tranNo) != typedBefore);
@@ -813,6 +769,7 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
                                               "to see it as it stands, then save.")
                                    .arg(kind.documentName));
     keepWrittenVersion(conn, tranNo, editTranNo);
+    raised->release();
     return tranNo;
 }
 
@@ -848,7 +805,12 @@ qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qin
     db::Transaction work(conn);
     refuseEditedMeanwhile(conn, editTranNo);
     refuseTakenSerial(conn, voucher.header.tranType, voucher.header, editTranNo, duplicateSerialMessage);
+    std::optional<RaisedVersion> raised;
+    if (editTranNo != 0)
+        raised.emplace(conn, editTranNo);
     const qint64 tranNo = writeHeader(conn, voucher.header, editTranNo);
+    if (!raised)
+        raised.emplace(conn, tranNo);
     QSet<qint64> existing;
     if (editTranNo != 0) {
         for (const auto& row :
@@ -880,6 +842,7 @@ qint64 postLedgerVoucher(db::Connection& conn, const LedgerVoucher& voucher, qin
     for (const VoucherLine& l : voucher.mirror)
         insert(l);
     keepWrittenVersion(conn, tranNo, editTranNo);
+    raised->release();
     work.commit();
     return tranNo;
 }
@@ -910,7 +873,10 @@ void deleteDocument(db::Connection& conn, qint64 tranNo, const std::vector<qint6
     // Its sources' marks no longer name it; its links go with it, and what other documents' users
     // typed or printed stays as it is.
     forgetDeletedConversion(conn, tranNo);
+    // Its lines go with it: none raises the version of what is no longer there.
+    RaisedVersion raised(conn, tranNo);
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
+    raised.release();
     work.commit();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/text/Money.h"
 #include "vouchers/common/DocumentKind.h"
+#include "vouchers/common/DocumentVersion.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -170,40 +171,6 @@ class EditedMeanwhile : public PostingRefused {
 public:
     using PostingRefused::PostingRefused;
 };
-
-// The version of document `tranNo` as the book holds it (Transactions.Version, which every write of
-// its header, lines or rows changes); nullopt when there is no such document. Throws db::Error.
-std::optional<qint64> documentVersion(db::Connection& conn, qint64 tranNo);
-
-// The version of the document a window showed, held while that window's save, cancel, delete or
-// conversion runs on `conn`: the write of `tranNo` inside its transaction is refused
-// (EditedMeanwhile) when the book holds another version of it, or none; and the version that
-// write leaves is kept (written()). `tranNo` 0 guards nothing but keeps the version of the new
-// document the window writes. One at a time per connection, innermost first.
-class ShownVersion {
-public:
-    ShownVersion(db::Connection& conn, qint64 tranNo, std::optional<qint64> version);
-    ~ShownVersion();
-    ShownVersion(const ShownVersion&) = delete;
-    ShownVersion& operator=(const ShownVersion&) = delete;
-    // The document written under the guard and the version it left; nullopt before.
-    std::optional<std::pair<qint64, qint64>> written() const { return m_written; }
-
-private:
-    friend void refuseEditedMeanwhile(db::Connection&, qint64);
-    friend void keepWrittenVersion(db::Connection&, qint64, qint64);
-    db::Connection& m_conn;
-    qint64 m_tranNo;
-    std::optional<qint64> m_version;
-    std::optional<std::pair<qint64, qint64>> m_written;
-    ShownVersion* m_outer;
-};
-// Inside a write's transaction, before anything of `tranNo` is written: throws EditedMeanwhile
-// when a ShownVersion on `conn` guards it and the book holds another version, or none.
-void refuseEditedMeanwhile(db::Connection& conn, qint64 tranNo);
-// At the end of the write of `tranNo` (`editTranNo` 0 for a new one), inside its transaction: the
-// guard of that write keeps the version it leaves.
-void keepWrittenVersion(db::Connection& conn, qint64 tranNo, qint64 editTranNo);
 
 // The text column `column` of a header ("D1", "D2Date", "text10"); nullptr for another.
 QString* headerColumn(DocumentHeader& header, const QString& column);

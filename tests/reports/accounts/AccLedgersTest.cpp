@@ -484,7 +484,11 @@ TEST_F(AccLedgersTest, StoredRunningBalancesOfTheYear)
     const qint64 early = db.addDocument(41, 3, QDate(2026, 8, 1));
     db.addCredit(early, customer, amount("120"));
 
+    // The balances are the program's own figures: no document a window shows changes with them.
+    const QString versions = QStringLiteral("SELECT group_concat(TranNo || ':' || Version, ' ') FROM Transactions");
+    const QString versionsBefore = db.conn().scalar(versions).toString();
     EXPECT_EQ(reports::LedgerBalanceRefresh(db.conn(), 1), 8);
+    EXPECT_EQ(db.conn().scalar(versions).toString(), versionsBefore);
     const QString read = QStringLiteral("SELECT group_concat(Balance || ' ' || Status, ', ') FROM "
                                         "(SELECT s.Balance, s.Status FROM SubTransactions s JOIN Transactions t "
                                         "ON t.TranNo = s.TranNo WHERE s.AccCode = ? ORDER BY t.TranDate, s.Serial)");

@@ -18,6 +18,8 @@
 
 #include <QLabel>
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <memory>
 
@@ -520,6 +522,137 @@ TEST_F(ChangedElsewhere, ASaveNeverWritesOverAChangeMadeSinceTheWindowShowedIt)
         }
         // Done with: each window given a new document, nothing asked.
         for (const char* name : {SaleOrderWindow, SaleInvoiceWindow, "BankReceipts", GeneralJournalWindow})
+            if (auto* open = dynamic_cast<RecordCycle*>(parent->windows().find(QString::fromLatin1(name))))
+                open->NewRecord();
+    }
+}
+
+// Another copy's write made on this copy's connection just before the first statement `at`
+// accepts (given each statement's text, in order) runs: between two statements of a press, where
+// no question waits to interleave it.
+class WriteBefore {
+public:
+    WriteBefore(db::Connection& conn, std::function<bool(const QString&)> at, std::function<void()> write)
+        : m_db(conn.handle()), m_at(std::move(at)), m_write(std::move(write))
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &WriteBefore::traced, this);
+    }
+    ~WriteBefore() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    WriteBefore(const WriteBefore&) = delete;
+    WriteBefore& operator=(const WriteBefore&) = delete;
+    bool written() const { return m_written; }
+
+private:
+    static int traced(unsigned, void* self, void* stmt, void*)
+    {
+        auto* w = static_cast<WriteBefore*>(self);
+        if (!w->m_written && w->m_at(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))))) {
+            w->m_written = true;
+            w->m_write();
+        }
+        return 0;
+    }
+    sqlite3* m_db;
+    std::function<bool(const QString&)> m_at;
+    std::function<void()> m_write;
+    bool m_written = false;
+};
+
+// The other copy writes after the window's own look at the book and before the write's
+// transaction, or between the window's reads of the document and of its version: each check
+// inside the transaction (a document's save, a voucher's, a delete's) stops the press as the
+// window's look would have, and a version read before the document leaves the window holding
+// the older one. The words after the first press, and the book after it and after the second.
+TEST_F(ChangedElsewhere, AWriteBetweenTheWindowsLookAndItsTransactionIsStoppedInside)
+{
+    enum class Race { SaveBegins, DeleteAsks, ShownAgain };
+    struct Case {
+        const char* name;
+        Record record;
+        Race race;
+        const char* said;
+        const char* first;
+        const char* second;
+    };
+    const char* remarked = "Not saved: changed elsewhere meanwhile: Remarks blank now reads copy2 remark. Check it and "
+                           "save again.";
+    const Case cases[] = {
+        {"invoice: another copy's remark as the save's transaction begins", Record::Invoice, Race::SaveBegins, remarked,
+         "05-12-2026|copy2 remark|0", "07-12-2026|copy2 remark|0"},
+        {"journal: another copy's remark as the save's transaction begins", Record::Journal, Race::SaveBegins,
+         "Not saved: changed elsewhere meanwhile: Description blank now reads copy2 remark. Check it and save again.",
+         "05-12-2026|copy2 remark|0", "07-12-2026|copy2 remark|0"},
+        {"invoice: another copy's remark while the delete's question waits", Record::Invoice, Race::DeleteAsks,
+         "Not deleted: changed elsewhere meanwhile: Remarks blank now reads copy2 remark. Check it and delete again.",
+         "05-12-2026|copy2 remark|0", "gone"},
+        // Shown as re-dated, held at the version before: taken at the save, nothing said.
+        {"invoice: another copy's date between the reads of its version and of itself, a remark typed",
+         Record::Invoice, Race::ShownAgain, "", "06-12-2026|remark one|0", "06-12-2026|remark one|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        svc.clearRecords();
+        Window w;
+        const qint64 key = make(c.record, w);
+        ASSERT_NE(key, 0);
+        ASSERT_EQ(stored(key), QStringLiteral("05-12-2026||0"));
+        auto& conn = parent->KLVXconn;
+        bool written = false;
+        if (c.race == Race::ShownAgain) {
+            // Shown again from another document, the other copy writing between the two reads.
+            w.cycle->NewRecord();
+            bool first = false;
+            const WriteBefore race(
+                conn,
+                [&](const QString& sql) {
+                    const bool read = sql == QLatin1String("SELECT Version FROM Transactions WHERE TranNo = ?") ||
+                                      sql.startsWith(QLatin1String("SELECT * FROM Transactions WHERE TranNo = ?"));
+                    return read && std::exchange(first, true);
+                },
+                [&] { change(Change::Date, key); });
+            ASSERT_TRUE(show(SaleInvoiceWindow, key));
+            written = race.written();
+        }
+        fixtures::activateWindow(w.form);
+        if (c.race == Race::SaveBegins)
+            w.date->setDate(QDate(2026, 12, 7));
+        if (c.race == Race::ShownAgain)
+            type(w.remarks, QStringLiteral("remark one"));
+        const auto press = [&](bool raced) {
+            svc.clearRecords();
+            if (c.race == Race::DeleteAsks) {
+                svc.setMessageHook([&](const QString&, const QString& title) {
+                    if (raced && !written && title == QLatin1String("Delete Confirmation")) {
+                        written = true;
+                        change(Change::Remark, key);
+                    }
+                });
+                svc.queueAnswer(ui::Button::Yes);
+                w.remove->click();
+                svc.setMessageHook({});
+                return;
+            }
+            std::optional<WriteBefore> race;
+            if (raced && c.race == Race::SaveBegins)
+                race.emplace(conn, [](const QString& sql) { return sql == QLatin1String("BEGIN IMMEDIATE"); },
+                             [&] { change(Change::Remark, key); });
+            w.remarks->setFocus();
+            QTest::keyClick(w.remarks, Qt::Key_S, Qt::ControlModifier);
+            if (race)
+                written = race->written();
+        };
+        press(true);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(lineSays(w), QLatin1String(c.said));
+        EXPECT_EQ(stored(key), QLatin1String(c.first));
+        if (*c.said) {
+            press(false);
+            EXPECT_EQ(lineSays(w), QString());
+        }
+        EXPECT_EQ(stored(key), QLatin1String(c.second));
+        EXPECT_TRUE(svc.messages().isEmpty() || c.race == Race::DeleteAsks) << lastMessage().toStdString();
+        EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM RaisedVersions")).toInt(), 0);
+        for (const char* name : {SaleInvoiceWindow, GeneralJournalWindow})
             if (auto* open = dynamic_cast<RecordCycle*>(parent->windows().find(QString::fromLatin1(name))))
                 open->NewRecord();
     }
