@@ -430,156 +430,6 @@ constexpr uid_t Another = 1; // and his group "daemon", which the ordinary user 
 constexpr gid_t Staff = 50;
 
 // A file of the name "target" and each writer's suffix in a folder, as the writers find it.
-struct Found {
-    const char* folder; // its name, under the test's folder
-    uid_t folderOwner;
-    gid_t folderGroup;
-    mode_t folderMode;
-    uid_t owner;
-    gid_t group;
-    mode_t mode;
-    // What a writer says after what failed, of a name the user chose and of one the program keeps
-    // (a logo's, a setting's); empty: the file is replaced, keeping its owner, group and mode.
-    QString refusal;
-    QString refusalOfKeptName;
-};
-
-// Every file of `found` (made by makeFound in `base`) written over by every writer: refused in the
-// words of its row, the folder as it was; or replaced, keeping its owner, group and mode.
-void writeOverFound(const QString& base, const std::vector<Found>& found)
-{
-    ui::ScriptedService svc;
-    ui::ScopedService use(svc);
-    QTemporaryDir roomy;
-    const QString picture = roomy.filePath(QStringLiteral("chosen.png"));
-    ASSERT_TRUE(noise(120).save(picture));
-    for (const Found& f : found) {
-        const QString folder = base + u'/' + QLatin1String(f.folder);
-        for (const NamedWriter& w : namedWriters(picture)) {
-            SCOPED_TRACE(std::string(w.name) + ", " + f.folder);
-            const QString path = folder + QStringLiteral("/target") + QLatin1String(w.suffix);
-            const QMap<QString, QByteArray> before = held(folder);
-            const QString said = w.write(path);
-            if (!f.refusal.isEmpty()) {
-                const QString& words = w.chosen ? f.refusal : f.refusalOfKeptName;
-                EXPECT_TRUE(said.contains(path) && said.endsWith(u' ' + words))
-                    << said.toStdString() << "\n  where it should end: " << words.toStdString();
-                EXPECT_EQ(held(folder), before);
-                continue;
-            }
-            EXPECT_EQ(said, QString());
-            struct stat replaced {};
-            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &replaced), 0);
-            EXPECT_EQ(replaced.st_uid, f.owner);
-            EXPECT_EQ(replaced.st_gid, f.group);
-            EXPECT_EQ(replaced.st_mode & 07777, f.mode);
-            const QString name = QStringLiteral("target") + QLatin1String(w.suffix);
-            EXPECT_NE(held(folder).value(name), before.value(name));
-            EXPECT_EQ(held(folder).keys(), before.keys());
-        }
-    }
-}
-
-// Makes the folders of `found` in `base`, each holding the files every writer writes.
-void makeFound(const QString& base, const std::vector<Found>& found)
-{
-    for (const Found& f : found) {
-        const QString folder = base + u'/' + QLatin1String(f.folder);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QByteArray where = QFile::encodeName(folder);
-        ASSERT_EQ(::chown(where.constData(), f.folderOwner, f.folderGroup), 0);
-        ASSERT_EQ(::chmod(where.constData(), f.folderMode), 0);
-        for (const char* suffix : {".pdf", ".png", ".xlsx", ".ini"}) {
-            const QByteArray path = where + "/target" + suffix;
-            QFile there(QString::fromUtf8(path));
-            ASSERT_TRUE(there.open(QIODevice::WriteOnly) && there.write(Earlier.toUtf8()) == Earlier.size());
-            there.close();
-            ASSERT_EQ(::chown(path.constData(), f.owner, f.group), 0);
-            ASSERT_EQ(::chmod(path.constData(), f.mode), 0);
-        }
-    }
-}
-
-// What the ordinary user finds, a member of the group "staff": another user's file in his own
-// folder, which he may remove himself, and his own made read-only, which he may not write; another member's file shared with the group, which he
-// may write but not give back to its owner, in a folder of the group and in a shared folder with
-// the sticky bit; his own file of a group he is not in, which he cannot give back to it; his own
-// file shared with the group, replaced and shared still.
-const std::vector<Found> OrdinaryFinds = {
-    {"another's", Ordinary, OrdinarysGroup, 0755, 0, 0, 0644,
-     QStringLiteral("It belongs to another user, root, in a folder of yours: save it under another name, or remove it "
-                    "first."),
-     QStringLiteral("It belongs to another user, root, in a folder of yours: remove it, then try again.")},
-    {"read-only", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0444,
-     QStringLiteral("It is read-only: allow writing to it, or save it under another name."),
-     QStringLiteral("It is read-only: allow writing to it, then try again.")},
-    {"another member's", 0, Staff, 0775, Another, Staff, 0664,
-     QStringLiteral("It belongs to another user, daemon: save it under another name, or ask daemon to remove it "
-                    "first."),
-     QStringLiteral("It belongs to another user, daemon: ask daemon to remove it, then try again.")},
-    {"sticky", 0, 0, 01777, Another, Another, 0666,
-     QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
-                    "file's owner may replace it: save it under another name, or ask daemon to remove it first."),
-     QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
-                    "file's owner may replace it: ask daemon to remove it, then try again.")},
-    {"his own of another group", Ordinary, OrdinarysGroup, 0755, Ordinary, Another, 0664,
-     QStringLiteral("It is shared with the group daemon, which you are not in: save it under another name, or ask "
-                    "to be put in that group."),
-     QStringLiteral("It is shared with the group daemon, which you are not in: ask to be put in the group daemon, "
-                    "then try again.")},
-    {"his own shared", 0, Staff, 0775, Ordinary, Staff, 0664, {}, {}},
-};
-// What root finds: an ordinary user's file he alone may read, and one shared with a group.
-const std::vector<Found> RootFinds = {
-    {"clerk's", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {}},
-    {"the staff's", 0, Staff, 02775, Another, Staff, 0664, {}, {}},
-};
-
-// Run by the test below as the ordinary user.
-class WritersOverFilesTheUserFinds : public ::testing::Test {
-    void TestBody() override
-    {
-        ASSERT_EQ(::geteuid(), Ordinary);
-        writeOverFound(qEnvironmentVariable("TARVO_FOUND"), OrdinaryFinds);
-    }
-};
-const bool overFilesTheUserFinds =
-    fixtures::registerChildTest<WritersOverFilesTheUserFinds>("WritersOverFilesTheUserFinds");
-
-// A file replaced keeps its owner and group as it keeps its mode, for root (an ordinary user's
-// file, a group's) and for a member of its group (his own shared with it); a file the user may not
-// write, or whose owner he cannot give back, is refused in words saying whose it is and what to
-// do, and stays as it was.
-TEST(WholeFiles, AReplacedFileKeepsItsOwnerAndGroupOrIsRefusedInWords)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make files of other users to try";
-    if (!::getpwuid(Another) || !::getgrgid(Another) || !::getgrgid(Staff) || !::getpwuid(Ordinary))
-        GTEST_SKIP() << "the users daemon and nobody and the groups daemon and staff are not there to try with";
-    QTemporaryDir base;
-    ASSERT_TRUE(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                       | QFile::ReadOther | QFile::ExeOther));
-    const QString home = base.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(QDir().mkpath(home));
-    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), Ordinary, OrdinarysGroup), 0);
-    makeFound(base.path(), OrdinaryFinds);
-    makeFound(base.path(), RootFinds);
-    const fixtures::ChildEnd end = fixtures::runChild(
-        "WritersOverFilesTheUserFinds",
-        {QStringLiteral("TARVO_FOUND=") + base.path(), QStringLiteral("HOME=") + home, QStringLiteral("TMPDIR=") + home,
-         QStringLiteral("XDG_RUNTIME_DIR=") + home},
-        [] {
-            const gid_t groups[] = {Staff};
-            if (::setgroups(1, groups) != 0 || ::setgid(OrdinarysGroup) != 0 || ::setuid(Ordinary) != 0)
-                ::_exit(1);
-        });
-    EXPECT_FALSE(end.crashed) << end.output.toStdString();
-    EXPECT_TRUE(end.ran) << end.output.toStdString();
-    writeOverFound(base.path(), RootFinds);
-}
-
-// ---------------------------------------------------------------- access lists and attributes
-
 // An access list as the system keeps it (the attribute system.posix_acl_access of a file, or
 // system.posix_acl_default of a folder): entries of a kind (the owner's 1, a named user's 2, the
 // group's 4, the mask 0x10, the others' 0x20), rights and whom they name, in that order.
@@ -605,41 +455,10 @@ const QByteArray DaemonMayWrite = accessList({{1, 6, ~0u}, {2, 6, Another}, {4, 
 // A folder's default list giving daemon rw on every file made in it.
 const QByteArray DaemonMayWriteNewFiles =
     accessList({{1, 7, ~0u}, {2, 6, Another}, {4, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}});
+const QMap<QByteArray, QByteArray> ListAndNote = {{"system.posix_acl_access", DaemonMayWrite},
+                                                  {"user.note", "checked by daemon"}};
 // A capability (to bind a low port) as the system keeps it on a program: only root may give it.
 const QByteArray BindsLowPorts = QByteArray::fromHex("0000000200040000000000000000000000000000");
-
-// An ordinary user's file with what it holds beyond its bytes, in a folder of his, as a writer finds it.
-struct Attributed {
-    const char* folder;
-    mode_t mode;
-    QMap<QByteArray, QByteArray> attributes; // the access list among them
-    QByteArray folderDefault;                // the folder's default access list; empty: none
-    bool root;                               // written by root, else by the ordinary user
-    bool noAttributes;                       // on a disk that keeps none
-    // What a writer says after what failed, of a name the user chose and of one the program keeps;
-    // empty: the file is replaced, keeping all it holds.
-    QString refusal;
-    QString refusalOfKeptName;
-};
-
-const std::vector<Attributed> AttributedFiles = {
-    {"a list and a note, by him", 0640, {{"system.posix_acl_access", DaemonMayWrite}, {"user.note", "checked by daemon"}}, {}, false, false, {}, {}},
-    {"a list and a note, by root", 0640, {{"system.posix_acl_access", DaemonMayWrite}, {"user.note", "checked by daemon"}}, {}, true, false, {}, {}},
-    {"no list in a folder with a default list, by him", 0640, {}, DaemonMayWriteNewFiles, false, false, {}, {}},
-    {"no list in a folder with a default list, by root", 0600, {}, DaemonMayWriteNewFiles, true, false, {}, {}},
-    {"a list and a note, on a disk that keeps none", 0640,
-     {{"system.posix_acl_access", DaemonMayWrite}, {"user.note", "checked by daemon"}}, {}, false, true,
-     QStringLiteral("It has an access list and the attribute user.note, which its new copy could not be given: save "
-                    "it under another name, or remove them from it first."),
-     QStringLiteral("It has an access list and the attribute user.note, which its new copy could not be given: "
-                    "remove them from it, then try again.")},
-    {"a capability, by him", 0750, {{"security.capability", BindsLowPorts}}, {}, false, false,
-     QStringLiteral("It has the attribute security.capability, which its new copy could not be given: save it under "
-                    "another name, or remove that attribute from it first."),
-     QStringLiteral("It has the attribute security.capability, which its new copy could not be given: remove that "
-                    "attribute from it, then try again.")},
-    {"a capability, by root", 0750, {{"security.capability", BindsLowPorts}}, {}, true, false, {}, {}},
-};
 
 // What `path` holds beyond its bytes: owner, group and mode, and every extended attribute.
 QString heldBeyondBytes(const QString& path)
@@ -661,19 +480,34 @@ QString heldBeyondBytes(const QString& path)
     return held;
 }
 
-// Every file of `files` the user (root or not, as `root` says) writes, on a disk that keeps
-// attributes or not, written over by every writer: refused in the words of its row, the file and
-// all it holds as it was; or replaced, holding all it held.
-void writeOverAttributed(const QString& base, bool root, bool noAttributes)
+struct Found {
+    const char* folder; // its name, under the test's folder
+    uid_t folderOwner;
+    gid_t folderGroup;
+    mode_t folderMode;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    // What a writer says after what failed, of a name the user chose and of one the program keeps
+    // (a logo's, a setting's); empty: the file is replaced, keeping its owner, group and mode,
+    // access list and extended attributes.
+    QString refusal;
+    QString refusalOfKeptName;
+    QMap<QByteArray, QByteArray> attributes; // its extended attributes, its access list among them
+    QByteArray folderDefault;                // the folder's default access list; empty: none
+};
+
+// Every file of `found` (made by makeFound in `base`) written over by every writer: refused in the
+// words of its row, the folder and all the file holds as they were; or replaced, holding all it held
+// beyond its bytes.
+void writeOverFound(const QString& base, const std::vector<Found>& found)
 {
     ui::ScriptedService svc;
     ui::ScopedService use(svc);
     QTemporaryDir roomy;
     const QString picture = roomy.filePath(QStringLiteral("chosen.png"));
     ASSERT_TRUE(noise(120).save(picture));
-    for (const Attributed& f : AttributedFiles) {
-        if (f.root != root || f.noAttributes != noAttributes)
-            continue;
+    for (const Found& f : found) {
         const QString folder = base + u'/' + QLatin1String(f.folder);
         for (const NamedWriter& w : namedWriters(picture)) {
             SCOPED_TRACE(std::string(w.name) + ", " + f.folder);
@@ -697,38 +531,15 @@ void writeOverAttributed(const QString& base, bool root, bool noAttributes)
     }
 }
 
-// Run by the test below as the ordinary user, on a disk that keeps attributes or, with
-// TARVO_NO_ATTRIBUTES, on one that keeps none.
-class WritersOverAttributedFiles : public ::testing::Test {
-    void TestBody() override
-    {
-        ASSERT_EQ(::geteuid(), Ordinary);
-        writeOverAttributed(qEnvironmentVariable("TARVO_FOUND"), false, qEnvironmentVariableIsSet("TARVO_NO_ATTRIBUTES"));
-    }
-};
-const bool overAttributedFiles = fixtures::registerChildTest<WritersOverAttributedFiles>("WritersOverAttributedFiles");
-
-// A file replaced keeps its access list and extended attributes, and no one's rights widen: the
-// group's bits stay the list's mask, and a file without a list takes none from its folder; as root
-// and as the file's owner. Where they cannot be kept (a disk that keeps none, an attribute only
-// root may set) the write is refused in words naming what would be lost, and the file stays.
-TEST(WholeFiles, AReplacedFileKeepsItsAccessListAndAttributesOrIsRefusedInWords)
+// Makes the folders of `found` in `base`, each holding the files every writer writes.
+void makeFound(const QString& base, const std::vector<Found>& found)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make another user's files with a capability to try";
-    if (!::getpwuid(Another) || !::getpwuid(Ordinary))
-        GTEST_SKIP() << "the users daemon and nobody are not there to try with";
-    QTemporaryDir base;
-    ASSERT_TRUE(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                       | QFile::ReadOther | QFile::ExeOther));
-    const QString home = base.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(QDir().mkpath(home));
-    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), Ordinary, OrdinarysGroup), 0);
-    for (const Attributed& f : AttributedFiles) {
-        const QString folder = base.filePath(QLatin1String(f.folder));
+    for (const Found& f : found) {
+        const QString folder = base + u'/' + QLatin1String(f.folder);
         ASSERT_TRUE(QDir().mkpath(folder));
         const QByteArray where = QFile::encodeName(folder);
-        ASSERT_EQ(::chown(where.constData(), Ordinary, OrdinarysGroup), 0);
+        ASSERT_EQ(::chown(where.constData(), f.folderOwner, f.folderGroup), 0);
+        ASSERT_EQ(::chmod(where.constData(), f.folderMode), 0);
         if (!f.folderDefault.isEmpty()) {
             ASSERT_EQ(::setxattr(where.constData(), "system.posix_acl_default", f.folderDefault.constData(),
                                  std::size_t(f.folderDefault.size()), 0),
@@ -740,9 +551,8 @@ TEST(WholeFiles, AReplacedFileKeepsItsAccessListAndAttributesOrIsRefusedInWords)
             QFile there(QString::fromUtf8(path));
             ASSERT_TRUE(there.open(QIODevice::WriteOnly) && there.write(Earlier.toUtf8()) == Earlier.size());
             there.close();
-            ASSERT_EQ(::chown(path.constData(), Ordinary, OrdinarysGroup), 0);
-            ASSERT_EQ(::chmod(path.constData(), f.mode), 0);
-            // The file made in the folder took its default list: it holds only what its row gives.
+            ASSERT_EQ(::chown(path.constData(), f.owner, f.group), 0);
+            // A file made in a folder with a default list took it: it holds only what its row gives.
             ::removexattr(path.constData(), "system.posix_acl_access");
             ASSERT_EQ(::chmod(path.constData(), f.mode), 0);
             for (auto a = f.attributes.cbegin(); a != f.attributes.cend(); ++a)
@@ -752,17 +562,123 @@ TEST(WholeFiles, AReplacedFileKeepsItsAccessListAndAttributesOrIsRefusedInWords)
                     << a.key().constData() << ": " << std::strerror(errno);
         }
     }
+}
+
+// What the ordinary user finds, a member of the group "staff": another user's file in his own
+// folder, which he may remove himself, and his own made read-only, which he may not write; another member's file shared with the group, which he
+// may write but not give back to its owner, in a folder of the group and in a shared folder with
+// the sticky bit; his own file of a group he is not in, which he cannot give back to it; his own
+// file shared with the group, replaced and shared still.
+const std::vector<Found> OrdinaryFinds = {
+    {"another's", Ordinary, OrdinarysGroup, 0755, 0, 0, 0644,
+     QStringLiteral("It belongs to another user, root, in a folder of yours: save it under another name, or remove it "
+                    "first."),
+     QStringLiteral("It belongs to another user, root, in a folder of yours: remove it, then try again."), {}, {}},
+    {"read-only", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0444,
+     QStringLiteral("It is read-only: allow writing to it, or save it under another name."),
+     QStringLiteral("It is read-only: allow writing to it, then try again."), {}, {}},
+    {"another member's", 0, Staff, 0775, Another, Staff, 0664,
+     QStringLiteral("It belongs to another user, daemon: save it under another name, or ask daemon to remove it "
+                    "first."),
+     QStringLiteral("It belongs to another user, daemon: ask daemon to remove it, then try again."), {}, {}},
+    {"sticky", 0, 0, 01777, Another, Another, 0666,
+     QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
+                    "file's owner may replace it: save it under another name, or ask daemon to remove it first."),
+     QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
+                    "file's owner may replace it: ask daemon to remove it, then try again."),
+     {},
+     {}},
+    {"his own of another group", Ordinary, OrdinarysGroup, 0755, Ordinary, Another, 0664,
+     QStringLiteral("It is shared with the group daemon, which you are not in: save it under another name, or ask "
+                    "to be put in that group."),
+     QStringLiteral("It is shared with the group daemon, which you are not in: ask to be put in the group daemon, "
+                    "then try again."),
+     {},
+     {}},
+    {"his own shared", 0, Staff, 0775, Ordinary, Staff, 0664, {}, {}, {}, {}},
+    {"his own with a list and a note", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {},
+     ListAndNote, {}},
+    {"his own without a list, in a folder with a default list", Ordinary, OrdinarysGroup, 0755, Ordinary,
+     OrdinarysGroup, 0640, {}, {}, {}, DaemonMayWriteNewFiles},
+    {"his own with a capability", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0750,
+     QStringLiteral("It has the attribute security.capability, which its new copy could not be given: save it under "
+                    "another name, or remove that attribute from it first."),
+     QStringLiteral("It has the attribute security.capability, which its new copy could not be given: remove that "
+                    "attribute from it, then try again."),
+     {{"security.capability", BindsLowPorts}},
+     {}},
+};
+// What the ordinary user finds on a disk that keeps no attributes (as the disk of his folder
+// answers, though the files were made elsewhere with them): a file with a list and a note.
+const std::vector<Found> OrdinaryFindsWithoutAttributes = {
+    {"his own with a list and a note, on a disk that keeps none", Ordinary, OrdinarysGroup, 0755, Ordinary,
+     OrdinarysGroup, 0640,
+     QStringLiteral("It has an access list and the attribute user.note, which its new copy could not be given: save "
+                    "it under another name, or remove them from it first."),
+     QStringLiteral("It has an access list and the attribute user.note, which its new copy could not be given: "
+                    "remove them from it, then try again."),
+     ListAndNote, {}},
+};
+// What root finds: an ordinary user's file he alone may read, one shared with a group, and the
+// user's with a list and a note, without a list in a folder with a default list, and with a
+// capability (which root alone may give).
+const std::vector<Found> RootFinds = {
+    {"clerk's", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {}, {}, {}},
+    {"the staff's", 0, Staff, 02775, Another, Staff, 0664, {}, {}, {}, {}},
+    {"clerk's with a list and a note", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {},
+     ListAndNote, {}},
+    {"clerk's without a list, in a folder with a default list", Ordinary, OrdinarysGroup, 0755, Ordinary,
+     OrdinarysGroup, 0600, {}, {}, {}, DaemonMayWriteNewFiles},
+    {"clerk's with a capability", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0750, {}, {},
+     {{"security.capability", BindsLowPorts}}, {}},
+};
+
+// Run by the test below as the ordinary user, on a disk that keeps attributes or, with
+// TARVO_NO_ATTRIBUTES, on one that keeps none.
+class WritersOverFilesTheUserFinds : public ::testing::Test {
+    void TestBody() override
+    {
+        ASSERT_EQ(::geteuid(), Ordinary);
+        writeOverFound(qEnvironmentVariable("TARVO_FOUND"), qEnvironmentVariableIsSet("TARVO_NO_ATTRIBUTES")
+                                                                ? OrdinaryFindsWithoutAttributes
+                                                                : OrdinaryFinds);
+    }
+};
+const bool overFilesTheUserFinds =
+    fixtures::registerChildTest<WritersOverFilesTheUserFinds>("WritersOverFilesTheUserFinds");
+
+// A file replaced keeps its owner, group, mode, access list and extended attributes, for root (an
+// ordinary user's file, a group's) and for its owner or a member of its group, and no one's
+// rights widen: the group's bits stay the list's mask, and a file without a list takes none from
+// its folder. A file the user may not write, whose owner he cannot give back, or whose attributes
+// cannot be given (a disk that keeps none, one only root may set) is refused in words saying why
+// and what to do, and stays as it was.
+TEST(WholeFiles, AReplacedFileKeepsItsOwnerGroupModeAccessListAndAttributesOrIsRefusedInWords)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make files of other users to try";
+    if (!::getpwuid(Another) || !::getgrgid(Another) || !::getgrgid(Staff) || !::getpwuid(Ordinary))
+        GTEST_SKIP() << "the users daemon and nobody and the groups daemon and staff are not there to try with";
+    QTemporaryDir base;
+    ASSERT_TRUE(QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ReadOther | QFile::ExeOther));
+    const QString home = base.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), Ordinary, OrdinarysGroup), 0);
+    makeFound(base.path(), OrdinaryFinds);
+    makeFound(base.path(), OrdinaryFindsWithoutAttributes);
+    makeFound(base.path(), RootFinds);
     for (const bool noAttributes : {false, true}) {
         SCOPED_TRACE(noAttributes ? "on a disk that keeps no attributes" : "on a disk that keeps them");
         QStringList environment{QStringLiteral("TARVO_FOUND=") + base.path(), QStringLiteral("HOME=") + home,
-                                QStringLiteral("TMPDIR=") + home, QStringLiteral("XDG_STATE_HOME=") + home,
-                                QStringLiteral("XDG_RUNTIME_DIR=") + home};
+                                QStringLiteral("TMPDIR=") + home, QStringLiteral("XDG_RUNTIME_DIR=") + home};
         if (noAttributes)
             environment << QStringLiteral("TARVO_NO_ATTRIBUTES=1");
-        const fixtures::ChildEnd end = fixtures::runChild(
-            "WritersOverAttributedFiles", environment,
-            [noAttributes] {
-                fixtures::becomeOrdinaryUser();
+        const fixtures::ChildEnd end =
+            fixtures::runChild("WritersOverFilesTheUserFinds", environment, [noAttributes] {
+                const gid_t groups[] = {Staff};
+                if (::setgroups(1, groups) != 0 || ::setgid(OrdinarysGroup) != 0 || ::setuid(Ordinary) != 0)
+                    ::_exit(1);
                 if (noAttributes)
                     fixtures::noAttributes()();
             });
@@ -771,9 +687,10 @@ TEST(WholeFiles, AReplacedFileKeepsItsAccessListAndAttributesOrIsRefusedInWords)
         EXPECT_FALSE(end.crashed) << end.output.toStdString();
         EXPECT_TRUE(end.ran) << end.output.toStdString();
     }
+    // Root's records of his writes kept apart from the user's.
     const QByteArray state = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(base.filePath(QStringLiteral("root's state"))));
-    writeOverAttributed(base.path(), true, false);
+    writeOverFound(base.path(), RootFinds);
     qputenv("XDG_STATE_HOME", state);
 }
 

@@ -75,6 +75,10 @@ public:
     // A path of the file being written, for a writer that takes only a path (it must write from
     // the start and not remove it); empty while not open.
     QString pathToWriteThrough() const;
+    // A folder of this write's own for such a writer's scratch files, taken away with the write,
+    // and by the next write where the program was killed meanwhile; empty while not open, or where
+    // it cannot be made.
+    QString scratchFolder() { return m_fd >= 0 ? m_record.scratchFolder() : QString(); }
 
     // The first failure met; nullopt while there is none.
     const std::optional<WriteFailure>& failure() const { return m_failure; }

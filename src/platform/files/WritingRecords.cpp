@@ -20,6 +20,13 @@ namespace files {
 namespace {
 
 constexpr char RecordSuffix[] = ".writing";
+constexpr char ScratchSuffix[] = ".scratch";
+
+// The scratch folder of the record `record` (WritingRecord::scratchFolder).
+QString scratchOf(const QString& record)
+{
+    return record.chopped(qsizetype(sizeof RecordSuffix - 1)) + QLatin1String(ScratchSuffix);
+}
 
 QString randomLetters(int count)
 {
@@ -106,6 +113,13 @@ void removeLeftByRecords()
         }
         ::close(fd);
     }
+    // A scratch folder is made after its record and taken away before it: one without its record
+    // was a write's that ended before its end.
+    for (const QString& name : dir.entryList({QStringLiteral("*") + QLatin1String(ScratchSuffix)}, QDir::Dirs | QDir::Hidden)) {
+        const QString scratch = dir.filePath(name);
+        if (!QFileInfo::exists(scratch.chopped(qsizetype(sizeof ScratchSuffix - 1)) + QLatin1String(RecordSuffix)))
+            QDir(scratch).removeRecursively();
+    }
 }
 
 // Removes `path` when it is a file bearing the writer's mark that no writer holds.
@@ -179,10 +193,24 @@ bool WritingRecord::start(const QString& path)
     return false;
 }
 
+QString WritingRecord::scratchFolder()
+{
+    if (m_fd < 0)
+        return {};
+    const QString scratch = scratchOf(QFile::decodeName(m_path));
+    if (!m_scratch && ::mkdir(QFile::encodeName(scratch).constData(), 0700) != 0)
+        return {};
+    m_scratch = true;
+    return scratch;
+}
+
 void WritingRecord::end()
 {
     if (m_fd < 0)
         return;
+    if (m_scratch)
+        QDir(scratchOf(QFile::decodeName(m_path))).removeRecursively();
+    m_scratch = false;
     ::unlink(m_path.constData());
     ::close(m_fd);
     m_fd = -1;

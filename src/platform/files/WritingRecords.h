@@ -25,6 +25,10 @@ public:
     bool start(const QString& path);
     // The write is over: its file is named or gone.
     void end();
+    // A folder of the write's own, beside its record, for the scratch files of a library that
+    // writes the file (a workbook's): taken away with the record, and so after a kill. Empty
+    // where it cannot be made.
+    QString scratchFolder();
 
     // The folder of the records: the user's own ($XDG_STATE_HOME, else ~/.local/state, then
     // "tarvo/writing"); where he has none of his own there, one of his in the temporary folder.
@@ -34,6 +38,7 @@ public:
 private:
     int m_fd = -1;
     QByteArray m_path; // the record's own file
+    bool m_scratch = false;
 };
 
 // The extended attribute the writer marks its file with while it is being written.
