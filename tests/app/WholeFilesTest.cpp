@@ -719,9 +719,8 @@ TEST(WholeFiles, ANameTheDialogCannotTakeIsRefusedWhereItIsTypedAndANameTypedWho
             .arg(typed);
     };
     const auto tooLong = [](const QString& name) {
-        return QStringLiteral("The name %1 is too long for this disk: it takes names of at most 255 bytes, and this one "
-                              "has %2 (a letter outside the English alphabet takes two or more). Type a shorter one.")
-            .arg(name)
+        return QStringLiteral("The name typed is too long for this disk: it takes names of at most 255 bytes, and this "
+                              "one has %1 (a letter outside the English alphabet takes two or more). Type a shorter one.")
             .arg(QFile::encodeName(name).size());
     };
     const QString ofLetters = QString(252, u'a') + QStringLiteral(".pdf");

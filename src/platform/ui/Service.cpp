@@ -206,10 +206,10 @@ private:
         const qsizetype limit = longest > 0 ? qsizetype(longest) : NAME_MAX;
         if (name.size() <= limit)
             return {};
-        return QStringLiteral("The name %1 is too long for this disk: it takes names of at most %2 bytes, and this "
-                              "one has %3 (a letter outside the English alphabet takes two or more). Type a shorter "
+        // The name itself is not repeated: a name this long would not fit the message.
+        return QStringLiteral("The name typed is too long for this disk: it takes names of at most %1 bytes, and this "
+                              "one has %2 (a letter outside the English alphabet takes two or more). Type a shorter "
                               "one.")
-            .arg(file.fileName())
             .arg(limit)
             .arg(name.size());
     }
