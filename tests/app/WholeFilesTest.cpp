@@ -12,8 +12,10 @@
 #include "fixtures/ChildRun.h"
 #include "fixtures/LedgerPages.h"
 #include "fixtures/PrivateDisk.h"
+#include "fixtures/SystemCallFaults.h"
 #include "fixtures/TestDatabase.h"
 #include "fixtures/WorkbookReader.h"
+#include "WrittenFiles.h"
 #include "platform/db/FolderCheck.h"
 #include "platform/files/PictureFiles.h"
 #include "platform/report/Painter.h"
@@ -38,6 +40,8 @@
 
 #include <QProcess>
 
+#include <array>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
@@ -46,9 +50,15 @@
 #include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
+
+using written::Earlier;
+using written::held;
+using written::ledgers;
+using written::nameOfBytes;
 
 // A picture that packs to no less than it holds: what a logo or a photo weighs in a file.
 QImage noise(int side)
@@ -81,17 +91,6 @@ report::Document invoice()
     for (int i = 0; i < texts.size(); ++i)
         page.texts.push_back(textAt(2400, 720 + i * 400, texts.at(i)));
     doc.pages.push_back(page);
-    return doc;
-}
-
-// A ledger of every account, each on a page of its own: far more than is held back at a time.
-report::Document ledgers()
-{
-    report::Document doc;
-    doc.title = QStringLiteral("Accounts Ledger");
-    doc.pageSize = QSize(11906, 16838);
-    for (int account = 0; account < 60; ++account)
-        doc.pages.push_back(fixtures::ledgerPage(account));
     return doc;
 }
 
@@ -151,8 +150,6 @@ Writer pdfWriter(const char* name, const QString& fileName, std::function<report
                 return svc.messages().isEmpty() ? Outcome{{}, true} : Outcome{svc.lastMessage().text, false};
             }};
 }
-
-const QString Earlier = QStringLiteral("an earlier file of this name");
 
 std::vector<Writer> writers(const QString& book, const QString& picture)
 {
@@ -218,19 +215,6 @@ std::vector<Writer> writers(const QString& book, const QString& picture)
              }
          }},
     };
-}
-
-// What the folder holds but the disk's filler, each file with its bytes.
-QMap<QString, QByteArray> held(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (name == QLatin1String("filler"))
-            continue;
-        QFile f(QDir(folder).filePath(name));
-        files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(not a file)"));
-    }
-    return files;
 }
 
 // The ways a writing is refused, each at its own point of the file.
@@ -405,18 +389,6 @@ std::vector<NamedWriter> namedWriters(const QString& picture)
     };
 }
 
-// A name of `bytes` bytes in UTF-8 ending in `suffix`: Urdu letters, two bytes each, as a user
-// names a file in his language.
-QString nameOfBytes(int bytes, const char* suffix)
-{
-    QString name;
-    while (QFile::encodeName(name).size() + qsizetype(std::strlen(suffix)) + 2 <= bytes)
-        name += QChar(char16_t(0x0628 + name.size() % 20));
-    while (QFile::encodeName(name).size() + qsizetype(std::strlen(suffix)) < bytes)
-        name += u'a';
-    return name + QLatin1String(suffix);
-}
-
 // A name of 250 bytes, which the disk takes, is written, over an earlier file of that name as
 // well as where there is none; nothing else is left in the folder.
 TEST(WholeFiles, ANameOfTheLengthTheDiskTakesIsWritten)
@@ -458,6 +430,56 @@ constexpr uid_t Another = 1; // and his group "daemon", which the ordinary user 
 constexpr gid_t Staff = 50;
 
 // A file of the name "target" and each writer's suffix in a folder, as the writers find it.
+// An access list as the system keeps it (the attribute system.posix_acl_access of a file, or
+// system.posix_acl_default of a folder): entries of a kind (the owner's 1, a named user's 2, the
+// group's 4, the mask 0x10, the others' 0x20), rights and whom they name, in that order.
+QByteArray accessList(std::initializer_list<std::array<quint32, 3>> entries)
+{
+    QByteArray list;
+    const auto put = [&list](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            list.append(char((value >> (8 * i)) & 0xff));
+    };
+    put(2, 4);
+    for (const auto& [kind, rights, whom] : entries) {
+        put(kind, 2);
+        put(rights, 2);
+        put(whom, 4);
+    }
+    return list;
+}
+
+// rw for the owner and for daemon, r for the group: as `setfacl -m u:daemon:rw` leaves a file of
+// mode 0640, whose group's bits then show the mask, rw.
+const QByteArray DaemonMayWrite = accessList({{1, 6, ~0u}, {2, 6, Another}, {4, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}});
+// A folder's default list giving daemon rw on every file made in it.
+const QByteArray DaemonMayWriteNewFiles =
+    accessList({{1, 7, ~0u}, {2, 6, Another}, {4, 5, ~0u}, {0x10, 7, ~0u}, {0x20, 5, ~0u}});
+const QMap<QByteArray, QByteArray> ListAndNote = {{"system.posix_acl_access", DaemonMayWrite},
+                                                  {"user.note", "checked by daemon"}};
+// A capability (to bind a low port) as the system keeps it on a program: only root may give it.
+const QByteArray BindsLowPorts = QByteArray::fromHex("0000000200040000000000000000000000000000");
+
+// What `path` holds beyond its bytes: owner, group and mode, and every extended attribute.
+QString heldBeyondBytes(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat file {};
+    if (::stat(name.constData(), &file) != 0)
+        return QStringLiteral("(not there)");
+    QString held = QStringLiteral("%1:%2 %3").arg(file.st_uid).arg(file.st_gid).arg(file.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    QByteArray names(4096, '\0');
+    const ssize_t size = ::listxattr(name.constData(), names.data(), std::size_t(names.size()));
+    for (const QByteArray& attribute : names.left(size > 0 ? size : 0).split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(4096, '\0');
+        const ssize_t got = ::getxattr(name.constData(), attribute.constData(), value.data(), std::size_t(value.size()));
+        held += u' ' + QString::fromLatin1(attribute) + u'=' + QString::fromLatin1(value.left(got > 0 ? got : 0).toHex());
+    }
+    return held;
+}
+
 struct Found {
     const char* folder; // its name, under the test's folder
     uid_t folderOwner;
@@ -467,13 +489,17 @@ struct Found {
     gid_t group;
     mode_t mode;
     // What a writer says after what failed, of a name the user chose and of one the program keeps
-    // (a logo's, a setting's); empty: the file is replaced, keeping its owner, group and mode.
+    // (a logo's, a setting's); empty: the file is replaced, keeping its owner, group and mode,
+    // access list and extended attributes.
     QString refusal;
     QString refusalOfKeptName;
+    QMap<QByteArray, QByteArray> attributes; // its extended attributes, its access list among them
+    QByteArray folderDefault;                // the folder's default access list; empty: none
 };
 
 // Every file of `found` (made by makeFound in `base`) written over by every writer: refused in the
-// words of its row, the folder as it was; or replaced, keeping its owner, group and mode.
+// words of its row, the folder and all the file holds as they were; or replaced, holding all it held
+// beyond its bytes.
 void writeOverFound(const QString& base, const std::vector<Found>& found)
 {
     ui::ScriptedService svc;
@@ -487,7 +513,9 @@ void writeOverFound(const QString& base, const std::vector<Found>& found)
             SCOPED_TRACE(std::string(w.name) + ", " + f.folder);
             const QString path = folder + QStringLiteral("/target") + QLatin1String(w.suffix);
             const QMap<QString, QByteArray> before = held(folder);
+            const QString heldBefore = heldBeyondBytes(path);
             const QString said = w.write(path);
+            EXPECT_EQ(heldBeyondBytes(path), heldBefore);
             if (!f.refusal.isEmpty()) {
                 const QString& words = w.chosen ? f.refusal : f.refusalOfKeptName;
                 EXPECT_TRUE(said.contains(path) && said.endsWith(u' ' + words))
@@ -496,11 +524,6 @@ void writeOverFound(const QString& base, const std::vector<Found>& found)
                 continue;
             }
             EXPECT_EQ(said, QString());
-            struct stat replaced {};
-            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &replaced), 0);
-            EXPECT_EQ(replaced.st_uid, f.owner);
-            EXPECT_EQ(replaced.st_gid, f.group);
-            EXPECT_EQ(replaced.st_mode & 07777, f.mode);
             const QString name = QStringLiteral("target") + QLatin1String(w.suffix);
             EXPECT_NE(held(folder).value(name), before.value(name));
             EXPECT_EQ(held(folder).keys(), before.keys());
@@ -517,67 +540,120 @@ void makeFound(const QString& base, const std::vector<Found>& found)
         const QByteArray where = QFile::encodeName(folder);
         ASSERT_EQ(::chown(where.constData(), f.folderOwner, f.folderGroup), 0);
         ASSERT_EQ(::chmod(where.constData(), f.folderMode), 0);
+        if (!f.folderDefault.isEmpty()) {
+            ASSERT_EQ(::setxattr(where.constData(), "system.posix_acl_default", f.folderDefault.constData(),
+                                 std::size_t(f.folderDefault.size()), 0),
+                      0)
+                << std::strerror(errno);
+        }
         for (const char* suffix : {".pdf", ".png", ".xlsx", ".ini"}) {
             const QByteArray path = where + "/target" + suffix;
             QFile there(QString::fromUtf8(path));
             ASSERT_TRUE(there.open(QIODevice::WriteOnly) && there.write(Earlier.toUtf8()) == Earlier.size());
             there.close();
             ASSERT_EQ(::chown(path.constData(), f.owner, f.group), 0);
+            // A file made in a folder with a default list took it: it holds only what its row gives.
+            ::removexattr(path.constData(), "system.posix_acl_access");
             ASSERT_EQ(::chmod(path.constData(), f.mode), 0);
+            for (auto a = f.attributes.cbegin(); a != f.attributes.cend(); ++a)
+                ASSERT_EQ(::setxattr(path.constData(), a.key().constData(), a.value().constData(),
+                                     std::size_t(a.value().size()), 0),
+                          0)
+                    << a.key().constData() << ": " << std::strerror(errno);
         }
     }
 }
 
-// What the ordinary user finds, a member of the group "staff": another user's file, and his own
-// made read-only, which he may not write; another member's file shared with the group, which he
+// What the ordinary user finds, a member of the group "staff": another user's file in his own
+// folder, which he may remove himself, and his own made read-only, which he may not write; another member's file shared with the group, which he
 // may write but not give back to its owner, in a folder of the group and in a shared folder with
 // the sticky bit; his own file of a group he is not in, which he cannot give back to it; his own
 // file shared with the group, replaced and shared still.
 const std::vector<Found> OrdinaryFinds = {
     {"another's", Ordinary, OrdinarysGroup, 0755, 0, 0, 0644,
-     QStringLiteral("It belongs to another user, root: save it under another name, or ask root to remove it first."),
-     QStringLiteral("It belongs to another user, root: ask root to remove it, then try again.")},
+     QStringLiteral("It belongs to another user, root, in a folder of yours: save it under another name, or remove it "
+                    "first."),
+     QStringLiteral("It belongs to another user, root, in a folder of yours: remove it, then try again."), {}, {}},
     {"read-only", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0444,
      QStringLiteral("It is read-only: allow writing to it, or save it under another name."),
-     QStringLiteral("It is read-only: allow writing to it, then try again.")},
+     QStringLiteral("It is read-only: allow writing to it, then try again."), {}, {}},
     {"another member's", 0, Staff, 0775, Another, Staff, 0664,
      QStringLiteral("It belongs to another user, daemon: save it under another name, or ask daemon to remove it "
                     "first."),
-     QStringLiteral("It belongs to another user, daemon: ask daemon to remove it, then try again.")},
+     QStringLiteral("It belongs to another user, daemon: ask daemon to remove it, then try again."), {}, {}},
     {"sticky", 0, 0, 01777, Another, Another, 0666,
      QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
                     "file's owner may replace it: save it under another name, or ask daemon to remove it first."),
      QStringLiteral("It belongs to another user, daemon, and in this folder, shared with the sticky bit, only a "
-                    "file's owner may replace it: ask daemon to remove it, then try again.")},
+                    "file's owner may replace it: ask daemon to remove it, then try again."),
+     {},
+     {}},
     {"his own of another group", Ordinary, OrdinarysGroup, 0755, Ordinary, Another, 0664,
      QStringLiteral("It is shared with the group daemon, which you are not in: save it under another name, or ask "
                     "to be put in that group."),
      QStringLiteral("It is shared with the group daemon, which you are not in: ask to be put in the group daemon, "
-                    "then try again.")},
-    {"his own shared", 0, Staff, 0775, Ordinary, Staff, 0664, {}, {}},
+                    "then try again."),
+     {},
+     {}},
+    {"his own shared", 0, Staff, 0775, Ordinary, Staff, 0664, {}, {}, {}, {}},
+    {"his own with a list and a note", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {},
+     ListAndNote, {}},
+    {"his own without a list, in a folder with a default list", Ordinary, OrdinarysGroup, 0755, Ordinary,
+     OrdinarysGroup, 0640, {}, {}, {}, DaemonMayWriteNewFiles},
+    {"his own with a capability", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0750,
+     QStringLiteral("It has the attribute security.capability, which its new copy could not be given: save it under "
+                    "another name, or remove that attribute from it first."),
+     QStringLiteral("It has the attribute security.capability, which its new copy could not be given: remove that "
+                    "attribute from it, then try again."),
+     {{"security.capability", BindsLowPorts}},
+     {}},
 };
-// What root finds: an ordinary user's file he alone may read, and one shared with a group.
+// What the ordinary user finds on a disk that keeps no attributes (as the disk of his folder
+// answers, though the files were made elsewhere with them): a file with a list and a note.
+const std::vector<Found> OrdinaryFindsWithoutAttributes = {
+    {"his own with a list and a note, on a disk that keeps none", Ordinary, OrdinarysGroup, 0755, Ordinary,
+     OrdinarysGroup, 0640,
+     QStringLiteral("It has an access list and the attribute user.note, which its new copy could not be given: save "
+                    "it under another name, or remove them from it first."),
+     QStringLiteral("It has an access list and the attribute user.note, which its new copy could not be given: "
+                    "remove them from it, then try again."),
+     ListAndNote, {}},
+};
+// What root finds: an ordinary user's file he alone may read, one shared with a group, and the
+// user's with a list and a note, without a list in a folder with a default list, and with a
+// capability (which root alone may give).
 const std::vector<Found> RootFinds = {
-    {"clerk's", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {}},
-    {"the staff's", 0, Staff, 02775, Another, Staff, 0664, {}, {}},
+    {"clerk's", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {}, {}, {}},
+    {"the staff's", 0, Staff, 02775, Another, Staff, 0664, {}, {}, {}, {}},
+    {"clerk's with a list and a note", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0640, {}, {},
+     ListAndNote, {}},
+    {"clerk's without a list, in a folder with a default list", Ordinary, OrdinarysGroup, 0755, Ordinary,
+     OrdinarysGroup, 0600, {}, {}, {}, DaemonMayWriteNewFiles},
+    {"clerk's with a capability", Ordinary, OrdinarysGroup, 0755, Ordinary, OrdinarysGroup, 0750, {}, {},
+     {{"security.capability", BindsLowPorts}}, {}},
 };
 
-// Run by the test below as the ordinary user.
+// Run by the test below as the ordinary user, on a disk that keeps attributes or, with
+// TARVO_NO_ATTRIBUTES, on one that keeps none.
 class WritersOverFilesTheUserFinds : public ::testing::Test {
     void TestBody() override
     {
         ASSERT_EQ(::geteuid(), Ordinary);
-        writeOverFound(qEnvironmentVariable("TARVO_FOUND"), OrdinaryFinds);
+        writeOverFound(qEnvironmentVariable("TARVO_FOUND"), qEnvironmentVariableIsSet("TARVO_NO_ATTRIBUTES")
+                                                                ? OrdinaryFindsWithoutAttributes
+                                                                : OrdinaryFinds);
     }
 };
 const bool overFilesTheUserFinds =
     fixtures::registerChildTest<WritersOverFilesTheUserFinds>("WritersOverFilesTheUserFinds");
 
-// A file replaced keeps its owner and group as it keeps its mode, for root (an ordinary user's
-// file, a group's) and for a member of its group (his own shared with it); a file the user may not
-// write, or whose owner he cannot give back, is refused in words saying whose it is and what to
-// do, and stays as it was.
-TEST(WholeFiles, AReplacedFileKeepsItsOwnerAndGroupOrIsRefusedInWords)
+// A file replaced keeps its owner, group, mode, access list and extended attributes, for root (an
+// ordinary user's file, a group's) and for its owner or a member of its group, and no one's
+// rights widen: the group's bits stay the list's mask, and a file without a list takes none from
+// its folder. A file the user may not write, whose owner he cannot give back, or whose attributes
+// cannot be given (a disk that keeps none, one only root may set) is refused in words saying why
+// and what to do, and stays as it was.
+TEST(WholeFiles, AReplacedFileKeepsItsOwnerGroupModeAccessListAndAttributesOrIsRefusedInWords)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can make files of other users to try";
@@ -590,26 +666,41 @@ TEST(WholeFiles, AReplacedFileKeepsItsOwnerAndGroupOrIsRefusedInWords)
     ASSERT_TRUE(QDir().mkpath(home));
     ASSERT_EQ(::chown(QFile::encodeName(home).constData(), Ordinary, OrdinarysGroup), 0);
     makeFound(base.path(), OrdinaryFinds);
+    makeFound(base.path(), OrdinaryFindsWithoutAttributes);
     makeFound(base.path(), RootFinds);
-    const fixtures::ChildEnd end = fixtures::runChild(
-        "WritersOverFilesTheUserFinds",
-        {QStringLiteral("TARVO_FOUND=") + base.path(), QStringLiteral("HOME=") + home, QStringLiteral("TMPDIR=") + home,
-         QStringLiteral("XDG_RUNTIME_DIR=") + home},
-        [] {
-            const gid_t groups[] = {Staff};
-            if (::setgroups(1, groups) != 0 || ::setgid(OrdinarysGroup) != 0 || ::setuid(Ordinary) != 0)
-                ::_exit(1);
-        });
-    EXPECT_FALSE(end.crashed) << end.output.toStdString();
-    EXPECT_TRUE(end.ran) << end.output.toStdString();
+    for (const bool noAttributes : {false, true}) {
+        SCOPED_TRACE(noAttributes ? "on a disk that keeps no attributes" : "on a disk that keeps them");
+        QStringList environment{QStringLiteral("TARVO_FOUND=") + base.path(), QStringLiteral("HOME=") + home,
+                                QStringLiteral("TMPDIR=") + home, QStringLiteral("XDG_RUNTIME_DIR=") + home};
+        if (noAttributes)
+            environment << QStringLiteral("TARVO_NO_ATTRIBUTES=1");
+        const fixtures::ChildEnd end =
+            fixtures::runChild("WritersOverFilesTheUserFinds", environment, [noAttributes] {
+                const gid_t groups[] = {Staff};
+                if (::setgroups(1, groups) != 0 || ::setgid(OrdinarysGroup) != 0 || ::setuid(Ordinary) != 0)
+                    ::_exit(1);
+                if (noAttributes)
+                    fixtures::noAttributes()();
+            });
+        if (end.exitCode == fixtures::NoDiskOfItsOwn && !end.ran)
+            GTEST_SKIP() << "no process may be given a disk without attributes here";
+        EXPECT_FALSE(end.crashed) << end.output.toStdString();
+        EXPECT_TRUE(end.ran) << end.output.toStdString();
+    }
+    // Root's records of his writes kept apart from the user's.
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(base.filePath(QStringLiteral("root's state"))));
     writeOverFound(base.path(), RootFinds);
+    qputenv("XDG_STATE_HOME", state);
 }
 
-// A name typed with double quotes in a file dialog, which Qt's own dialog reads as a list of names
-// each in its current folder (`…/out/Report "March".pdf` as `March` there), is refused in words
-// where it is typed, the dialog staying open; the name then typed whole comes back as typed. Every
-// file dialog: Save PDF's, the logo's, the back-up folder's.
-TEST(WholeFiles, ANameTypedWithDoubleQuotesIsRefusedWhereItIsTypedAndANameTypedWholeIsTaken)
+// A name a file dialog cannot take is refused in words where it is typed, the dialog staying open;
+// the name then typed whole comes back as typed: one with double quotes, which Qt's own dialog
+// reads as a list of names each in its current folder (`…/out/Report "March".pdf` as `March`
+// there), in every file dialog (Save PDF's, the logo's, the back-up folder's); one longer than the
+// disk takes, where a file is saved, which Qt's dialog greys Save for without a word (256 letters)
+// or lets through (134 letters of Urdu, 264 bytes).
+TEST(WholeFiles, ANameTheDialogCannotTakeIsRefusedWhereItIsTypedAndANameTypedWholeIsTaken)
 {
     ASSERT_EQ(ui::installedService(), nullptr); // the desktop's own dialogs
     QTemporaryDir folder;
@@ -618,27 +709,47 @@ TEST(WholeFiles, ANameTypedWithDoubleQuotesIsRefusedWhereItIsTypedAndANameTypedW
     QFile logo(out + QStringLiteral("/Logo.jpg"));
     ASSERT_TRUE(logo.open(QIODevice::WriteOnly) && logo.write("a logo") == 6);
     logo.close();
+    const auto savePdf = [&] {
+        return ui::service().saveFileName(nullptr, QStringLiteral("Save as PDF"), folder.filePath("Report.pdf"),
+                                          QStringLiteral("PDF files (*.pdf)"));
+    };
+    const auto quotes = [](const QString& typed) {
+        return QStringLiteral("The name %1 holds double quotes (\"), which this window reads as marking a list of "
+                              "names: type it without them.")
+            .arg(typed);
+    };
+    const auto tooLong = [](const QString& name) {
+        return QStringLiteral("The name typed is too long for this disk: it takes names of at most 255 bytes, and this "
+                              "one has %1 (a letter outside the English alphabet takes two or more). Type a shorter one.")
+            .arg(QFile::encodeName(name).size());
+    };
+    const QString ofLetters = QString(252, u'a') + QStringLiteral(".pdf");
+    const QString ofUrdu = nameOfBytes(264, ".pdf");
+    ASSERT_LT(ofUrdu.size(), 255);
     const struct {
         const char* dialog;
         std::function<QString()> open;
-        QString quoted;
+        QString quoted; // the name refused
         QString whole;
+        QString refusal;
     } rows[] = {
-        {"Save PDF",
-         [&] {
-             return ui::service().saveFileName(nullptr, QStringLiteral("Save as PDF"), folder.filePath("Report.pdf"),
-                                               QStringLiteral("PDF files (*.pdf)"));
-         },
-         out + QStringLiteral("/Report \"March\".pdf"), out + QStringLiteral("/Report March.pdf")},
+        {"Save PDF", savePdf, out + QStringLiteral("/Report \"March\".pdf"), out + QStringLiteral("/Report March.pdf"),
+         quotes(out + QStringLiteral("/Report \"March\".pdf"))},
+        {"Save PDF, a name of 256 letters", savePdf, out + u'/' + ofLetters, out + QStringLiteral("/Report March.pdf"),
+         tooLong(ofLetters)},
+        {"Save PDF, a name of 264 bytes", savePdf, out + u'/' + ofUrdu, out + QStringLiteral("/Report March.pdf"),
+         tooLong(ofUrdu)},
         {"logo",
          [&] {
              return ui::service().openFileName(nullptr, QStringLiteral("Select Logo (.jpg Pictures Only)"),
                                                folder.path(), QStringLiteral("Pictures (*.jpg *.gif)"));
          },
-         out + QStringLiteral("/\"Logo\".jpg"), out + QStringLiteral("/Logo.jpg")},
+         out + QStringLiteral("/\"Logo\".jpg"), out + QStringLiteral("/Logo.jpg"),
+         quotes(out + QStringLiteral("/\"Logo\".jpg"))},
         {"back-up folder",
          [&] { return ui::service().existingFolder(nullptr, QStringLiteral("Back-Up Folder"), folder.path()); },
-         out + QStringLiteral("/Back-ups \"2026\""), out + QStringLiteral("/Back-ups")},
+         out + QStringLiteral("/Back-ups \"2026\""), out + QStringLiteral("/Back-ups"),
+         quotes(out + QStringLiteral("/Back-ups \"2026\""))},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.dialog);
@@ -671,245 +782,10 @@ TEST(WholeFiles, ANameTypedWithDoubleQuotesIsRefusedWhereItIsTypedAndANameTypedW
         const QString chosen = row.open();
         user.stop();
         EXPECT_EQ(step, 3);
-        EXPECT_EQ(refusal, QStringLiteral("The name %1 holds double quotes (\"), which this window reads as marking a "
-                                          "list of names: type it without them.")
-                               .arg(row.quoted));
+        EXPECT_EQ(refusal, row.refusal);
         EXPECT_TRUE(openAfterRefusal);
         EXPECT_EQ(chosen, row.whole);
     }
-}
-
-// ---------------------------------------------------------------- kills
-
-// Run by the test below in a process of its own, which it kills: writes one kind of file again and
-// again, as a long report saved while the power goes.
-class WritingUntilKilled : public ::testing::Test {
-    void TestBody() override
-    {
-        const QString target = qEnvironmentVariable("TARVO_TARGET");
-        if (qEnvironmentVariableIsSet("TARVO_KILL_AT_RENAME"))
-            ASSERT_TRUE(fixtures::killAtRename());
-        for (;;)
-            killedWriting(qEnvironmentVariable("TARVO_KIND"))(target);
-    }
-
-public:
-    static std::function<bool(const QString&)> killedWriting(const QString& kind)
-    {
-        if (kind == QLatin1String("pdf"))
-            return [](const QString& path) { return report::savePdf(ledgers(), path); };
-        return [kind](const QString& path) {
-            sheet::Workbook wb(QStringLiteral("Customer 1"), QStringLiteral("From 01-07-2026 To 31-12-2026"),
-                               {{QStringLiteral("Date"), sheet::Kind::Date, 12},
-                                {QStringLiteral("Description"), sheet::Kind::Text, 40},
-                                {QStringLiteral("Amount"), sheet::Kind::Money, 14}});
-            for (int i = 0; i < 20000; ++i)
-                wb.addRow({QDate(2026, 7, 1).addDays(i % 180), QStringLiteral("Sale Invoice %1").arg(i + 1),
-                           text::Money::units(100 + i * 7)});
-            if (kind != QLatin1String("export"))
-                return !wb.save(path).has_value();
-            ui::ScriptedService svc;
-            ui::ScopedService use(svc);
-            return sheet::exportAndOpen(wb).ok();
-        };
-    }
-};
-const bool writingUntilKilled = fixtures::registerChildTest<WritingUntilKilled>("WritingUntilKilled");
-
-// Whether the process `pid` has a file open in one of `folders`, named or not (yet).
-bool writesIn(qint64 pid, const QStringList& folders)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString file = QFile::symLinkTarget(fds.filePath(fd));
-        for (const QString& folder : folders)
-            if (file.startsWith(folder + u'/'))
-                return true;
-    }
-    return false;
-}
-
-// Where a write is killed: anywhere while writing; so on a disk without files that have no name,
-// where Qt writes the file under the target's name and ".XXXXXX"; at the rename that gives a long
-// name (249 bytes or more) to a file written whole, linked under ".tarvo-XXXXXX" until then.
-enum class Kill { WhileWriting, WhileWritingOnADiskWithoutUnnamedFiles, AtTheRenameOfALongName };
-
-// A PDF or a workbook being written when the program is killed leaves nothing beside its name nor
-// in the temporary folder but what the kill's row says; the next write of that kind leaves only
-// its file, and takes away what the kill left and what an older version of the program left when
-// it was killed so (its file under a private name beside the target, its workbook's scratch file
-// in the temporary folder), nothing else: a user's files of like names stay.
-TEST(WholeFiles, AKillWhileWritingLeavesNothingTheNextWriteDoesNotTakeAway)
-{
-    QTemporaryDir folder;
-    QTemporaryDir temporary;
-    QTemporaryDir runtime;
-    const QString folderPath = QFileInfo(folder.path()).canonicalFilePath();
-    const QString temporaryPath = QFileInfo(temporary.path()).canonicalFilePath();
-    const QStringList othersBeside = {"Accounts Ledger 2.pdf.5920962e.part", "notes.part", "Accounts Ledger.pdf.part",
-                                      "Accounts Ledger.pdf.backup", ".tarvo-notes1"};
-    const QStringList othersInTemporary = {"tarvo-sheet-notes.txt", "tarvo-sheet-1.xlsx", "Customer 1-AbC123.xlsx"};
-    const QString longName = nameOfBytes(250, ".pdf");
-    const struct {
-        const char* kind;
-        Kill kill;
-        QString target;
-        QString leftByKill; // a regular expression of the one file the kill leaves; empty: none
-        QStringList olderBeside;
-        QStringList olderInTemporary;
-    } rows[] = {
-        {"pdf", Kill::WhileWriting, QStringLiteral("Accounts Ledger.pdf"), {}, {"Accounts Ledger.pdf.5920962e.part"}, {}},
-        {"workbook", Kill::WhileWriting, QStringLiteral("Customer 1.xlsx"), {}, {"Customer 1.xlsx.0a1b2c3d.part"},
-         {"tarvo-sheet-Xy12Zq.xlsx"}},
-        {"pdf", Kill::WhileWritingOnADiskWithoutUnnamedFiles, QStringLiteral("Accounts Ledger.pdf"),
-         QStringLiteral("\\AAccounts Ledger\\.pdf\\.[A-Za-z]{6}\\z"), {}, {}},
-        {"workbook", Kill::WhileWritingOnADiskWithoutUnnamedFiles, QStringLiteral("Customer 1.xlsx"),
-         QStringLiteral("\\ACustomer 1\\.xlsx\\.[A-Za-z]{6}\\z"), {}, {}},
-        {"pdf", Kill::AtTheRenameOfALongName, longName, QStringLiteral("\\A\\.tarvo-[A-Za-z0-9]{6}\\z"), {}, {}},
-    };
-    const auto namesIn = [](const QString& where) {
-        return QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.kind) + ", kill " + std::to_string(int(row.kill)));
-        for (const QString& where : {folderPath, temporaryPath})
-            for (const QString& name : namesIn(where))
-                ASSERT_TRUE(QFile::remove(QDir(where).filePath(name)));
-        const QString target = QDir(folderPath).filePath(row.target);
-        const QRegularExpression leftByKill(row.leftByKill);
-        const auto leftOver = [&] {
-            const QStringList names = namesIn(folderPath);
-            return std::any_of(names.begin(), names.end(),
-                               [&](const QString& n) { return !row.leftByKill.isEmpty() && leftByKill.match(n).hasMatch(); });
-        };
-
-        QProcess child;
-        QStringList environment{QStringLiteral("TARVO_KIND=") + QLatin1String(row.kind),
-                                QStringLiteral("TARVO_TARGET=") + target, QStringLiteral("TMPDIR=") + temporaryPath,
-                                QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()};
-        if (row.kill == Kill::AtTheRenameOfALongName) {
-            // Over an earlier file: the rename is the step that gives a long name in place of one.
-            QFile earlier(target);
-            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write(Earlier.toUtf8()) == Earlier.size());
-            earlier.close();
-            environment << QStringLiteral("TARVO_KILL_AT_RENAME=1");
-        }
-        fixtures::startChild(child, "WritingUntilKilled", environment,
-                             row.kill == Kill::WhileWritingOnADiskWithoutUnnamedFiles ? fixtures::noUnnamedFiles()
-                                                                                       : std::function<void()>());
-        ASSERT_TRUE(child.waitForStarted());
-        if (row.kill == Kill::AtTheRenameOfALongName) {
-            ASSERT_TRUE(child.waitForFinished(600000));
-            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
-        } else {
-            // Killed once it has written the file whole at least once and is writing it again; on a
-            // disk without unnamed files, stopped first, and killed once its file is seen.
-            bool caught = false;
-            for (int tries = 0; tries < 600000 && !caught && child.state() == QProcess::Running; ++tries) {
-                if (!QFileInfo::exists(target) || !writesIn(child.processId(), {folderPath, temporaryPath}))
-                    continue;
-                if (row.leftByKill.isEmpty()) {
-                    caught = true;
-                    continue;
-                }
-                ::kill(pid_t(child.processId()), SIGSTOP);
-                caught = leftOver();
-                if (!caught)
-                    ::kill(pid_t(child.processId()), SIGCONT);
-            }
-            if (child.state() != QProcess::Running && child.exitCode() == fixtures::NoDiskOfItsOwn)
-                GTEST_SKIP() << "no process may be given a disk without unnamed files here";
-            ASSERT_TRUE(caught) << child.readAll().toStdString();
-            ::kill(pid_t(child.processId()), SIGKILL);
-            ASSERT_TRUE(child.waitForFinished());
-        }
-        QStringList afterKill = namesIn(folderPath);
-        EXPECT_TRUE(afterKill.removeOne(row.target));
-        if (row.leftByKill.isEmpty()) {
-            EXPECT_EQ(afterKill, QStringList());
-        } else {
-            ASSERT_EQ(afterKill.size(), 1) << afterKill.join(u' ').toStdString();
-            EXPECT_TRUE(leftByKill.match(afterKill.first()).hasMatch()) << afterKill.first().toStdString();
-        }
-        EXPECT_EQ(namesIn(temporaryPath), QStringList());
-
-        // What an older version left, and files of other names, beside it and in the temporary folder.
-        for (const auto& [where, names] : {std::pair{folderPath, row.olderBeside + othersBeside},
-                                           std::pair{temporaryPath, row.olderInTemporary + othersInTemporary}})
-            for (const QString& name : names) {
-                QFile left(QDir(where).filePath(name));
-                ASSERT_TRUE(left.open(QIODevice::WriteOnly) && left.write("left") == 4);
-            }
-        const QByteArray before = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temporaryPath));
-        const bool written = WritingUntilKilled::killedWriting(QLatin1String(row.kind))(target);
-        qputenv("TMPDIR", before);
-        EXPECT_TRUE(written);
-        QStringList beside = othersBeside + QStringList{row.target};
-        beside.sort();
-        QStringList inTemporary = othersInTemporary;
-        inTemporary.sort();
-        EXPECT_EQ(namesIn(folderPath), beside);
-        EXPECT_EQ(namesIn(temporaryPath), inTemporary);
-    }
-}
-
-// A workbook exported to be opened, in the temporary folder under a name of its own, being written
-// when the program is killed: the folder holds only the workbooks written whole before, and after
-// the next export one more, without the scratch files an older version left there.
-TEST(WholeFiles, AKillWhileExportingAWorkbookLeavesOnlyWholeWorkbooks)
-{
-    QTemporaryDir temporary;
-    QTemporaryDir runtime;
-    const QString temporaryPath = QFileInfo(temporary.path()).canonicalFilePath();
-    static const QRegularExpression exported(QStringLiteral("\\ACustomer 1-[A-Za-z0-9]{6}\\.xlsx\\z"));
-    // The workbooks in the folder, each whole: every one holds every row, the last one included.
-    const auto wholeWorkbooks = [&temporaryPath](const char* when) {
-        const QFileInfoList files = QDir(temporaryPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                      | QDir::NoDotAndDotDot);
-        int whole = 0;
-        for (const QFileInfo& file : files) {
-            SCOPED_TRACE(std::string(when) + ": " + file.fileName().toStdString());
-            EXPECT_TRUE(exported.match(file.fileName()).hasMatch());
-            const fixtures::SheetReader sheet(file.filePath());
-            const QList<int> rows = sheet.rowsUsed();
-            EXPECT_FALSE(rows.isEmpty());
-            const bool all = !rows.isEmpty() && sheet.value(QStringLiteral("B%1").arg(rows.last()))
-                                                    == QStringLiteral("Sale Invoice 20000");
-            EXPECT_TRUE(all);
-            whole += all ? 1 : 0;
-        }
-        return whole;
-    };
-
-    QProcess child;
-    fixtures::startChild(child, "WritingUntilKilled",
-                         {QStringLiteral("TARVO_KIND=export"), QStringLiteral("TMPDIR=") + temporaryPath,
-                          QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()});
-    ASSERT_TRUE(child.waitForStarted());
-    // Killed once it has exported a workbook whole at least once and is writing the next.
-    bool caught = false;
-    for (int tries = 0; tries < 600000 && !caught && child.state() == QProcess::Running; ++tries) {
-        const QStringList names = QDir(temporaryPath).entryList({QStringLiteral("Customer 1-*.xlsx")}, QDir::Files);
-        caught = std::any_of(names.begin(), names.end(), [&](const QString& name) {
-                     return QFileInfo(QDir(temporaryPath).filePath(name)).size() > 0;
-                 })
-                 && writesIn(child.processId(), {temporaryPath});
-    }
-    ASSERT_TRUE(caught) << child.readAll().toStdString();
-    ::kill(pid_t(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished());
-    const int before = wholeWorkbooks("after the kill");
-    EXPECT_GT(before, 0);
-
-    QFile left(QDir(temporaryPath).filePath(QStringLiteral("tarvo-sheet-Xy12Zq.xlsx")));
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly) && left.write("left") == 4);
-    left.close();
-    const QByteArray was = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporaryPath));
-    EXPECT_TRUE(WritingUntilKilled::killedWriting(QStringLiteral("export"))({}));
-    qputenv("TMPDIR", was);
-    EXPECT_EQ(wholeWorkbooks("after the next export"), before + 1);
 }
 
 // ---------------------------------------------------------------- a book's folder without room

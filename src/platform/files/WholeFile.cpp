@@ -1,12 +1,12 @@
 #include "platform/files/WholeFile.h"
 
 #include "platform/db/Connection.h"
+#include "platform/files/KeptAttributes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <climits>
@@ -18,14 +18,15 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace files {
 
 namespace {
 
-// What is held back before it is written: a PDF comes in many small pieces, which QSaveFile's
-// own buffer would take in pieces of memory made and freed again and again.
+// What is held back before it is written: a PDF comes in many small pieces, each of which would
+// otherwise be a call to the system.
 constexpr qsizetype HeldBackBytes = 64 * 1024;
 
 QString systemWords(int systemError)
@@ -40,20 +41,6 @@ bool isTemporaryFolder(const QString& folder)
     return !temporary.isEmpty() && QFileInfo(folder).canonicalFilePath() == temporary;
 }
 
-// How many bytes Qt's whole-file writer adds to the target's name for the name it links the
-// finished file under before renaming it over a file already there (".XXXXXX").
-constexpr int QtsNameBytes = 7;
-
-// Whether QSaveFile's commit would need a longer name than the target's folder takes.
-bool tooLongForQtsNaming(const QString& target)
-{
-    const QFileInfo info(target);
-    if (!info.exists())
-        return false;
-    const long longest = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-    return QFile::encodeName(info.fileName()).size() + QtsNameBytes > (longest > 0 ? longest : NAME_MAX);
-}
-
 // `pattern` with its last "XXXXXX" replaced by letters and digits drawn at random.
 QString withRandomPart(const QString& pattern)
 {
@@ -65,53 +52,11 @@ QString withRandomPart(const QString& pattern)
     return name;
 }
 
-// A file being written is marked as the writer's own by its time of last reading, set to a day
-// no one reads a file on (1 January 2000) and put right once the file has its name: what a write
-// ended while writing left is told by it from a user's file of a like name. Within days, since a
-// USB stick's vfat keeps only the day of that time, in local time.
-constexpr time_t MarkedDay = 946728000;
-
-bool markedAsWriters(const struct stat& file)
+// Whether a call to make a file without a name was refused as the disk takes none (a USB stick's
+// vfat or exfat, a network share), not for a cause that a named file would meet too.
+bool noUnnamedFiles(int systemError)
 {
-    return file.st_atime > MarkedDay - 2 * 86400 && file.st_atime < MarkedDay + 2 * 86400;
-}
-
-// Removes `path` when it is what a write left: a file bearing the writer's mark that no writer,
-// of this program or another, still writes (each holds the lock of the file it writes).
-void removeIfLeft(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat held {};
-    struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
-        && markedAsWriters(held) && ::lstat(name.constData(), &named) == 0 && named.st_dev == held.st_dev
-        && named.st_ino == held.st_ino)
-        ::unlink(name.constData());
-    ::close(fd);
-}
-
-// What a write ended while writing (the program killed, the power gone) left beside `target`:
-// Qt's file under the target's name and ".XXXXXX" (six letters, as Qt makes them), made where the
-// disk has no files without a name; the writer's ".tarvo-XXXXXX" of a long name; with
-// `olderVersion`, an older version's file under the target's name and ".<8 hex digits>.part".
-// Only those exact names, and of the first two only a file bearing the writer's mark and written
-// by no one (removeIfLeft): a user's file of a like name stays.
-void removeLeftovers(const QString& target, bool olderVersion)
-{
-    const QFileInfo info(target);
-    const QString name = QRegularExpression::escape(info.fileName());
-    const QRegularExpression left(QStringLiteral("\\A(?:%1\\.[A-Za-z]{6}|\\.tarvo-[A-Za-z0-9]{6})\\z").arg(name));
-    const QRegularExpression older(QStringLiteral("\\A%1\\.[0-9a-f]{8}\\.part\\z").arg(name));
-    const QDir folder(info.absolutePath());
-    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (olderVersion && older.match(file).hasMatch())
-            QFile::remove(folder.filePath(file));
-        else if (left.match(file).hasMatch())
-            removeIfLeft(folder.filePath(file));
-    }
+    return systemError == EOPNOTSUPP || systemError == EISDIR || systemError == EINVAL;
 }
 
 // How the system names the user `uid`: his login name, else his number.
@@ -198,91 +143,163 @@ bool WholeFile::open(OpenMode mode)
         return false;
     m_failure.reset();
     m_limit = db::FileSizeLimitWatch();
-    removeLeftovers(m_target, m_naming != Naming::New);
-    m_file = std::make_unique<QSaveFile>(m_target);
-    errno = 0;
-    // Unbuffered: what is written is held back here (writeData).
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int systemError = errno;
-        m_file.reset();
-        const QByteArray path = QFile::encodeName(m_target);
-        struct stat there {};
-        const bool exists = ::stat(path.constData(), &there) == 0;
-        if (exists && S_ISDIR(there.st_mode)) {
-            fail(EISDIR);
-        } else if (exists && ::access(path.constData(), W_OK) != 0 && errno == EACCES) {
-            fail(EACCES);
-            if (m_failure->cause == WriteFailure::Cause::Other) {
-                if (there.st_uid != ::geteuid())
-                    refuseAnothers(there.st_uid);
-                else
-                    refuse(QStringLiteral("It is read-only"),
-                           m_naming == Naming::Chosen ? QStringLiteral("allow writing to it, or save it under another name.")
-                                                      : QStringLiteral("allow writing to it, then try again."));
-            }
-        } else {
-            fail(systemError);
-        }
+    const QString folder = QFileInfo(m_target).absolutePath();
+    QStringList folders{folder};
+    if (!isTemporaryFolder(folder))
+        folders << QDir::tempPath();
+    removeLeftovers(folders);
+    struct stat there {};
+    m_there.reset();
+    if (m_naming != Naming::New && ::stat(QFile::encodeName(m_target).constData(), &there) == 0)
+        m_there = there;
+    if (m_there && refusedAsThere())
         return false;
-    }
-    // Locked while it is written and marked as the writer's (removeIfLeft), in that order: never
-    // marked and free at once while it is written.
-    ::flock(m_file->handle(), LOCK_EX | LOCK_NB);
-    mark();
-    if (m_naming != Naming::New && !keepOwner()) {
-        m_file.reset();
+    // Readable by no one else until it is given what the file there has: at once, so that what
+    // cannot be given is refused before anything is written, and again once written (commit).
+    if (!makeFile(m_there ? 0600 : 0666))
+        return false;
+    if (m_there && !keepWhatIsThere(*m_there)) {
+        drop();
         return false;
     }
     m_heldBack.reserve(HeldBackBytes);
     return QIODevice::open(mode | Unbuffered);
 }
 
-// The file there is another user's: the way out is his. A name the program keeps cannot be
-// changed, so only a name the user chose offers another.
+// Whether the file there is refused before anything is made: a folder, or one the user may not
+// write (read-only, another's).
+bool WholeFile::refusedAsThere()
+{
+    const QByteArray path = QFile::encodeName(m_target);
+    struct stat there {};
+    if (::stat(path.constData(), &there) != 0)
+        return false;
+    if (S_ISDIR(there.st_mode)) {
+        fail(EISDIR);
+        return true;
+    }
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0)
+        return false;
+    const int systemError = errno;
+    fail(systemError);
+    if (systemError == EACCES && m_failure->cause == WriteFailure::Cause::Other) {
+        if (there.st_uid != ::geteuid())
+            refuseAnothers(there.st_uid);
+        else
+            refuse(QStringLiteral("It is read-only"),
+                   m_naming == Naming::Chosen ? QStringLiteral("allow writing to it, or save it under another name.")
+                                              : QStringLiteral("allow writing to it, then try again."));
+    }
+    return true;
+}
+
+// Makes the file, recorded first under the writer's name for it (WritingRecords): without a name
+// where the disk has such files, else under that name. Locked while it is written, and marked as
+// the writer's once locked: never marked and free at once while it is written.
+bool WholeFile::makeFile(mode_t mode)
+{
+    const QString folder = QFileInfo(m_target).absolutePath();
+    const QByteArray where = QFile::encodeName(folder);
+    for (int tries = 0; tries < 100 && m_fd < 0; ++tries) {
+        m_writersName = writersName(folder);
+        if (!m_record.start(m_writersName)) {
+            const int systemError = errno;
+            m_failure = WriteFailure::ofSystemError(systemError, WritingRecord::folder(), m_limit);
+            return false;
+        }
+        m_fd = ::open(where.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (m_fd < 0 && noUnnamedFiles(errno)) {
+            const QByteArray named = QFile::encodeName(m_writersName);
+            m_fd = ::open(named.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (m_fd >= 0)
+                m_named = m_writersName;
+        }
+        if (m_fd < 0 && errno != EEXIST) {
+            fail(errno);
+            m_record.end();
+            return false;
+        }
+    }
+    if (m_fd < 0) {
+        fail(EEXIST);
+        m_record.end();
+        return false;
+    }
+    ::flock(m_fd, LOCK_EX);
+    ::fsetxattr(m_fd, WritingMark, "", 0, 0);
+    return true;
+}
+
+// The file there is another user's: the way out is his, or in the user's own folder his own. A
+// name the program keeps cannot be changed, so only a name the user chose offers another.
 void WholeFile::refuseAnothers(uid_t owner)
 {
     const QString name = userName(owner);
     QString why = QStringLiteral("It belongs to another user, %1").arg(name);
+    struct stat folder {};
+    const bool folderKnown = ::stat(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), &folder) == 0;
+    if (folderKnown && folder.st_uid == ::geteuid()) {
+        why += QStringLiteral(", in a folder of yours");
+        refuse(why, m_naming == Naming::Chosen ? QStringLiteral("save it under another name, or remove it first.")
+                                               : QStringLiteral("remove it, then try again."));
+        return;
+    }
     // A shared folder with the sticky bit (as /tmp has) lets only a file's owner (or its own)
     // replace it.
-    struct stat folder {};
-    if (::stat(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), &folder) == 0
-        && (folder.st_mode & S_ISVTX) && folder.st_uid != ::geteuid())
+    if (folderKnown && (folder.st_mode & S_ISVTX))
         why += QStringLiteral(", and in this folder, shared with the sticky bit, only a file's owner may replace it");
     refuse(why, m_naming == Naming::Chosen ? QStringLiteral("save it under another name, or ask %1 to remove it first.").arg(name)
                                            : QStringLiteral("ask %1 to remove it, then try again.").arg(name));
 }
 
-// A file replaced keeps its owner and group, as QSaveFile keeps its mode, where the system lets
-// the user give them (root both; a member of the file's group that group). Where it does not,
-// the file is not given away to the user: the write is refused.
-bool WholeFile::keepOwner()
+// A file replaced keeps its owner and group, where the system lets the user give them (root both;
+// a member of the file's group that group), then its access list and extended attributes, then
+// its mode: set last, as its group's bits are the access list's mask where there is one. Where any
+// cannot be given, the file is not given away nor stripped: the write is refused in words.
+bool WholeFile::keepWhatIsThere(const struct stat& there)
 {
-    struct stat there {};
     struct stat made {};
-    if (::stat(QFile::encodeName(m_target).constData(), &there) != 0 || ::fstat(m_file->handle(), &made) != 0
-        || (there.st_uid == made.st_uid && there.st_gid == made.st_gid)
-        || ::fchown(m_file->handle(), there.st_uid, there.st_gid) == 0)
-        return true;
-    if (there.st_uid != made.st_uid) {
-        refuseAnothers(there.st_uid);
-    } else {
-        const QString group = groupName(there.st_gid);
-        refuse(QStringLiteral("It is shared with the group %1, which you are not in").arg(group),
-               m_naming == Naming::Chosen ? QStringLiteral("save it under another name, or ask to be put in that group.")
-                                          : QStringLiteral("ask to be put in the group %1, then try again.").arg(group));
+    if (::fstat(m_fd, &made) != 0) {
+        fail(errno);
+        return false;
     }
-    return false;
+    if ((there.st_uid != made.st_uid || there.st_gid != made.st_gid) && ::fchown(m_fd, there.st_uid, there.st_gid) != 0) {
+        if (there.st_uid != made.st_uid) {
+            refuseAnothers(there.st_uid);
+        } else {
+            const QString group = groupName(there.st_gid);
+            refuse(QStringLiteral("It is shared with the group %1, which you are not in").arg(group),
+                   m_naming == Naming::Chosen ? QStringLiteral("save it under another name, or ask to be put in that group.")
+                                              : QStringLiteral("ask to be put in the group %1, then try again.").arg(group));
+        }
+        return false;
+    }
+    const QStringList lost = giveAttributes(QFile::encodeName(m_target), m_fd);
+    if (!lost.isEmpty()) {
+        const QString what = attributesInWords(lost);
+        const QString them = lost.size() > 1 ? QStringLiteral("them")
+                             : lost.first() == QLatin1String("system.posix_acl_access") ? QStringLiteral("the access list")
+                                                                                         : QStringLiteral("that attribute");
+        refuse(QStringLiteral("It has %1, which its new copy could not be given").arg(what),
+               m_naming == Naming::Chosen ? QStringLiteral("save it under another name, or remove %1 from it first.").arg(them)
+                                          : QStringLiteral("remove %1 from it, then try again.").arg(them));
+        return false;
+    }
+    if (::fchmod(m_fd, there.st_mode & 07777) != 0) {
+        fail(errno);
+        return false;
+    }
+    return true;
 }
 
 QString WholeFile::pathToWriteThrough() const
 {
-    return m_file ? QStringLiteral("/proc/self/fd/%1").arg(m_file->handle()) : QString();
+    return m_fd >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(m_fd) : QString();
 }
 
 qint64 WholeFile::writeData(const char* data, qint64 size)
 {
-    if (!m_file || m_failure)
+    if (m_fd < 0 || m_failure)
         return -1;
     m_heldBack.append(data, size);
     if (m_heldBack.size() >= HeldBackBytes && !writeHeldBack())
@@ -292,51 +309,53 @@ qint64 WholeFile::writeData(const char* data, qint64 size)
 
 bool WholeFile::writeHeldBack()
 {
-    errno = 0;
-    // A write cut short without an error number is one the disk had no room for.
-    if (!m_heldBack.isEmpty() && m_file->write(m_heldBack) != m_heldBack.size()) {
-        fail(errno != 0 ? errno : ENOSPC);
-        return false;
+    const char* at = m_heldBack.constData();
+    qsizetype left = m_heldBack.size();
+    while (left > 0) {
+        errno = 0;
+        const ssize_t n = ::write(m_fd, at, std::size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A write cut short without an error number is one the disk had no room for.
+        if (n <= 0) {
+            fail(errno != 0 ? errno : ENOSPC);
+            return false;
+        }
+        at += n;
+        left -= n;
     }
     // Emptied, its room kept for what comes next.
     m_heldBack.resize(0);
     return true;
 }
 
-void WholeFile::mark()
-{
-    const struct timespec marked[2] = {{MarkedDay, 0}, {0, UTIME_OMIT}};
-    ::futimens(m_file->handle(), marked);
-}
-
 bool WholeFile::commit()
 {
-    if (!isOpen() || !m_file)
+    if (!isOpen() || m_fd < 0)
         return false;
-    // QSaveFile's own commit does not look at the wait for the disk: it is checked here first,
-    // the last bytes held back written before it. The system reports at that wait what a close
-    // would report of the file's bytes, so the close of a file whose wait passed has nothing left
-    // to say.
+    // The last bytes held back written, and the wait for the disk checked: the system reports at
+    // that wait what a close would report of the file's bytes.
     if (!m_failure)
         writeHeldBack();
-    if (!m_failure && ::fsync(m_file->handle()) != 0 && errno != EINVAL)
+    if (!m_failure && ::fsync(m_fd) != 0 && errno != EINVAL)
         fail(errno);
     // A write cut short at the limit is told by the signal the system sent, whatever it returned.
     if (m_limit.refused())
         fail(EFBIG);
+    // A write takes from a file the capabilities it bears, and from one not root's its set-group
+    // bit: given again.
+    if (!m_failure && m_there)
+        keepWhatIsThere(*m_there);
     if (!m_failure) {
-        // Marked again: a writer that read its file back has put the time of last reading right.
-        mark();
         giveName();
+        // Marked until named: what a kill left on the way is known by its mark as well.
+        if (!m_failure)
+            ::fremovexattr(m_fd, WritingMark);
     }
     const bool named = !m_failure;
-    // Drops the file when it took no name (and, where Qt had to name it, that name).
-    m_file.reset();
+    drop();
     QIODevice::close();
     if (named) {
-        // Its time of last reading put right (it bore the writer's mark).
-        const struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
-        ::utimensat(AT_FDCWD, QFile::encodeName(m_target).constData(), now, 0);
         // The new name itself is kept by the disk too, not only the bytes.
         const int folder = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -348,21 +367,26 @@ bool WholeFile::commit()
     return named;
 }
 
-bool WholeFile::linkUnder(const QString& name)
-{
-    const QByteArray written = QByteArray("/proc/self/fd/") + QByteArray::number(m_file->handle());
-    return ::linkat(AT_FDCWD, written.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW)
-           == 0;
-}
-
 void WholeFile::giveName()
 {
-    const QString folder = QFileInfo(m_target).absolutePath();
+    const QByteArray written = QByteArray("/proc/self/fd/") + QByteArray::number(m_fd);
     if (m_naming == Naming::New) {
-        // Linked under a name of the pattern that no file holds: never over another's file.
+        // Under a name of the pattern that no file holds: never over another's file.
         for (int tries = 0; tries < 100; ++tries) {
             const QString name = withRandomPart(m_target);
-            if (linkUnder(name)) {
+            const QByteArray newName = QFile::encodeName(name);
+            int done = -1;
+            if (m_named.isEmpty()) {
+                done = ::linkat(AT_FDCWD, written.constData(), AT_FDCWD, newName.constData(), AT_SYMLINK_FOLLOW);
+            } else {
+                const QByteArray named = QFile::encodeName(m_named);
+                done = ::renameat2(AT_FDCWD, named.constData(), AT_FDCWD, newName.constData(), RENAME_NOREPLACE);
+                // A disk that cannot rename so (a network share) can link.
+                if (done != 0 && errno == EINVAL && (done = ::link(named.constData(), newName.constData())) == 0)
+                    ::unlink(named.constData());
+            }
+            if (done == 0) {
+                m_named.clear();
                 m_target = name;
                 return;
             }
@@ -372,35 +396,41 @@ void WholeFile::giveName()
         fail(errno);
         return;
     }
-    if (!tooLongForQtsNaming(m_target)) {
-        errno = 0;
-        if (!m_file->commit())
+    // Replacing a file there at once: linked under the writer's recorded name, then renamed over
+    // it. The target's name is taken whole or not at all.
+    if (m_named.isEmpty()) {
+        if (::linkat(AT_FDCWD, written.constData(), AT_FDCWD, QFile::encodeName(m_writersName).constData(),
+                     AT_SYMLINK_FOLLOW)
+            != 0) {
             fail(errno);
-        return;
-    }
-    // Qt links the finished file under the target's name and 7 bytes more before renaming it over
-    // the file there, which a name of 249 bytes or more is refused; the same two steps under a
-    // short name of the folder's own. The target's name is taken whole or not at all.
-    for (int tries = 0; tries < 100; ++tries) {
-        const QString name = withRandomPart(QDir(folder).filePath(QStringLiteral(".tarvo-XXXXXX")));
-        if (linkUnder(name)) {
-            const QByteArray linked = QFile::encodeName(name);
-            if (::rename(linked.constData(), QFile::encodeName(m_target).constData()) != 0) {
-                fail(errno);
-                ::unlink(linked.constData());
-            }
             return;
         }
-        if (errno != EEXIST)
-            break;
+        m_named = m_writersName;
     }
-    fail(errno);
+    if (::rename(QFile::encodeName(m_named).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        fail(errno);
+        return;
+    }
+    m_named.clear();
+}
+
+// Closes the file and takes away what is left of it: its name while written, then its record.
+void WholeFile::drop()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_named.isEmpty()) {
+        ::unlink(QFile::encodeName(m_named).constData());
+        m_named.clear();
+    }
+    m_record.end();
 }
 
 void WholeFile::cancelWriting()
 {
-    // QSaveFile drops its file, and any name it gave it, as it goes.
-    m_file.reset();
+    drop();
     m_heldBack.resize(0);
     if (isOpen())
         QIODevice::close();

@@ -1,22 +1,25 @@
 #pragma once
 // A file the program writes for the user (a PDF, a workbook, a picture, a back-up copy, a
-// setting) is whole or not there. It is written through Qt's own whole-file writer, QSaveFile:
-// on Linux a file without a name in the target's folder, which the system drops if the program
-// dies, linked under its name only once whole; a target the user may not write is refused, a link
-// is written through, and the file replaced keeps who may read it, and its owner and group (a file
-// the user cannot give them back is refused: never given away). On top of it every write is
-// checked, the last one held back and the wait for the disk included, and a failure is sorted by
-// its cause. A failure leaves a file already there under that name as it was.
+// setting) is whole or not there. It is written as Qt's own whole-file writer (QSaveFile) writes
+// one on Linux, a file without a name in the target's folder (where the disk has none, one under
+// a name of the writer's own) named only once whole, but by steps of its own: before it makes the
+// file it records it (WritingRecords), so that what a write ended meanwhile left is known for sure
+// and taken away by the next. A target the user may not write is refused, a link is written
+// through, and the file replaced keeps who may read it: its owner and group, mode, access list
+// and extended attributes (a file the user cannot give them back is refused in words: never given
+// away, nothing lost unsaid). Every write is checked, the last one held back and the wait for the
+// disk included, and a failure is sorted by its cause. A failure leaves a file already there
+// under that name as it was.
 #include "platform/db/FolderCheck.h"
+#include "platform/files/WritingRecords.h"
 
 #include <QByteArray>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace files {
@@ -59,8 +62,8 @@ public:
     WholeFile& operator=(const WholeFile&) = delete;
 
     // Starts the file. False when it cannot be: failure() tells; so when the file there is not the
-    // user's to replace (he cannot give it back its owner and group). What a write of the program
-    // ended while writing left beside the target goes.
+    // user's to replace (he cannot give it back its owner and group, access list or attributes).
+    // What writes of the program ended while writing left goes first (removeLeftovers).
     bool open(OpenMode mode = WriteOnly) override;
     // Writes what is held back, waits for the disk to hold the file and gives it its name. False
     // when any step failed, or any write before: nothing is left of it.
@@ -72,6 +75,10 @@ public:
     // A path of the file being written, for a writer that takes only a path (it must write from
     // the start and not remove it); empty while not open.
     QString pathToWriteThrough() const;
+    // A folder of this write's own for such a writer's scratch files, taken away with the write,
+    // and by the next write where the program was killed meanwhile; empty while not open, or where
+    // it cannot be made.
+    QString scratchFolder() { return m_fd >= 0 ? m_record.scratchFolder() : QString(); }
 
     // The first failure met; nullopt while there is none.
     const std::optional<WriteFailure>& failure() const { return m_failure; }
@@ -87,16 +94,21 @@ protected:
 private:
     void fail(int systemError);
     bool writeHeldBack();
-    void mark();
+    bool refusedAsThere();
     void refuse(const QString& why, const QString& wayOut);
     void refuseAnothers(uid_t owner);
-    bool keepOwner();
-    bool linkUnder(const QString& name);
+    bool makeFile(mode_t mode);
+    bool keepWhatIsThere(const struct stat& there);
     void giveName();
+    void drop();
 
     QString m_target;
     Naming m_naming;
-    std::unique_ptr<QSaveFile> m_file;
+    int m_fd = -1;
+    QString m_named; // the name the file has while written, where it has one
+    QString m_writersName; // the writer's own name for it, recorded before it is made
+    WritingRecord m_record;
+    std::optional<struct stat> m_there; // the file replaced, as found
     QByteArray m_heldBack;
     db::FileSizeLimitWatch m_limit;
     std::optional<WriteFailure> m_failure;

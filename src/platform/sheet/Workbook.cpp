@@ -366,9 +366,15 @@ std::optional<files::WriteFailure> Workbook::save(files::WholeFile& file) const
     const QString through = file.pathToWriteThrough();
     const QString folder = QFileInfo(file.target()).absolutePath();
 
+    // Its own scratch files, which it makes under names and removes at once, in the write's own
+    // scratch folder: one a kill left meanwhile goes with the write's record.
+    QByteArray scratch = QFile::encodeName(file.scratchFolder());
+    lxw_workbook_options options{};
+    options.tmpdir = scratch.isEmpty() ? nullptr : scratch.data();
+
     const CNumericLocale cNumbers;
     std::unique_ptr<lxw_workbook, WorkbookCloser> wb(
-        workbook_new(QFile::encodeName(through).constData()));
+        workbook_new_opt(QFile::encodeName(through).constData(), &options));
     if (!wb)
         return refused(QStringLiteral("The workbook could not be started."));
     lxw_worksheet* ws = workbook_add_worksheet(wb.get(), nullptr);

@@ -8,6 +8,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -18,6 +24,10 @@
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+
+#include <climits>
+
+#include <unistd.h>
 
 namespace ui {
 
@@ -136,7 +146,9 @@ private:
 // A file dialog whose name is taken as typed, or refused in words where it is typed. Qt's own
 // dialog (where the desktop offers none of its own) reads a name with double quotes as a list of
 // names, each in its current folder, and gives back the first: `…/out/Report "March".pdf` would
-// come back as `March` in another folder.
+// come back as `March` in another folder. It greys Save without a word for a name longer than the
+// disk takes, and counts letters where the disk counts bytes (an Urdu letter takes two): a name
+// to save under is weighed here in bytes, Save is left to be pressed, and pressing it says why.
 class FileDialog final : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -153,20 +165,66 @@ public:
         dialog.setAcceptMode(accept);
         if (mode == Directory)
             dialog.setOption(ShowDirsOnly);
+        if (auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); typed && accept == AcceptSave)
+            // After Qt's own answer to the same change, which greys Save for a long name.
+            QObject::connect(typed, &QLineEdit::textChanged, &dialog, [&dialog](const QString& name) {
+                if (!dialog.tooLong(name).isEmpty())
+                    if (auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+                        for (QAbstractButton* button : buttons->buttons())
+                            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                                button->setEnabled(true);
+            });
         return dialog.exec() == Accepted ? dialog.selectedFiles().value(0) : QString();
     }
 
     void accept() override
     {
         const auto* typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (typed && typed->isVisible() && typed->text().contains(u'"')) {
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("The name %1 holds double quotes (\"), which this window reads as "
-                                                "marking a list of names: type it without them.")
-                                     .arg(typed->text()));
+        const QString refusal = !typed || !typed->isVisible() ? QString()
+                                : typed->text().contains(u'"')
+                                    ? QStringLiteral("The name %1 holds double quotes (\"), which this window reads as "
+                                                     "marking a list of names: type it without them.")
+                                          .arg(typed->text())
+                                    : tooLong(typed->text());
+        if (!refusal.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), refusal);
             return;
         }
         QFileDialog::accept();
+    }
+
+private:
+    // Why the name `typed` cannot be saved under, as too long for the disk of its folder; empty
+    // when it is not, or the file is only to be opened.
+    QString tooLong(const QString& typed) const
+    {
+        if (acceptMode() != AcceptSave || typed.isEmpty())
+            return {};
+        const QFileInfo file(directory().absoluteFilePath(typed));
+        const QByteArray name = QFile::encodeName(file.fileName());
+        const long longest = ::pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
+        const qsizetype limit = longest > 0 ? qsizetype(longest) : NAME_MAX;
+        if (name.size() <= limit)
+            return {};
+        // The name itself is not repeated: a name this long would not fit the message.
+        return QStringLiteral("The name typed is too long for this disk: it takes names of at most %1 bytes, and this "
+                              "one has %2 (a letter outside the English alphabet takes two or more). Type a shorter "
+                              "one.")
+            .arg(limit)
+            .arg(name.size());
+    }
+
+protected:
+    // Return in the name's box presses Save, greyed or not: a name too long is then said.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const auto* typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && typed
+            && !tooLong(typed->text()).isEmpty()) {
+            accept();
+            return;
+        }
+        QFileDialog::keyPressEvent(event);
     }
 };
 
