@@ -292,9 +292,10 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"NamePairs", "NamePairs_Named", "50000 3 1"},
     // The queues of what a write names anew: empty between writes.
     {"NameStale", nullptr, "1"},
-    {"NameFresh", nullptr, "1"},
+    {"NameFresh", "NameFresh_Pair", "1 1 1"},
     {"TrackStale", nullptr, "1"},
     {"TrackRebuild", nullptr, "1"},
+    {"NamingGathered", nullptr, "1"},
     // The order trackings' lines: two a order, 20,000 orders over two years and two kinds, a
     // group mostly one order.
     {"TrackedOrderLines", "TrackedOrderLines_Group", "40000 20000 10000 20 2 2 2 1"},

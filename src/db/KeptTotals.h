@@ -41,7 +41,7 @@ QString keptCartons(const QString& quantity, const QString& itemCode);
 // The book's version of the kept tables and their triggers (PRAGMA user_version): a book of
 // an older version is brought up to it once on opening; a book of a newer one is refused. A
 // version also says how the book spells what it keeps (appdb::CarriedQuantitiesVersion).
-inline constexpr int KeptVersion = 20;
+inline constexpr int KeptVersion = 21;
 // The version whose books first kept the masters' versions (schema.sql's master-versions block).
 inline constexpr int MasterVersionsVersion = 17;
 // The version whose books first kept the versions of the account types, item categories, sectors
@@ -52,7 +52,7 @@ inline constexpr int RecordVersionsVersion = 16;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "1587064439caf5e1daa981c8a720d97c2bd0a5a8";
+inline constexpr const char* KeptSchemaHash = "c81a8347c101d310ad52ffd2756683feea9dfef3";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).

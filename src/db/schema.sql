@@ -2100,10 +2100,34 @@ CREATE TABLE IF NOT EXISTS NameFresh (
     HolderTranNo    INTEGER NOT NULL,
     NamedTranNo     INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS NameFresh_Pair ON NameFresh (HolderTranNo, NamedTranNo);
+-- Holds a row while a write that may touch many holders or groups at once (an order deleted,
+-- re-keyed, re-dated, cancelled; a re-key's carry) gathers them: the queues keep what is queued
+-- meanwhile, and the last row's delete settles them at once, each holder named anew by one
+-- statement for all and each group written once (the trigger below), where naming them as they
+-- come writes a group again for every holder it gains or loses. Empty between writes.
+CREATE TABLE IF NOT EXISTS NamingGathered (
+    Id              INTEGER PRIMARY KEY
+);
 CREATE TRIGGER IF NOT EXISTS NamePairs_Rename AFTER INSERT ON NameStale
+WHEN NOT EXISTS (SELECT 1 FROM NamingGathered)
 BEGIN
     {{rename-one: new.HolderTranNo}};
     DELETE FROM NameStale WHERE HolderTranNo = new.HolderTranNo;
+END;
+-- The gathering ended: the holders named anew, what changed written; the groups they and the
+-- write touched written anew once each (the row of Id 0 keeps the pairs' own triggers queueing
+-- meanwhile).
+CREATE TRIGGER IF NOT EXISTS NamingGathered_Settle AFTER DELETE ON NamingGathered
+WHEN old.Id > 0 AND NOT EXISTS (SELECT 1 FROM NamingGathered)
+BEGIN
+    INSERT INTO NamingGathered (Id) VALUES (0);
+    {{rename-queued}};
+    {{track-now: SELECT KFy, KKind, KParty, KRef, KDate, KName, KItem FROM TrackStale s WHERE s.KItem IS NULL OR NOT
+        EXISTS (SELECT 1 FROM TrackStale a WHERE a.KItem IS NULL AND a.KFy IS s.KFy AND a.KKind IS s.KKind AND a.KParty
+        IS s.KParty AND a.KRef IS s.KRef AND a.KDate IS s.KDate AND a.KName IS s.KName)}};
+    DELETE FROM TrackStale;
+    DELETE FROM NamingGathered WHERE Id = 0;
 END;
 -- A holder written, or its reference, date, party, year or kind changed.
 CREATE TRIGGER IF NOT EXISTS NamePairs_HolderIn AFTER INSERT ON Transactions
@@ -2134,12 +2158,22 @@ CREATE TRIGGER IF NOT EXISTS NamePairs_OrderChange AFTER UPDATE OF DocNo, D1, Tr
 ON Transactions
 WHEN new.TranType IN ({{order-kinds}}) OR old.TranType IN ({{order-kinds}})
 BEGIN
+    INSERT INTO NamingGathered (Id) VALUES (NULL);
     {{rename: {{text-holders: old}} UNION {{text-holders: new}}}};
+    DELETE FROM NamingGathered WHERE Id = (SELECT MAX(Id) FROM NamingGathered);
+END;
+-- Gathered from before the delete, so that what goes with it (its keys, links and lines, each a
+-- row of its own) is settled once with the rest.
+CREATE TRIGGER IF NOT EXISTS NamePairs_OrderGoing BEFORE DELETE ON Transactions
+WHEN old.TranType IN ({{order-kinds}})
+BEGIN
+    INSERT INTO NamingGathered (Id) VALUES (NULL);
 END;
 CREATE TRIGGER IF NOT EXISTS NamePairs_OrderOut AFTER DELETE ON Transactions
 WHEN old.TranType IN ({{order-kinds}})
 BEGIN
     {{rename: {{text-holders: old}}}};
+    DELETE FROM NamingGathered WHERE Id = (SELECT MAX(Id) FROM NamingGathered);
 END;
 -- What a holder was made from (directly, or through the document between), its key, its
 -- forgotten references.
@@ -2216,6 +2250,7 @@ CREATE TABLE IF NOT EXISTS TrackStale (
     KItem           TEXT COLLATE NOCASE
 );
 CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_Write AFTER INSERT ON TrackStale
+WHEN NOT EXISTS (SELECT 1 FROM NamingGathered)
 BEGIN
     {{track-now: SELECT new.KFy AS KFy, new.KKind AS KKind, new.KParty AS KParty, new.KRef AS KRef, new.KDate AS KDate,
         new.KName AS KName, new.KItem AS KItem}};

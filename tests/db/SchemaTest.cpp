@@ -107,12 +107,13 @@ const TableColumns ExpectedTables[] = {
     {"NameFresh", "HolderTranNo NamedTranNo"},
     {"TrackStale", "KFy KKind KParty KRef KDate KName KItem"},
     {"TrackRebuild", "Busy"},
+    {"NamingGathered", "Id"},
     {"TrackedOrderLines",
      "fyid OrderKind PartyCode2 Ref TranDate Text1 Serial ItemCode ItemName OrderIn OrderOut OrderTranNo Supplied1In "
      "Supplied1Out Supplied2In Supplied2Out Supplied3In Supplied3Out"},
 };
 
-TEST(Schema, HoldsTheFiftyEightTablesWithTheirColumns)
+TEST(Schema, HoldsTheFiftyNineTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -126,7 +127,7 @@ TEST(Schema, HoldsTheFiftyEightTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 58);
+    EXPECT_EQ(expectedNames.size(), 59);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
