@@ -2116,16 +2116,14 @@ BEGIN
     DELETE FROM NameStale WHERE HolderTranNo = new.HolderTranNo;
 END;
 -- The gathering ended: the holders named anew, what changed written; the groups they and the
--- write touched written anew once each (the row of Id 0 keeps the pairs' own triggers queueing
--- meanwhile).
+-- write touched written anew once each, whole (a group is an order or a few; the row of Id 0
+-- keeps the pairs' own triggers queueing meanwhile).
 CREATE TRIGGER IF NOT EXISTS NamingGathered_Settle AFTER DELETE ON NamingGathered
 WHEN old.Id > 0 AND NOT EXISTS (SELECT 1 FROM NamingGathered)
 BEGIN
     INSERT INTO NamingGathered (Id) VALUES (0);
     {{rename-queued}};
-    {{track-now: SELECT KFy, KKind, KParty, KRef, KDate, KName, KItem FROM TrackStale s WHERE s.KItem IS NULL OR NOT
-        EXISTS (SELECT 1 FROM TrackStale a WHERE a.KItem IS NULL AND a.KFy IS s.KFy AND a.KKind IS s.KKind AND a.KParty
-        IS s.KParty AND a.KRef IS s.KRef AND a.KDate IS s.KDate AND a.KName IS s.KName)}};
+    {{track-now: SELECT DISTINCT KFy, KKind, KParty, KRef, KDate, KName, NULL AS KItem FROM TrackStale}};
     DELETE FROM TrackStale;
     DELETE FROM NamingGathered WHERE Id = 0;
 END;
@@ -2260,9 +2258,12 @@ END;
 CREATE INDEX IF NOT EXISTS TrackedOrderLines_Group ON TrackedOrderLines (fyid, OrderKind, PartyCode2, Ref, TranDate,
     Text1, ItemCode);
 -- A year's lines of a kind in the order the trackings show them: by party name and reference
--- without regard to case, then the line.
+-- without regard to case, then the line; with every column a tracking reads, so that a Display
+-- reads the index's pages in turn and never the table's (on a book just opened, each of those
+-- a read of the disk of its own).
 CREATE INDEX IF NOT EXISTS TrackedOrderLines_Shown ON TrackedOrderLines (fyid, OrderKind, Text1 COLLATE NOCASE,
-    Ref COLLATE NOCASE, Serial, ItemCode, ItemName, TranDate, PartyCode2, Text1);
+    Ref COLLATE NOCASE, Serial, ItemCode, ItemName, TranDate, PartyCode2, Text1, OrderIn, OrderOut, OrderTranNo,
+    Supplied1In, Supplied1Out, Supplied2In, Supplied2Out, Supplied3In, Supplied3Out);
 -- An order re-keyed, re-dated, renamed, moved, cancelled, brought back or deleted: its group as
 -- it was and as it is. (A new one has no lines yet; what names it comes with the pairs.)
 CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_OrderChange AFTER UPDATE OF DocNo, D1, TranDate, text1, partycode2, fyid,

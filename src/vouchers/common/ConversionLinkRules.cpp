@@ -637,19 +637,16 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
              {dates.front()}},
             {QStringLiteral("o.TranNo = ?"), {k.tranNo}}, Holders{}, NamingDrive::Named,
             &before);
-        for (const auto& r : conn.select(QStringLiteral("SELECT HolderTranNo FROM (%1)").arg(holders.sql), holders.params)
-                                 .rows) {
-            // A holder made from another document of that day as well may hold that one's date.
-            const SqlPart others = namedDocumentsSql(*ref, {QStringLiteral("h.TranNo = ?"), {r.at(0)}},
-                                                     {QStringLiteral("o.TranNo <> ? AND o.TranDate = ?"),
-                                                      {k.tranNo, k.fromDate}},
-                                                     Holders{}, NamingDrive::Holders,
-                                                     &before);
-            if (conn.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(others.sql), others.params).toInt() != 0)
-                continue;
-            conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo = ?").arg(ref->dateColumn),
-                         {dates.back(), r.at(0)});
-        }
+        // A holder made from another document of that day as well may hold that one's date. One
+        // statement for every holder, however many.
+        const QString held = QStringLiteral("SELECT HolderTranNo FROM (%1)").arg(holders.sql);
+        const SqlPart others = namedDocumentsSql(*ref, {QStringLiteral("h.TranNo IN (%1)").arg(held), holders.params},
+                                                 {QStringLiteral("o.TranNo <> ? AND o.TranDate = ?"), {k.tranNo, k.fromDate}},
+                                                 Holders{}, NamingDrive::Holders, &before);
+        conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo IN (%2) AND TranNo NOT IN (SELECT "
+                                    "HolderTranNo FROM (%3))")
+                         .arg(ref->dateColumn, held, others.sql),
+                     db::Params{dates.back()} + holders.params + others.params);
     }
 }
 
