@@ -297,13 +297,14 @@ constexpr FixedStatistic FixedStatistics[] = {
     {"NameStale", nullptr, "1"},
     // The documents whose version the write under way raised: empty between writes.
     {"RaisedVersions", nullptr, "1"},
-    {"NameFresh", nullptr, "1"},
+    {"NameFresh", "NameFresh_Pair", "1 1 1"},
     {"TrackStale", nullptr, "1"},
     {"TrackRebuild", nullptr, "1"},
+    {"NamingGathered", nullptr, "1"},
     // The order trackings' lines: two a order, 20,000 orders over two years and two kinds, a
     // group mostly one order.
     {"TrackedOrderLines", "TrackedOrderLines_Group", "40000 20000 10000 20 2 2 2 1"},
-    {"TrackedOrderLines", "TrackedOrderLines_Shown", "40000 20000 10000 20 4 2 2 1 1 1 1"},
+    {"TrackedOrderLines", "TrackedOrderLines_Shown", "40000 20000 10000 20 4 2 2 1 1 1 1 1 1 1 1 1 1 1 1 1"},
     // References that named a document since deleted: a few, each holder's one column and serial.
     {"ForgottenReferences", "ForgottenReferences", "20 1 1 1"},
     // The opening entries' carried lines: two years' carries of 200 accounts and 1,000 items.

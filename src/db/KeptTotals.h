@@ -52,7 +52,7 @@ inline constexpr int RecordVersionsVersion = 16;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "cbf25644049760c40b7d35cd1340472ea7362cc7";
+inline constexpr const char* KeptSchemaHash = "f87433d7c071a6b831f98129afc7fd42e6cf62bf";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).

@@ -4,6 +4,7 @@
 #include "db/DocumentKinds.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vouchers {
 
@@ -521,6 +522,23 @@ QString withNamingRules(const QString& script)
                                          "NamedTranNo FROM NameFresh")
                        << QStringLiteral("DELETE FROM NameFresh");
             written = statements.join(QStringLiteral("; "));
+        } else if (name == QLatin1String("rename-queued")) {
+            // Every holder queued at once: what they name now set aside, what they no longer name
+            // goes, what they name newly is added.
+            const QString queued = QStringLiteral("SELECT HolderTranNo FROM NameStale");
+            QStringList statements;
+            for (const TypedReference* ref : typedReferences())
+                statements << QStringLiteral("INSERT OR IGNORE INTO NameFresh (HolderTranNo, NamedTranNo) SELECT "
+                                             "HolderTranNo, NamedTranNo FROM (%1)")
+                                  .arg(namingOf(*ref, queued));
+            statements << QStringLiteral("DELETE FROM NamePairs WHERE HolderTranNo IN (%1) AND NOT EXISTS (SELECT 1 FROM "
+                                         "NameFresh f WHERE f.HolderTranNo = NamePairs.HolderTranNo AND f.NamedTranNo = "
+                                         "NamePairs.NamedTranNo)")
+                              .arg(queued)
+                       << QStringLiteral("INSERT OR IGNORE INTO NamePairs (HolderTranNo, NamedTranNo) SELECT HolderTranNo, "
+                                         "NamedTranNo FROM NameFresh")
+                       << QStringLiteral("DELETE FROM NameFresh") << QStringLiteral("DELETE FROM NameStale");
+            written = statements.join(QStringLiteral("; "));
         } else if (name == QLatin1String("track")) {
             // Queued: each group is written anew by the queue's own trigger.
             written = QStringLiteral("INSERT INTO TrackStale (KFy, KKind, KParty, KRef, KDate, KName, KItem) %1").arg(arg);
@@ -556,6 +574,30 @@ void nameTypedReferencesOfBook(db::Connection& conn)
                          .arg(named.sql),
                      named.params);
     }
+}
+
+GatheredNaming::GatheredNaming(db::Connection& conn) : m_conn(conn)
+{
+    m_conn.execute(QStringLiteral("INSERT INTO NamingGathered (Id) VALUES (NULL)"));
+    m_id = m_conn.lastInsertId();
+}
+
+GatheredNaming::~GatheredNaming()
+{
+    if (m_id == 0)
+        return;
+    // Given up by a failure: settled all the same, so that the transaction, should it go on,
+    // does not gather every write after it.
+    try {
+        settle();
+    } catch (const std::exception&) {
+    }
+}
+
+void GatheredNaming::settle()
+{
+    const qint64 id = std::exchange(m_id, 0);
+    m_conn.execute(QStringLiteral("DELETE FROM NamingGathered WHERE Id = ?"), {id});
 }
 
 } // namespace vouchers

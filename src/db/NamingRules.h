@@ -160,4 +160,22 @@ QString withNamingRules(const QString& script);
 // the key of what its text names by the rule. Inside the caller's transaction.
 void nameTypedReferencesOfBook(db::Connection& conn);
 
+// The upkeep of the kept pairs and lines that the writes made while it lives (inside the caller's
+// transaction) would make, gathered and settled at once by settle(): each holder those writes
+// queue named anew by one statement for all, each group written once, where a write of many
+// rows (a re-key's carry to a thousand holders) would otherwise write an order's group again for
+// every holder it gains or loses. Given up without settle() (a failure), it settles as it goes.
+class GatheredNaming {
+public:
+    explicit GatheredNaming(db::Connection& conn);
+    ~GatheredNaming();
+    GatheredNaming(const GatheredNaming&) = delete;
+    GatheredNaming& operator=(const GatheredNaming&) = delete;
+    void settle();
+
+private:
+    db::Connection& m_conn;
+    qint64 m_id = 0;
+};
+
 } // namespace vouchers

@@ -109,7 +109,8 @@ void readAheadDocument(db::Connection& conn, const DocumentPlace& place)
         "(SELECT TargetTranNo FROM ConversionLinks INDEXED BY ConversionLinks_Target ORDER BY TargetTranNo DESC "
         "LIMIT 1), (SELECT MAX(HolderTranNo) FROM ForgottenReferences), (SELECT MAX(HolderTranNo) FROM NamePairs), "
         "(SELECT MAX(HolderTranNo) FROM NameStale), (SELECT MAX(rowid) FROM NameFresh), "
-        "(SELECT MAX(rowid) FROM TrackStale)");
+        "(SELECT HolderTranNo FROM NameFresh INDEXED BY NameFresh_Pair ORDER BY HolderTranNo DESC LIMIT 1), "
+        "(SELECT MAX(rowid) FROM TrackStale), (SELECT MAX(Id) FROM NamingGathered)");
     // The aging rows' places: the ends of the table and of its indexes by document and year,
     // the invoice's or bill's rows by party and number, and its sums among the party's and
     // the year's open ones.

@@ -1926,10 +1926,32 @@ CREATE TABLE IF NOT EXISTS NameFresh (
     HolderTranNo    INTEGER NOT NULL,
     NamedTranNo     INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS NameFresh_Pair ON NameFresh (HolderTranNo, NamedTranNo);
+-- Holds a row while a write that may touch many holders or groups at once (an order deleted,
+-- re-keyed, re-dated, cancelled; a re-key's carry) gathers them: the queues keep what is queued
+-- meanwhile, and the last row's delete settles them at once, each holder named anew by one
+-- statement for all and each group written once (the trigger below), where naming them as they
+-- come writes a group again for every holder it gains or loses. Empty between writes.
+CREATE TABLE IF NOT EXISTS NamingGathered (
+    Id              INTEGER PRIMARY KEY
+);
 CREATE TRIGGER IF NOT EXISTS NamePairs_Rename AFTER INSERT ON NameStale
+WHEN NOT EXISTS (SELECT 1 FROM NamingGathered)
 BEGIN
     {{rename-one: new.HolderTranNo}};
     DELETE FROM NameStale WHERE HolderTranNo = new.HolderTranNo;
+END;
+-- The gathering ended: the holders named anew, what changed written; the groups they and the
+-- write touched written anew once each, whole (a group is an order or a few; the row of Id 0
+-- keeps the pairs' own triggers queueing meanwhile).
+CREATE TRIGGER IF NOT EXISTS NamingGathered_Settle AFTER DELETE ON NamingGathered
+WHEN old.Id > 0 AND NOT EXISTS (SELECT 1 FROM NamingGathered)
+BEGIN
+    INSERT INTO NamingGathered (Id) VALUES (0);
+    {{rename-queued}};
+    {{track-now: SELECT DISTINCT KFy, KKind, KParty, KRef, KDate, KName, NULL AS KItem FROM TrackStale}};
+    DELETE FROM TrackStale;
+    DELETE FROM NamingGathered WHERE Id = 0;
 END;
 -- A holder written, or its reference, date, party, year or kind changed.
 CREATE TRIGGER IF NOT EXISTS NamePairs_HolderIn AFTER INSERT ON Transactions
@@ -1960,12 +1982,22 @@ CREATE TRIGGER IF NOT EXISTS NamePairs_OrderChange AFTER UPDATE OF DocNo, D1, Tr
 ON Transactions
 WHEN new.TranType IN ({{order-kinds}}) OR old.TranType IN ({{order-kinds}})
 BEGIN
+    INSERT INTO NamingGathered (Id) VALUES (NULL);
     {{rename: {{text-holders: old}} UNION {{text-holders: new}}}};
+    DELETE FROM NamingGathered WHERE Id = (SELECT MAX(Id) FROM NamingGathered);
+END;
+-- Gathered from before the delete, so that what goes with it (its keys, links and lines, each a
+-- row of its own) is settled once with the rest.
+CREATE TRIGGER IF NOT EXISTS NamePairs_OrderGoing BEFORE DELETE ON Transactions
+WHEN old.TranType IN ({{order-kinds}})
+BEGIN
+    INSERT INTO NamingGathered (Id) VALUES (NULL);
 END;
 CREATE TRIGGER IF NOT EXISTS NamePairs_OrderOut AFTER DELETE ON Transactions
 WHEN old.TranType IN ({{order-kinds}})
 BEGIN
     {{rename: {{text-holders: old}}}};
+    DELETE FROM NamingGathered WHERE Id = (SELECT MAX(Id) FROM NamingGathered);
 END;
 -- What a holder was made from (directly, or through the document between), its key, its
 -- forgotten references.
@@ -2042,6 +2074,7 @@ CREATE TABLE IF NOT EXISTS TrackStale (
     KItem           TEXT COLLATE NOCASE
 );
 CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_Write AFTER INSERT ON TrackStale
+WHEN NOT EXISTS (SELECT 1 FROM NamingGathered)
 BEGIN
     {{track-now: SELECT new.KFy AS KFy, new.KKind AS KKind, new.KParty AS KParty, new.KRef AS KRef, new.KDate AS KDate,
         new.KName AS KName, new.KItem AS KItem}};
@@ -2051,9 +2084,12 @@ END;
 CREATE INDEX IF NOT EXISTS TrackedOrderLines_Group ON TrackedOrderLines (fyid, OrderKind, PartyCode2, Ref, TranDate,
     Text1, ItemCode);
 -- A year's lines of a kind in the order the trackings show them: by party name and reference
--- without regard to case, then the line.
+-- without regard to case, then the line; with every column a tracking reads, so that a Display
+-- reads the index's pages in turn and never the table's (on a book just opened, each of those
+-- a read of the disk of its own).
 CREATE INDEX IF NOT EXISTS TrackedOrderLines_Shown ON TrackedOrderLines (fyid, OrderKind, Text1 COLLATE NOCASE,
-    Ref COLLATE NOCASE, Serial, ItemCode, ItemName, TranDate, PartyCode2, Text1);
+    Ref COLLATE NOCASE, Serial, ItemCode, ItemName, TranDate, PartyCode2, Text1, OrderIn, OrderOut, OrderTranNo,
+    Supplied1In, Supplied1Out, Supplied2In, Supplied2Out, Supplied3In, Supplied3Out);
 -- An order re-keyed, re-dated, renamed, moved, cancelled, brought back or deleted: its group as
 -- it was and as it is. (A new one has no lines yet; what names it comes with the pairs.)
 CREATE TRIGGER IF NOT EXISTS TrackedOrderLines_OrderChange AFTER UPDATE OF DocNo, D1, TranDate, text1, partycode2, fyid,

@@ -19,8 +19,9 @@ constexpr qint64 Customer = 500;
 constexpr qint64 Vendor = 600;
 
 // Documents by their keys: sale orders A and B, a challan X and an invoice Y; a purchase order P
-// and a bill Z.
+// and a bill Z; sale orders C and D and three challans Q, R and S that name one of them by text.
 constexpr qint64 A = 9001, B = 9002, X = 9101, Y = 9102, P = 9201, Z = 9301;
+constexpr qint64 C = 9003, D = 9004, Q = 9103, R = 9104, S = 9105;
 
 QString nameOf(qint64 key)
 {
@@ -31,6 +32,11 @@ QString nameOf(qint64 key)
     case Y: return QStringLiteral("Y");
     case P: return QStringLiteral("P");
     case Z: return QStringLiteral("Z");
+    case C: return QStringLiteral("C");
+    case D: return QStringLiteral("D");
+    case Q: return QStringLiteral("Q");
+    case R: return QStringLiteral("R");
+    case S: return QStringLiteral("S");
     }
     return QString::number(key);
 }
@@ -136,6 +142,31 @@ TEST(NamePairs, FollowEveryWriteThatChangesWhatADocumentNamesOrWhatAnOrderIsSupp
         {"Z deleted", [&] { sql("DELETE FROM Transactions WHERE TranNo = 9301"); }, "Y>A", "8@1202:4/0 CO-1@1201:6/3"},
         {"A deleted: Y's text names nothing", [&] { sql("DELETE FROM Transactions WHERE TranNo = 9001"); }, "",
          "8@1202:4/0"},
+        {"order C, CO-5 of 05-12-2026, and three challans typed co-5 with no date",
+         [&] {
+             document(c, C, 93, 3, "2026-12-05", Customer, "CO-5", "", 5);
+             document(c, Q, 94, 2, "2026-12-06", Customer, "co-5", "", 1);
+             document(c, R, 94, 3, "2026-12-06", Customer, "CO-5", "", 1);
+             document(c, S, 94, 4, "2026-12-07", Customer, "CO-5", "", 1);
+         },
+         "Q>C R>C S>C", "8@1202:4/0 CO-5@1205:5/3"},
+        {"order D, CO-5 of 06-12-2026: the holders keep C, saved first",
+         [&] { document(c, D, 93, 4, "2026-12-06", Customer, "CO-5", "", 5); }, "Q>C R>C S>C",
+         "8@1202:4/0 CO-5@1205:5/3 CO-5@1206:5/0"},
+        {"C cancelled: the holders name D, the live one",
+         [&] { sql("UPDATE Transactions SET Cancel = 1 WHERE TranNo = 9003"); }, "Q>D R>D S>D",
+         "8@1202:4/0 CO-5@1206:5/3"},
+        {"C brought back and re-keyed to CO-6: the holders keep D",
+         [&] { sql("UPDATE Transactions SET Cancel = 0, D1 = 'CO-6' WHERE TranNo = 9003"); }, "Q>D R>D S>D",
+         "8@1202:4/0 CO-5@1206:5/3 CO-6@1205:5/0"},
+        {"D re-dated to 05-12-2026: the holders keep D",
+         [&] { sql("UPDATE Transactions SET TranDate = '2026-12-05' WHERE TranNo = 9004"); }, "Q>D R>D S>D",
+         "8@1202:4/0 CO-5@1205:5/3 CO-6@1205:5/0"},
+        {"D deleted: the holders name nothing", [&] { sql("DELETE FROM Transactions WHERE TranNo = 9004"); }, "",
+         "8@1202:4/0 CO-6@1205:5/0"},
+        {"C re-keyed back to CO-5: the holders name it again",
+         [&] { sql("UPDATE Transactions SET D1 = 'CO-5' WHERE TranNo = 9003"); }, "Q>C R>C S>C",
+         "8@1202:4/0 CO-5@1205:5/3"},
     };
     for (const auto& h : history) {
         SCOPED_TRACE(h.what);
@@ -154,5 +185,5 @@ TEST(NamePairs, FollowEveryWriteThatChangesWhatADocumentNamesOrWhatAnOrderIsSupp
     appdb::rebuildKeptTotals(c);
     EXPECT_EQ(appdb::compareKeptTotals(c).namePairRows, 0);
     EXPECT_EQ(appdb::compareKeptTotals(c).trackedLineRows, 0);
-    EXPECT_EQ(fixtures::trackedLines(c), QStringLiteral("8@1202:4/0"));
+    EXPECT_EQ(fixtures::trackedLines(c), QStringLiteral("8@1202:4/0 CO-5@1205:5/3"));
 }

@@ -108,6 +108,7 @@ const TableColumns ExpectedTables[] = {
     {"NameFresh", "HolderTranNo NamedTranNo"},
     {"TrackStale", "KFy KKind KParty KRef KDate KName KItem"},
     {"TrackRebuild", "Busy"},
+    {"NamingGathered", "Id"},
     {"TrackedOrderLines",
      "fyid OrderKind PartyCode2 Ref TranDate Text1 Serial ItemCode ItemName OrderIn OrderOut OrderTranNo Supplied1In "
      "Supplied1Out Supplied2In Supplied2Out Supplied3In Supplied3Out"},

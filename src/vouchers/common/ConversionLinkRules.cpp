@@ -599,6 +599,10 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
     // text, typed or kept from before, unless made from another document of its kind: that one is
     // what they name, whatever the text reads.
     for (const ConversionReference* r : referencesNaming(k.tranType)) {
+        // A typed reference is carried by the one rule before the header was written
+        // (carryOwnReference).
+        if (typedReferenceOf(r->holderKind, r->numberColumn, r->namedKind))
+            continue;
         // The columns are the routes' own names, never typed text.
         QString sql = QStringLiteral("UPDATE Transactions SET %1 = ?").arg(r->numberColumn);
         db::Params params{QString::number(k.to)};
@@ -606,25 +610,13 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
             sql += QStringLiteral(", ") + carriedDateSql(r->dateColumn);
             params += dates;
         }
-        const bool typed = typedReferenceOf(r->holderKind, r->numberColumn, r->namedKind) != nullptr;
-        if (typed)
-            // A typed reference that named it at its save names it by key, whatever party holds
-            // it now: its text follows where it still reads the old serial.
-            conn.execute(sql + QStringLiteral(" WHERE TranNo IN (SELECT HolderTranNo FROM TypedLinks WHERE NamedTranNo = "
-                                              "?) AND TranType = ? AND ") +
-                             appdb::namesSerialSql(r->numberColumn),
-                         db::Params(params) << k.tranNo << r->holderKind << k.from);
         params << k.from << r->holderKind << k.fyid << k.party << k.from;
         // A holder carried onto another serial loses what a delete recorded of its old text
-        // (ForgottenReferences_Retyped): it names by the rules again. One keyed to another
-        // document names that one, whatever its text reads.
+        // (ForgottenReferences_Retyped): it names by the rules again.
         conn.execute(sql + QStringLiteral(" WHERE ") + appdb::namesSerialSql(r->numberColumn) +
                          QStringLiteral(" AND TranType = ? AND fyid = ? AND partycode2 IS ? AND ") +
                          notForgottenSql(QStringLiteral("Transactions.TranNo"), r->numberColumn, QStringLiteral("?")) +
-                         QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("Transactions.TranNo"), k.tranType) +
-                         (typed ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM TypedLinks k WHERE k.HolderTranNo = "
-                                                 "Transactions.TranNo)")
-                                : QString()),
+                         QStringLiteral(" AND NOT ") + madeFromKindSql(QStringLiteral("Transactions.TranNo"), k.tranType),
                      params);
     }
     // Then the date box beside each typed reference that names it by its own reference rather
@@ -645,35 +637,58 @@ void carryConversionMarks(db::Connection& conn, const Rekey& k)
              {dates.front()}},
             {QStringLiteral("o.TranNo = ?"), {k.tranNo}}, Holders{}, NamingDrive::Named,
             &before);
-        for (const auto& r : conn.select(QStringLiteral("SELECT HolderTranNo FROM (%1)").arg(holders.sql), holders.params)
-                                 .rows) {
-            // A holder made from another document of that day as well may hold that one's date.
-            const SqlPart others = namedDocumentsSql(*ref, {QStringLiteral("h.TranNo = ?"), {r.at(0)}},
-                                                     {QStringLiteral("o.TranNo <> ? AND o.TranDate = ?"),
-                                                      {k.tranNo, k.fromDate}},
-                                                     Holders{}, NamingDrive::Holders,
-                                                     &before);
-            if (conn.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(others.sql), others.params).toInt() != 0)
-                continue;
-            conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo = ?").arg(ref->dateColumn),
-                         {dates.back(), r.at(0)});
-        }
+        // A holder made from another document of that day as well may hold that one's date. One
+        // statement for every holder, however many.
+        const QString held = QStringLiteral("SELECT HolderTranNo FROM (%1)").arg(holders.sql);
+        const SqlPart others = namedDocumentsSql(*ref, {QStringLiteral("h.TranNo IN (%1)").arg(held), holders.params},
+                                                 {QStringLiteral("o.TranNo <> ? AND o.TranDate = ?"), {k.tranNo, k.fromDate}},
+                                                 Holders{}, NamingDrive::Holders, &before);
+        conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo IN (%2) AND TranNo NOT IN (SELECT "
+                                    "HolderTranNo FROM (%3))")
+                         .arg(ref->dateColumn, held, others.sql),
+                     db::Params{dates.back()} + holders.params + others.params);
     }
 }
 
-void carryTypedReference(db::Connection& conn, qint64 tranNo, const QString& from, const QString& to)
+void carryOwnReference(db::Connection& conn, qint64 tranNo, int tranType, const OwnReference& to)
 {
-    const std::optional<Document> d = readDocument(conn, tranNo);
-    if (!d)
-        return;
     for (const TypedReference* ref : typedReferences()) {
-        if (ref->namedKind != d->tranType || ref->bySerial)
+        if (ref->namedKind != tranType)
             continue;
         // The column is the reference's own name, never typed text.
-        conn.execute(QStringLiteral("UPDATE Transactions SET %1 = ? WHERE TranNo IN (SELECT HolderTranNo FROM TypedLinks "
-                                    "WHERE NamedTranNo = ?) AND trim(%1) = trim(?) COLLATE NOCASE")
-                         .arg(ref->column),
-                     {to, tranNo, from});
+        const auto stored = conn.select(QStringLiteral("SELECT %1, TranDate FROM Transactions WHERE TranNo = ?")
+                                            .arg(ref->bySerial ? QStringLiteral("DocNo") : ref->column),
+                                        {tranNo});
+        if (stored.rows.empty())
+            return;
+        const QString was = db::value::toText(stored.rows.front().at(0));
+        const QDate dated = QDate::fromString(db::value::toText(stored.rows.front().at(1)).left(10), Qt::ISODate);
+        const QString now = ref->bySerial ? QString::number(to.serial) : to.text;
+        const bool rekeyed = now != was;
+        // The date box beside a serial goes with it; beside a customer order reference it is
+        // carried by the rule as of the old date, after the header (carryConversionMarks).
+        const bool redated = ref->bySerial && dated.isValid() && dated != to.date;
+        if (was.trimmed().isEmpty() || (!rekeyed && !redated))
+            continue;
+        QStringList set;
+        db::Params params;
+        if (rekeyed) {
+            set << QStringLiteral("%1 = ?").arg(ref->column);
+            params << now;
+        }
+        if (redated) {
+            set << carriedDateSql(ref->dateColumn);
+            params << dated.toString(TextDateFormat) << to.date.toString(TextDateFormat);
+        }
+        const SqlPart holders =
+            keptNamedDocumentsSql(*ref, {}, {QStringLiteral("o.TranNo = ?"), {tranNo}}, NamingDrive::Named);
+        params += holders.params;
+        const QString reads = ref->bySerial ? appdb::namesSerialSql(ref->column)
+                                            : QStringLiteral("trim(%1) = trim(?) COLLATE NOCASE").arg(ref->column);
+        params << (ref->bySerial ? QVariant(was.toLongLong()) : QVariant(was));
+        conn.execute(QStringLiteral("UPDATE Transactions SET %1 WHERE TranNo IN (SELECT HolderTranNo FROM (%2)) AND %3")
+                         .arg(set.join(QStringLiteral(", ")), holders.sql, reads),
+                     params);
     }
 }
 

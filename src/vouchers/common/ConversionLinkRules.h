@@ -106,19 +106,30 @@ struct Rekey {
 // text into keeps it. First what was made from it, by the links, whatever party it or they hold
 // now (a challan given another customer still names the invoice made from it); then the
 // reference fields of the documents of its party before the save that name it by their text
-// (typed, or kept from before), unless made from another document of its kind (that one is what
-// they name); then the date box beside every typed reference that names it by the one rule
+// (not typed: a typed one is carried by the one rule, carryOwnReference), unless made from another
+// document of its kind (that one is what they name); then the date box beside every typed reference that names it by the one rule
 // (namedDocumentsSql: what was made from it, directly or through one between, and what names it
 // by its own reference, a sale order's customer order reference), unless that holder names
 // another document of that date as well. What it was made from names it by the links
 // (refreshSourceMarks).
 void carryConversionMarks(db::Connection& conn, const Rekey& rekey);
 
-// Inside the save's transaction that changed the order `tranNo`'s own reference (a sale order's
-// customer order reference) from `from` to `to`: every typed reference keyed to it that still
-// reads `from` (regardless of case) reads `to`, whatever party holds it; a box the user typed
-// other text into keeps it.
-void carryTypedReference(db::Connection& conn, qint64 tranNo, const QString& from, const QString& to);
+// An order's own reference, by which typed references name it (a sale order's customer order
+// reference, a purchase order's serial), and its date.
+struct OwnReference {
+    qint64 serial = 0;
+    QString text; // a sale order's customer order reference
+    QDate date;
+};
+
+// Inside the save's transaction that re-keys or re-dates the saved order `tranNo` of kind
+// `tranType` to `to`, before its header is written: every document the one rule names it by now
+// (the kept pairs: made from it, keyed to it, or naming it by its text, whatever party holds it
+// now) whose reference still names its reference as stored (as the rule compares it: a serial,
+// blanks around it aside; a customer order reference, regardless of case) names `to`'s; beside a
+// serial, the date box that still holds its stored date holds `to`'s. A box the user typed other
+// text into keeps it. One statement for every holder, however many.
+void carryOwnReference(db::Connection& conn, qint64 tranNo, int tranType, const OwnReference& to);
 
 // Before the document `tranNo` is deleted, inside the delete's transaction: the marks of what it
 // was made from no longer name it, and the references of its year that name its serial and that

@@ -629,20 +629,6 @@ std::optional<StoredBefore> storedBefore(db::Connection& conn, qint64 editTranNo
                         db::value::toInteger(r.at(3)) != 0, db::value::toInteger(r.at(4))};
 }
 
-// The saved document's own reference by which typed references name it (a sale order's customer
-// order reference), as stored; nullopt for a kind not so named.
-std::optional<QString> namedByReference(db::Connection& conn, int tranType, qint64 tranNo)
-{
-    if (tranNo == 0)
-        return std::nullopt;
-    for (const TypedReference* ref : typedReferences())
-        if (ref->namedKind == tranType && !ref->bySerial)
-            // The column is the reference's own name, never typed text.
-            return db::value::toText(
-                conn.scalar(QStringLiteral("SELECT %1 FROM Transactions WHERE TranNo = ?").arg(ref->column), {tranNo}));
-    return std::nullopt;
-}
-
 QVariant optionalMoney(const std::optional<Money>& m)
 {
     return m ? money(*m) : QVariant();
@@ -724,12 +710,21 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
     const DocumentHeader header = withReturnedVendorNumber(conn, kind, doc, editTranNo, doc.header);
     const auto before = storedBefore(conn, editTranNo);
     const QString typedBefore = typedReading(conn, editTranNo);
-    const std::optional<QString> namedAsBefore = namedByReference(conn, kind.tranType, editTranNo);
     // Raised once for the whole write, not once a line: an edit's before its header is written,
     // a new one's as soon as it is there.
     std::optional<RaisedVersion> raised;
     if (editTranNo != 0)
         raised.emplace(conn, editTranNo);
+    // An order's re-key, re-date or cancel touches every document that names it: what the book
+    // keeps of them is settled once for all.
+    std::optional<GatheredNaming> gathered;
+    if (before && std::any_of(typedReferences().begin(), typedReferences().end(),
+                              [&kind](const TypedReference* ref) { return ref->namedKind == kind.tranType; }))
+        gathered.emplace(conn);
+    // What names it by its own reference names it as saved: read before its header changes what
+    // the rule names.
+    if (before && before->fyid == header.fyid)
+        carryOwnReference(conn, editTranNo, kind.tranType, {header.docNo, header.d1, header.tranDate});
     const qint64 tranNo = writeHeader(conn, header, editTranNo);
     if (!raised)
         raised.emplace(conn, tranNo);
@@ -746,10 +741,6 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         if (before->fyid == header.fyid && (before->docNo != header.docNo || dated != header.tranDate))
             carryConversionMarks(conn, {tranNo, kind.tranType, header.fyid, before->party, before->docNo, header.docNo,
                                         dated, header.tranDate});
-        // What names it by its own reference and named it by key reads it as it stands.
-        if (const std::optional<QString> now = namedByReference(conn, kind.tranType, tranNo);
-            namedAsBefore && !namedAsBefore->trimmed().isEmpty() && now && *now != *namedAsBefore)
-            carryTypedReference(conn, tranNo, *namedAsBefore, *now);
         // Cancelled or brought back, its sources' marks name what is live.
         refreshSourceMarks(conn, tranNo);
         // Brought out of cancellation: judged again here, where another copy's conversion meanwhile
@@ -760,6 +751,8 @@ qint64 writeDocument(db::Connection& conn, const DocumentKind& kind, const Poste
         if (!before->cancelled && header.cancel)
             refuseUnaskedRemoval(conn, tranNo, doc.removingBeside, false);
     }
+    if (gathered)
+        gathered->settle();
     if (edited)
         throw EditedMeanwhile(QStringLiteral("This %1 was changed or deleted elsewhere while it was shown here. Show it "
                                              "again to see it as it stands.")
@@ -872,11 +865,13 @@ void deleteDocument(db::Connection& conn, qint64 tranNo, const std::vector<qint6
     refuseEditedMeanwhile(conn, tranNo);
     // Its sources' marks no longer name it; its links go with it, and what other documents' users
     // typed or printed stays as it is.
+    GatheredNaming gathered(conn);
     forgetDeletedConversion(conn, tranNo);
     // Its lines go with it: none raises the version of what is no longer there.
     RaisedVersion raised(conn, tranNo);
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TranNo = ?"), {tranNo});
     raised.release();
+    gathered.settle();
     work.commit();
 }
 

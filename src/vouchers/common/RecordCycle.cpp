@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QComboBox>
@@ -788,6 +789,10 @@ void RecordCycle::DelBttn_Click()
         try {
             // Deleted only as shown: a write since is shown first.
             const ShownVersion guard(m_parent.KLVXconn, m_shown->tranNo, knownVersion(m_shown->tranNo));
+            // The wait cursor while the book is written: what names an order may be many
+            // documents.
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
             deleteDocument(m_parent.KLVXconn, m_shown->tranNo, asked);
             break;
         } catch (const EditedMeanwhile&) {

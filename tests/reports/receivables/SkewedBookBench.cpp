@@ -11,6 +11,7 @@
 
 #include "fixtures/BenchProgram.h"
 #include "fixtures/BenchTimes.h"
+#include "fixtures/FreshRuns.h"
 #include "fixtures/SkewedBook.h"
 #include "reports/accounts/LargeBookBenchIdle.h"
 
@@ -66,11 +67,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-#if defined(__linux__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -790,39 +786,6 @@ void walkInReceiptSaves(shell::Parent& parent, ui::ScriptedService& service, con
     saveRow("skewed book: saving a 50-row receipt of the walk-in customer from its window", s);
 }
 
-// The files SQLite keeps beside a book while a program has it open, and removes as the last
-// one closes it: those of them there now.
-QStringList besideBook(const QString& path)
-{
-    QStringList there;
-    for (const QString& file : {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
-        if (QFile::exists(file))
-            there << file;
-    return there;
-}
-
-// The book's pages dropped from the system's page cache, as a user's book lies on the disk when
-// the program starts after the machine's other work: posix_fadvise asks it of a file's own pages
-// without special rights. Done by the fresh process before it opens the book (closed by every
-// program before, so that no log beside it holds pages the book's file lacks): closing a
-// descriptor of the file lets go of every lock the process holds on it, SQLite's too. False
-// where the platform cannot.
-bool dropCachedPages(const QString& path)
-{
-#if defined(__linux__)
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    ::fdatasync(fd);
-    const bool dropped = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
-    ::close(fd);
-    return dropped;
-#else
-    Q_UNUSED(path);
-    return false;
-#endif
-}
-
 // A field of /proc/self/status in kB (VmRSS, VmHWM); -1 where it is not known.
 qint64 statusKb(const QByteArray& field)
 {
@@ -975,41 +938,11 @@ int firstConvertChild(const QString& path, ui::ScriptedService& service, const f
 }
 
 // Each of the runs of `child` (a BENCH_CHILD above) in a fresh process of this bench on the book
-// at `path`, given the arguments `given` returns before its start (read by the bench, which
-// holds the book open only while it reads them): the figures each printed after its name; none
-// (said) when a run failed. The child finds no log beside the book, as a program started after
-// the last one closed it, or fails, and drops the book's pages from the page cache first.
+// at `path` (fixtures::freshRuns).
 std::vector<std::vector<double>> freshRuns(const char* child, const QString& path,
                                            const std::function<QStringList()>& given = {})
 {
-    std::vector<std::vector<double>> runs;
-    for (int run = 0; run < Runs; ++run) {
-        const QStringList arguments = QStringList{path} + (given ? given() : QStringList());
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("BENCH_CHILD"), QString::fromLatin1(child));
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationFilePath(), arguments);
-        const bool ran = process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == 0;
-        const QByteArray name = QByteArray(child) + ' ';
-        std::vector<double> figures;
-        const QByteArray out = process.readAllStandardOutput();
-        for (const QByteArray& line : out.split('\n'))
-            if (line.startsWith(name))
-                for (const QByteArray& f : line.mid(name.size()).split(' '))
-                    figures.push_back(f.toDouble());
-        if (run == 0 && out.contains("\npages-kept\n"))
-            std::printf("(the book's pages could not be dropped from the page cache: %s runs on those cached)\n", child);
-        if (!ran || figures.empty()) {
-            failed(QStringLiteral("A fresh program's %1 failed: %2 %3")
-                       .arg(QString::fromLatin1(child), QString::fromLocal8Bit(out).right(400),
-                            QString::fromLocal8Bit(process.readAllStandardError()).right(400)));
-            return {};
-        }
-        runs.push_back(figures);
-    }
-    return runs;
+    return fixtures::freshRuns(child, path, Runs, failed, given);
 }
 
 // The median of figure `at` of each run.
@@ -1126,15 +1059,8 @@ int main(int argc, char** argv)
     // before and closed since, with the arguments after the book's path that freshRuns gave it.
     const QByteArray child = qgetenv("BENCH_CHILD");
     const QStringList given = QCoreApplication::arguments().mid(2);
-    if (!child.isEmpty()) {
-        if (const QStringList left = besideBook(path); !left.isEmpty()) {
-            std::printf("A fresh program found the book open (%s beside it), not as after the last program closed it\n",
-                        qPrintable(left.join(QStringLiteral(", "))));
-            return 1;
-        }
-        if (!dropCachedPages(path))
-            std::printf("\npages-kept\n");
-    }
+    if (!child.isEmpty() && !fixtures::freshChildStart(path))
+        return 1;
     if (child == "first-aging")
         return firstAgingChild(path, fixtures::SkewedBook());
     if (child == "first-f4")

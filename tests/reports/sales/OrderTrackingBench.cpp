@@ -17,10 +17,12 @@
 
 #include "fixtures/BenchProgram.h"
 #include "fixtures/BenchTimes.h"
+#include "fixtures/FreshRuns.h"
 #include "fixtures/OrderBook.h"
 #include "reports/accounts/LargeBookBenchIdle.h"
 
 #include "db/Database.h"
+#include "db/KeptTotals.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Clock.h"
 #include "platform/ui/ScriptedService.h"
@@ -49,6 +51,8 @@
 #include "vouchers/sales/SalesWindows.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -71,14 +75,16 @@ using fixtures::ms;
 using fixtures::plainSql;
 
 constexpr int Runs = 5;
+// The changes of an order of many holders: each run changes a thousand documents.
+constexpr int BusyRuns = 3;
 int failures = 0;
 
 void row(const QString& what, double program, double plain, double goal)
 {
     const bool held = program <= goal;
     failures += held ? 0 : 1;
-    std::printf("| %-78s | %9.2f | %9.2f | <= %4.0f | %s |\n", qPrintable(what), program, plain, goal,
-                held ? "held" : "MISSED");
+    std::printf("| %-78s | %9.2f | %9.2f | <= %4.0f | %5.1f | %s |\n", qPrintable(what), program, plain, goal,
+                fixtures::systemLoad(), held ? "held" : "MISSED");
 }
 
 void failed(const QString& why)
@@ -129,6 +135,37 @@ double suppliedShown(reports::OrderTracking& form)
     return sum;
 }
 
+// The order `order` shown in its window, its remarks typed over with `remarks` and Ctrl+S, until
+// idle; false, said, where it was not saved.
+bool savedThroughWindow(shell::Parent& parent, ui::ScriptedService& service, bool sale, qint64 order,
+                        const QString& remarks)
+{
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    vouchers::EntryForm* form = vouchers::ledgerRefHandOver(
+        parent, QString::fromLatin1(sale ? vouchers::SaleOrderWindow : vouchers::PurchaseOrderWindow), order);
+    bench::untilSettled([] {}, work);
+    if (!form || !form->Desc) {
+        failed(QStringLiteral("The order's window did not show it"));
+        return false;
+    }
+    form->activateWindow();
+    QApplication::setActiveWindow(form->window());
+    form->Desc->setFocus();
+    form->Desc->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), remarks);
+    const auto told = service.messages().size();
+    bench::untilSettled([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }, work);
+    const QString stored =
+        parent.KLVXconn.scalar(QStringLiteral("SELECT \"Desc\" FROM Transactions WHERE TranNo = ?"), {order}).toString();
+    if (stored != remarks) {
+        failed(QStringLiteral("The order's remarks were not saved%1")
+                   .arg(service.messages().size() != told ? QStringLiteral(": ") + service.messages().back().text
+                                                          : QString()));
+        return false;
+    }
+    return true;
+}
+
 // One tracking window: Display by Enter on the focused button until idle, and Print until the
 // preview's first page is painted; beside them plain SQL of the sums and the statement alone.
 void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, const QString& statistics,
@@ -154,13 +191,12 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
         displays.push_back(bench::untilSettled([&] { bench::pressButton(form->ViewBttn); }, work).busy);
     const int lines = form->OrderGrid->model()->rowCount();
     const double supplied = suppliedShown(*form);
-    // Every order line of the book (two a order), each supplied twice its quantity (two documents
-    // of two cartons a line).
-    const int expected = 2 * int(parent.KLVXconn
-                                     .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = ? AND "
-                                                            "fyid = ?"),
-                                             {sale ? 93 : 92, book.fyid})
-                                     .toLongLong());
+    // Every order line of the book (two a order, one an order of many holders).
+    const int expected = int(parent.KLVXconn
+                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions o JOIN StockFlow f ON f.TranNo "
+                                                        "= o.TranNo WHERE o.TranType = ? AND o.fyid = ?"),
+                                         {sale ? 93 : 92, book.fyid})
+                                 .toLongLong());
     if (lines != expected) {
         failed(QStringLiteral("The %1 tracking showed %2 lines of %3").arg(side).arg(lines).arg(expected));
         return;
@@ -191,8 +227,9 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
         first = ms(t);
         return int(QDialog::Accepted);
     });
-    // Print by Enter until the preview's first page is painted; `saved`: a save committed first
-    // (another window's, as a user's), so that the rows on show are read again.
+    // Print by Enter until the preview's first page is painted; `saved`: a save through another
+    // window first (an order's remarks typed over and Ctrl+S, as a user's), so that the rows on
+    // show are read again.
     const qint64 someOrder = parent.KLVXconn
                                  .scalar(QStringLiteral("SELECT MIN(TranNo) FROM Transactions WHERE TranType = ? AND "
                                                         "fyid = ?"),
@@ -201,9 +238,8 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
     const auto prints = [&](bool saved) {
         std::vector<double> times;
         for (int run = 0; run < Runs; ++run) {
-            if (saved)
-                parent.KLVXconn.execute(QStringLiteral("UPDATE Transactions SET \"Desc\" = ? WHERE TranNo = ?"),
-                                        {QStringLiteral("Print %1").arg(run), someOrder});
+            if (saved && !savedThroughWindow(parent, service, sale, someOrder, QStringLiteral("Print %1").arg(run)))
+                return std::vector<double>{};
             first = -1;
             // The window the preview closed over is active again, as for a user.
             form->activateWindow();
@@ -242,6 +278,9 @@ void tracking(shell::Parent& parent, ui::ScriptedService& service, bool sale, co
     if (qEnvironmentVariableIsSet("BENCH_PLANS"))
         plan(parent.KLVXconn, side + QStringLiteral(" summary, ") + statistics, q);
     form->close();
+    if (QWidget* saving = parent.windows().find(
+            QString::fromLatin1(sale ? vouchers::SaleOrderWindow : vouchers::PurchaseOrderWindow)))
+        saving->close();
 }
 
 // Ten document windows open, the first five showing a document of the book (a sale order, its
@@ -382,48 +421,76 @@ double plainChange(db::Connection& conn, const std::vector<std::pair<QString, QV
 // new texts in turn; then five orders of the same shape deleted by Enter on the Delete button.
 // Each run is checked in the book: the order and what names it read the new text, the deleted
 // order is gone. The questions asked are printed under the rows.
-void rekeysAndDeletes(shell::Parent& parent, ui::ScriptedService& service, const fixtures::OrderBook& book)
-{
-    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
-    // A question is answered Yes: the one answer queued as it comes up (a box with only OK
-    // takes none, and says the change failed).
-    service.setMessageHook([&service](const QString&, const QString&) {
-        if (service.pendingAnswers() == 0)
-            service.queueAnswer(ui::Button::Yes);
-    });
-    QStringList asked;
-    // The keys `keys` timed in `form` until idle; nullopt, said, when a box with only OK (a
-    // refusal, a failure) came up or a question took no Yes.
-    const auto timed = [&](const QString& what, const std::function<void()>& keys, bool first) -> std::optional<double> {
-        const auto told = service.messages().size();
-        const int unanswered = service.unansweredQuestions();
+// Changes of orders through their windows, every question answered Yes: the one answer queued as
+// it comes up (a box with only OK takes none, and says the change failed). The questions asked
+// at the first run of each are printed at the end.
+class OrderChanges {
+    shell::Parent& m_parent;
+    ui::ScriptedService& m_service;
+    QStringList m_asked;
+
+public:
+    OrderChanges(shell::Parent& parent, ui::ScriptedService& service) : m_parent(parent), m_service(service)
+    {
+        service.setMessageHook([&service](const QString&, const QString&) {
+            if (service.pendingAnswers() == 0)
+                service.queueAnswer(ui::Button::Yes);
+        });
+    }
+    ~OrderChanges()
+    {
+        m_service.setMessageHook({});
+        for (const QString& question : m_asked)
+            std::printf("%s\n", qPrintable(question));
+    }
+
+    // The keys `keys` timed until idle; nullopt, said, when a box with only OK (a refusal, a
+    // failure) came up or a question took no Yes.
+    std::optional<double> timed(const QString& what, const std::function<void()>& keys, bool first)
+    {
+        const auto told = m_service.messages().size();
+        const int unanswered = m_service.unansweredQuestions();
         const double busy = bench::untilSettled(keys, work).busy;
-        for (auto i = told; i < service.messages().size(); ++i) {
-            const ui::ShownMessage& m = service.messages().at(i);
+        for (auto i = told; i < m_service.messages().size(); ++i) {
+            const ui::ShownMessage& m = m_service.messages().at(i);
             if (m.buttons == ui::Buttons::Ok) {
                 failed(QStringLiteral("%1 said \"%2\" (%3)").arg(what, m.text, m.title));
                 return std::nullopt;
             }
             if (first)
-                asked << QStringLiteral("%1 asked \"%2\" (%3)").arg(what, m.text, m.title);
+                m_asked << QStringLiteral("%1 asked \"%2\" (%3)").arg(what, m.text, m.title);
         }
-        if (service.unansweredQuestions() != unanswered) {
+        if (m_service.unansweredQuestions() != unanswered) {
             failed(QStringLiteral("%1 asked a question Yes did not answer").arg(what));
             return std::nullopt;
         }
         return busy;
-    };
+    }
+
     // The order shown in its window, the window active.
-    const auto shown = [&](bool sale, qint64 order) -> vouchers::EntryForm* {
+    vouchers::EntryForm* shown(bool sale, qint64 order)
+    {
         vouchers::EntryForm* form = vouchers::ledgerRefHandOver(
-            parent, QString::fromLatin1(sale ? vouchers::SaleOrderWindow : vouchers::PurchaseOrderWindow), order);
+            m_parent, QString::fromLatin1(sale ? vouchers::SaleOrderWindow : vouchers::PurchaseOrderWindow), order);
         bench::untilSettled([] {}, work);
         if (!form || !form->shownDocument() || form->shownDocument()->tranNo != order)
             return nullptr;
         form->activateWindow();
         QApplication::setActiveWindow(form->window());
         return form;
+    }
+
+    const std::vector<ui::DeferredTimer*> work{&m_parent.AccTimer, &m_parent.InvTimer, &m_parent.CostTimer};
+};
+
+void rekeysAndDeletes(shell::Parent& parent, ui::ScriptedService& service, const fixtures::OrderBook& book)
+{
+    OrderChanges changes(parent, service);
+    const auto& work = changes.work;
+    const auto timed = [&](const QString& what, const std::function<void()>& keys, bool first) {
+        return changes.timed(what, keys, first);
     };
+    const auto shown = [&](bool sale, qint64 order) { return changes.shown(sale, order); };
     const auto text = [&](qint64 tranNo, const QString& column) {
         return parent.KLVXconn
             .scalar(QStringLiteral("SELECT TRIM(%1) FROM Transactions WHERE TranNo = ?").arg(column), {tranNo})
@@ -530,9 +597,181 @@ void rekeysAndDeletes(shell::Parent& parent, ui::ScriptedService& service, const
                 QString::fromLatin1(sale ? vouchers::SaleOrderWindow : vouchers::PurchaseOrderWindow)))
             window->close();
     }
-    service.setMessageHook({});
-    for (const QString& question : asked)
-        std::printf("%s\n", qPrintable(question));
+}
+
+// On each side, the first of the book's orders of many holders (fixtures::OrderBookSpec::busyOrders)
+// re-keyed (Customer Order Ref. or Doc No. typed anew), re-dated (its Date a day on, then back),
+// cancelled and brought back, by Ctrl+S through its window; the others deleted by the Delete
+// button; from the key until idle, every question answered Yes, the median of the runs. Each
+// run is checked in the book: every holder reads the new reference, the order its date or
+// cancellation, the deleted one is gone; then the kept pairs and lines equal a fresh reckoning.
+void busyOrderChanges(shell::Parent& parent, ui::ScriptedService& service, const fixtures::OrderBook& book,
+                      int holders)
+{
+    OrderChanges changes(parent, service);
+    db::Connection& conn = parent.KLVXconn;
+    const auto value = [&](const QString& sql, const QVariantList& params) { return conn.scalar(sql, params); };
+    for (const bool sale : {true, false}) {
+        const std::vector<qint64>& orders = sale ? book.busySaleOrders : book.busyPurchaseOrders;
+        const QString side = sale ? QStringLiteral("sale order") : QStringLiteral("purchase order");
+        if (orders.size() < 2) {
+            failed(QStringLiteral("The book holds no %1 of many holders").arg(side));
+            return;
+        }
+        const qint64 order = orders.front();
+        const QString label = QStringLiteral("a %1 that %2 %3 name").arg(side).arg(holders).arg(sale ? "challans" : "bills");
+        // What names it by its reference, as the holders read it.
+        const auto carried = [&](const QString& reference) {
+            return value(sale ? QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 94 AND D1 = ?")
+                              : QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranType = 22 AND D2 = ?"),
+                         {reference})
+                       .toInt()
+                == holders;
+        };
+        std::vector<double> rekeys, redates, cancels, restores, deletes;
+        const QString original = value(sale ? QStringLiteral("SELECT D1 FROM Transactions WHERE TranNo = ?")
+                                            : QStringLiteral("SELECT CAST(DocNo AS TEXT) FROM Transactions WHERE TranNo = ?"),
+                                       {order})
+                                     .toString();
+        const QString other = sale ? QStringLiteral("BUSY-R")
+                                   : value(QStringLiteral("SELECT CAST(MAX(DocNo) + 1000 AS TEXT) FROM Transactions WHERE "
+                                                          "TranType = 92 AND fyid = ?"),
+                                           {book.fyid})
+                                         .toString();
+        for (int run = 0; run < BusyRuns; ++run) {
+            const QString now = run % 2 ? original : other;
+            vouchers::EntryForm* form = changes.shown(sale, order);
+            QLineEdit* box = form ? (sale ? form->D1 : form->DocNo) : nullptr;
+            if (!box) {
+                failed(QStringLiteral("The %1's window did not show it").arg(side));
+                return;
+            }
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), now);
+            const auto busy = changes.timed(QStringLiteral("The re-key of ") + label, [] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            }, run == 0);
+            if (!busy || !carried(now)) {
+                failed(QStringLiteral("The re-key of %1 to %2 was not carried to every one").arg(label, now));
+                return;
+            }
+            rekeys.push_back(*busy);
+        }
+        const QDate dated = value(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {order}).toDate();
+        for (int run = 0; run < BusyRuns; ++run) {
+            const QDate to = run % 2 ? dated : dated.addDays(1);
+            vouchers::EntryForm* form = changes.shown(sale, order);
+            if (!form || !form->TrDate)
+                return failed(QStringLiteral("The %1's window did not show it").arg(side));
+            form->TrDate->setFocus();
+            form->TrDate->setDate(to);
+            const auto busy = changes.timed(QStringLiteral("The re-date of ") + label, [] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            }, run == 0);
+            if (!busy || value(QStringLiteral("SELECT TranDate FROM Transactions WHERE TranNo = ?"), {order}).toDate() != to)
+                return failed(QStringLiteral("The re-date of %1 was not saved").arg(label));
+            redates.push_back(*busy);
+        }
+        for (int run = 0; run < BusyRuns; ++run) {
+            for (const bool cancel : {true, false}) {
+                vouchers::EntryForm* form = changes.shown(sale, order);
+                if (!form || !form->CancelOption)
+                    return failed(QStringLiteral("The %1's window did not show it").arg(side));
+                form->CancelOption->setFocus();
+                form->CancelOption->setChecked(cancel);
+                const auto busy = changes.timed((cancel ? QStringLiteral("The cancel of ") : QStringLiteral("Bringing back "))
+                                                    + label,
+                                                [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S,
+                                                                     Qt::ControlModifier); },
+                                                run == 0);
+                if (!busy || value(QStringLiteral("SELECT Cancel FROM Transactions WHERE TranNo = ?"), {order}).toInt() != cancel)
+                    return failed(QStringLiteral("The cancel of %1 was not saved").arg(label));
+                (cancel ? cancels : restores).push_back(*busy);
+            }
+        }
+        for (std::size_t run = 1; run < orders.size(); ++run) {
+            vouchers::EntryForm* form = changes.shown(sale, orders[run]);
+            if (!form)
+                return failed(QStringLiteral("The %1's window did not show it").arg(side));
+            const auto busy = changes.timed(QStringLiteral("The delete of ") + label,
+                                            [form] { bench::pressButton(form->DelBttn); }, run == 1);
+            if (!busy || value(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE TranNo = ?"), {orders[run]}).toInt() != 0)
+                return failed(QStringLiteral("The delete of %1 did not delete it").arg(label));
+            deletes.push_back(*busy);
+        }
+        // Plain SQL of the re-key's carry alone, rolled back.
+        const double plain = plainChange(
+            conn, {{sale ? QStringLiteral("UPDATE Transactions SET D1 = 'PLAIN' WHERE TranType = 94 AND D1 = ?")
+                         : QStringLiteral("UPDATE Transactions SET D2 = 'PLAIN' WHERE TranType = 22 AND D2 = ?"),
+                    {original}}});
+        row(QStringLiteral("%1 re-keyed, Ctrl+S to idle").arg(label), bench::median(rekeys), plain, 300);
+        row(QStringLiteral("%1 re-dated, Ctrl+S to idle").arg(label), bench::median(redates), plain, 300);
+        row(QStringLiteral("%1 cancelled, Ctrl+S to idle").arg(label), bench::median(cancels), plain, 300);
+        row(QStringLiteral("%1 brought back, Ctrl+S to idle").arg(label), bench::median(restores), plain, 300);
+        row(QStringLiteral("%1 deleted by its Delete button, to idle").arg(label), bench::median(deletes), plain, 300);
+        if (QWidget* window = parent.windows().find(
+                QString::fromLatin1(sale ? vouchers::SaleOrderWindow : vouchers::PurchaseOrderWindow)))
+            window->close();
+    }
+    const appdb::TotalsDifference d = appdb::compareKeptTotals(conn);
+    if (d.namePairRows != 0 || d.trackedLineRows != 0)
+        failed(QStringLiteral("After the changes the book keeps %1 pairs and %2 tracked lines other than a fresh reckoning")
+                   .arg(d.namePairRows)
+                   .arg(d.trackedLineRows));
+}
+
+// A fresh program's first Display of a tracking (BENCH_CHILD first-display, its side given): its
+// main window loaded and shown, the tracking opened, Display by Enter from the key until idle,
+// then a second press. Prints "first-display <first ms> <second ms> <lines shown>".
+int firstDisplayChild(const QString& path, bool sale)
+{
+    const fixtures::OrderBook book;
+    shell::Parent parent(path);
+    {
+        db::Connection conn(path);
+        static_cast<shell::LoginState&>(parent) = shell::readLoginState(conn, 1, book.fyid);
+    }
+    parent.MDIForm_Load();
+    parent.show();
+    const std::vector<ui::DeferredTimer*> work{&parent.AccTimer, &parent.InvTimer, &parent.CostTimer};
+    bench::untilSettled([] {}, work);
+    reports::registerTradeReportWindows(parent);
+    reports::registerPurchaseReportWindows(parent);
+    const QString window = QString::fromLatin1(sale ? reports::SaleOrdersTrackingWindow : reports::PurchaseOrdersTrackingWindow);
+    parent.openWindow(window);
+    auto* form = qobject_cast<reports::OrderTracking*>(parent.windows().find(window));
+    if (!form)
+        return 1;
+    form->activateWindow();
+    QApplication::setActiveWindow(form->window());
+    bench::untilSettled([] {}, work);
+    const double first = bench::untilSettled([&] { bench::pressButton(form->ViewBttn); }, work).busy;
+    const double second = bench::untilSettled([&] { bench::pressButton(form->ViewBttn); }, work).busy;
+    std::printf("first-display %.3f %.3f %d\n", first, second, form->OrderGrid->model()->rowCount());
+    return 0;
+}
+
+// Both trackings' first Display in a fresh program on the closed book at `path`, its pages
+// dropped, each run a child process; the second press (warm) beside it.
+void firstDisplayAfterStart(const QString& path, const QString& shape)
+{
+    for (const bool sale : {true, false}) {
+        const auto runs = fixtures::freshRuns("first-display", path, Runs, failed,
+                                              [sale] { return QStringList{sale ? QStringLiteral("sale") : QStringLiteral("purchase")}; });
+        if (runs.empty())
+            continue;
+        std::vector<double> first, second;
+        for (const std::vector<double>& r : runs) {
+            first.push_back(r.at(0));
+            second.push_back(r.size() > 1 ? r.at(1) : r.at(0));
+        }
+        const QString side = sale ? QStringLiteral("sale") : QStringLiteral("purchase");
+        row(QStringLiteral("%1: %2 orders tracking, first Display in a fresh program, pages dropped").arg(shape, side),
+            bench::median(first), 0, 300);
+        row(QStringLiteral("%1: %2 orders tracking, its second Display (warm)").arg(shape, side), bench::median(second), 0,
+            300);
+    }
 }
 
 // A book built at `path` and the trackings timed on it, as the program starts on it: with the
@@ -553,7 +792,9 @@ void timeBook(ui::ScriptedService& service, const QString& path, const fixtures:
         book = fixtures::fillOrderBook(conn, spec);
     }
     std::printf("\norder book of %s: %lld documents, built in %.0f ms\n", qPrintable(shape), book.documents, ms(built));
-    std::printf("\n| what | program ms | plain SQL ms | goal ms | |\n|---|---:|---:|---:|---|\n");
+    std::printf("\n| what | program ms | plain SQL ms | goal ms | load | |\n|---|---:|---:|---:|---:|---|\n");
+    // The fresh programs start while the bench holds the book closed, as after the last program.
+    firstDisplayAfterStart(path, shape);
     shell::Parent parent(path);
     {
         db::Connection conn(path);
@@ -563,6 +804,11 @@ void timeBook(ui::ScriptedService& service, const QString& path, const fixtures:
     parent.show();
     reports::registerTradeReportWindows(parent);
     reports::registerPurchaseReportWindows(parent);
+    vouchers::registerSalesWindows(parent);
+    vouchers::registerPurchaseWindows(parent);
+    vouchers::registerReturnWindows(parent);
+    vouchers::registerCashBankWindows(parent);
+    vouchers::registerLedgerVoucherWindows(parent);
     const QString own = QStringLiteral("the program's statistics");
     tracking(parent, service, true, own, book);
     tracking(parent, service, false, own, book);
@@ -572,14 +818,11 @@ void timeBook(ui::ScriptedService& service, const QString& path, const fixtures:
     tracking(parent, service, true, analysed, book);
     tracking(parent, service, false, analysed, book);
     appdb::writeFixedStatistics(parent.KLVXconn);
-    vouchers::registerSalesWindows(parent);
-    vouchers::registerPurchaseWindows(parent);
-    vouchers::registerReturnWindows(parent);
-    vouchers::registerCashBankWindows(parent);
-    vouchers::registerLedgerVoucherWindows(parent);
     if (saves)
         saveBesideTenWindows(parent, service, book);
     rekeysAndDeletes(parent, service, book);
+    if (spec.busyOrders > 0)
+        busyOrderChanges(parent, service, book, spec.busyHolders);
 }
 
 } // namespace
@@ -592,10 +835,15 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     // A path given: the books are built there and kept (the larger beside it, "-large").
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("orders.db"));
+    // A child this bench started for a fresh program's first Display, on a book built before and
+    // closed since, the side after the book's path.
+    if (qgetenv("BENCH_CHILD") == "first-display")
+        return fixtures::freshChildStart(path) ? firstDisplayChild(path, QCoreApplication::arguments().value(2) == u"sale")
+                                               : 1;
     timeBook(service, path, {}, QStringLiteral("4,000 orders each side"), true);
     // A distributor's: one party holding half the orders, a reference shared by up to ten, every
     // third order supplied in part.
-    timeBook(service, path + QStringLiteral("-large"), {.orders = 20000, .sharing = 10, .skewed = true, .partial = true},
+    timeBook(service, path + QStringLiteral("-large"), {.orders = 20000, .sharing = 10, .skewed = true, .partial = true, .busyOrders = 4},
              QStringLiteral("20,000 orders each side, one party holding half"), false);
     std::printf("\n%s\n", failures == 0 ? "Every goal held." : "Some goals were missed.");
     return failures == 0 ? 0 : 1;

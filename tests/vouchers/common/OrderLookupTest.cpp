@@ -777,8 +777,9 @@ TEST_F(OrderLookup, ADateFollowsOnlyItsOwnOrderAsTheBookStandsAtTheSave)
                 db::Connection other(db.path());
                 if (c.elsewhere == E::CopyRekeys) {
                     db::Transaction work(other);
+                    vouchers::carryOwnReference(other, changed, appdb::kindOf(appdb::KindSide::Sale, appdb::KindRole::Order),
+                                                {0, QStringLiteral("CO-1X"), {}});
                     other.execute(QStringLiteral("UPDATE Transactions SET D1 = 'CO-1X' WHERE TranNo = ?"), {changed});
-                    vouchers::carryTypedReference(other, changed, QStringLiteral("CO-1"), QStringLiteral("CO-1X"));
                     work.commit();
                 } else {
                     other.execute(QStringLiteral("UPDATE Transactions SET Cancel = 1 WHERE TranNo = ?"), {changed});
