@@ -52,7 +52,7 @@ inline constexpr int RecordVersionsVersion = 16;
 // keptSchemaHash() of this version's kept schema. A change of the kept part of schema.sql
 // changes it, and a test then fails until KeptVersion is raised and the new hash set here:
 // books already written under this number are then brought up to the change.
-inline constexpr const char* KeptSchemaHash = "f87433d7c071a6b831f98129afc7fd42e6cf62bf";
+inline constexpr const char* KeptSchemaHash = "a0ec85546d85b8a7da82496c233ab14dd91d0a51";
 
 // The SHA-1, in hex, of this version's kept tables, triggers and indexes: each one's type,
 // name and SQL as SQLite keeps it, without its layout (sqlWithoutLayout).

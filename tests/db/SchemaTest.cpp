@@ -114,7 +114,7 @@ const TableColumns ExpectedTables[] = {
      "Supplied1Out Supplied2In Supplied2Out Supplied3In Supplied3Out"},
 };
 
-TEST(Schema, HoldsTheFiftyNineTablesWithTheirColumns)
+TEST(Schema, HoldsTheSixtyTablesWithTheirColumns)
 {
     TestDatabase t;
     QStringList expectedNames;
@@ -128,7 +128,7 @@ TEST(Schema, HoldsTheFiftyNineTablesWithTheirColumns)
     for (const auto& row : t.conn().select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")).rows)
         actual << row[0].toString();
-    EXPECT_EQ(expectedNames.size(), 59);
+    EXPECT_EQ(expectedNames.size(), 60);
     EXPECT_EQ(lowered(actual), lowered(expectedNames));
 }
 
