@@ -440,8 +440,9 @@ TEST_F(MasterWritesTest, AWriteOverAChangeMadeElsewhereIsRefusedAndTheNextPressW
                             EXPECT_EQ(first, QStringList{title + QStringLiteral("deleted elsewhere meanwhile.")});
                             EXPECT_EQ(second, first);
                             EXPECT_EQ(a1, typedA);
-                            if (b)
+                            if (b) {
                                 EXPECT_EQ(b1, typedB);
+                            }
                         }
                         EXPECT_EQ(book2, QString());
                         continue;
@@ -451,8 +452,9 @@ TEST_F(MasterWritesTest, AWriteOverAChangeMadeElsewhereIsRefusedAndTheNextPressW
                                                              .arg(m.caption, m.shownA, m.elsewhereA, verb)});
                     // The other copy's value where nothing was typed; the typing kept.
                     EXPECT_EQ(a1, did == Did::TypedSame ? m.typedA : m.elsewhereA);
-                    if (b)
+                    if (b) {
                         EXPECT_EQ(b1, typedB);
+                    }
                     EXPECT_EQ(second, QStringList());
                     if (press == Press::Delete)
                         EXPECT_EQ(book2, QString());
@@ -514,10 +516,12 @@ TEST_F(MasterWritesTest, AWindowActiveAgainShowsAChangeMadeElsewhereWhereNothing
             // A record typed in waits for the save; a grid's row typed in shows the book's value
             // in the cells not typed in.
             EXPECT_EQ(shows(*w, m.boxA), typed && !m.boxA.cell() ? m.shownA : m.elsewhereA);
-            if (a)
+            if (a) {
                 EXPECT_EQ(a->cursorPosition(), 2);
-            if (b)
+            }
+            if (b) {
                 EXPECT_EQ(shows(*w, m.boxB), typed ? m.typedB : m.shownB);
+            }
             // Shown, the other copy's change is the record the next save writes over.
             const qsizetype from = svc.messages().size();
             m.save(*w);

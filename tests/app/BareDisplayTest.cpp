@@ -1513,8 +1513,9 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
                                     WaitMs))
             << "the keyboard is with " << focusName();
         // The box as the row left it when clicked: not as its window taking the keyboard made it.
-        if (box)
+        if (box) {
             ASSERT_EQ(boxState(box), left);
+        }
         std::optional<db::Connection> other;
         if (c.bookLocked) {
             other.emplace(db.path());
@@ -1554,8 +1555,9 @@ TEST_F(DoorsTest, AClickedButtonWhoseWorkIsRefusedGivesTheKeyboardBackWhereTheCl
             EXPECT_TRUE(QTest::qWaitFor([&] { return c.shown() == c.expected; }, WaitMs))
                 << "the key made \"" << c.shown().toStdString() << "\"; the keyboard is with " << focusName();
         }
-        if (c.book)
+        if (c.book) {
             EXPECT_EQ(c.book(), c.bookExpected);
+        }
         if (dialog) {
             dialog->close();
             dialog.reset();
@@ -1736,10 +1738,10 @@ TEST_F(DoorsTest, ACellEditorKeepsItsTypingWhenAnotherWindowSavesItsDocument)
     } cases[] = {
         {"a saved line's cartons, the cursor mid-text", 0, vouchers::CrtnCol, QStringLiteral("25"),
          [](QLineEdit* e) { e->setCursorPosition(1); }, "\"25\" cursor 1 selected \"\"", QStringLiteral("0"),
-         QStringLiteral("SOAP01 205 |  ")},
+         QStringLiteral("SOAP01 205 |  "), false, {}},
         {"the new line's item code, selected backwards", 1, vouchers::ItemCodeCol, QStringLiteral("AJX"),
          [](QLineEdit* e) { e->setSelection(3, -1); }, "\"AJX\" cursor 2 selected \"X\"", QStringLiteral("1"),
-         QStringLiteral("SOAP01 1 | AJ1 0.00")},
+         QStringLiteral("SOAP01 1 | AJ1 0.00"), false, {}},
         {"a saved line's cartons, the same cell changed by another copy meanwhile", 0, vouchers::CrtnCol,
          QStringLiteral("25"), [](QLineEdit* e) { e->setCursorPosition(1); }, "\"25\" cursor 1 selected \"\"",
          QStringLiteral("0"), QStringLiteral("SOAP01 205 |  "), true,

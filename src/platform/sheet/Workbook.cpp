@@ -346,7 +346,7 @@ std::optional<files::WriteFailure> Workbook::save(const QString& path) const
 
 std::optional<files::WriteFailure> Workbook::save(files::WholeFile& file) const
 {
-    const auto refused = [](QString reason) { return files::WriteFailure{files::WriteFailure::Cause::Other, {}, reason}; };
+    const auto refused = [](QString reason) { return files::WriteFailure{files::WriteFailure::Cause::Other, {}, reason, {}}; };
     const qint64 lastRow = FirstBodyRow + fixedRows_.size() + rows_.size()
                            + (rows_.isEmpty() ? 0 : 2) - 1;
     if (lastRow >= LXW_ROW_MAX)

@@ -200,7 +200,7 @@ private:
         // A click on a button of its own place leaves the control for good; what it was as the
         // click took it is kept for the button's work, which may give the keyboard back to it.
         if (reason == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(now) && placeOf(now) == place)
-            m_clicked = Clicked{now, w, typingOf(w)};
+            m_clicked = Clicked{now, w, typingOf(w), std::nullopt, false};
         bool away = false;
         if (now == w)
             away = reason == Qt::PopupFocusReason && menuOpen();
