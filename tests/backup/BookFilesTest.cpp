@@ -274,7 +274,7 @@ bool killAt(const QString& at)
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 3),
             // The argument's low half.
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 8u * unsigned(arg)),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, __u32(offsetof(seccomp_data, args) + 8u * unsigned(arg))),
             BPF_JUMP(BPF_JMP | test | BPF_K, value, 0, 1),
             BPF_STMT(BPF_RET | BPF_K, action),
         });
