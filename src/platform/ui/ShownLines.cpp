@@ -5,9 +5,6 @@
 #include "platform/ui/Service.h"
 #include "platform/ui/ShownRecord.h"
 
-#include <QEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QWidget>
 
@@ -41,7 +38,7 @@ ShownLines::ShownLines(QWidget* window, db::Connection& conn, QStringList captio
     , m_conn(conn)
     , m_captions(std::move(captions))
 {
-    window->installEventFilter(this);
+    followWhenActivated(window, this, [this] { followBook(); });
 }
 
 void ShownLines::shown(std::vector<Line> book)
@@ -153,25 +150,6 @@ void ShownLines::followOnActivation(std::function<bool()> untouched, std::functi
     m_untouched = std::move(untouched);
     m_book = std::move(book);
     m_reload = std::move(reload);
-}
-
-bool ShownLines::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_window)
-        return false;
-    if (event->type() == QEvent::Show && !m_areaWatched) {
-        // A child window of the main window's area is entered through its sub-window.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); sub && sub->mdiArea()) {
-            m_areaWatched = true;
-            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* now) {
-                if (now == sub)
-                    followBook();
-            });
-        }
-    }
-    if (event->type() == QEvent::WindowActivate)
-        followBook();
-    return false;
 }
 
 void ShownLines::followBook()

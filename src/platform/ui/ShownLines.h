@@ -84,9 +84,6 @@ public:
     void followOnActivation(std::function<bool()> untouched, std::function<std::vector<Line>()> book,
                             std::function<void()> reload);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void followBook();
 
@@ -98,7 +95,6 @@ private:
     std::function<std::vector<Line>()> m_book;
     std::function<void()> m_reload;
     bool m_busy = false;
-    bool m_areaWatched = false;
 };
 
 } // namespace ui

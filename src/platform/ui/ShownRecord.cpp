@@ -23,6 +23,43 @@ namespace ui {
 
 namespace {
 
+class ActivationFollow : public QObject {
+public:
+    ActivationFollow(QWidget* window, QObject* owner, std::function<void()> follow)
+        : QObject(owner)
+        , m_window(window)
+        , m_follow(std::move(follow))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Show && !m_areaWatched) {
+            // A child window of the main window's area is entered through its sub-window.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); sub && sub->mdiArea()) {
+                m_areaWatched = true;
+                connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* now) {
+                    if (now == sub)
+                        m_follow();
+                });
+            }
+        }
+        if (event->type() == QEvent::WindowActivate)
+            m_follow();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    std::function<void()> m_follow;
+    bool m_areaWatched = false;
+};
+
+
 // Two versions, or two stamps of a record's values, are the same.
 bool sameStamp(const QVariant& a, const QVariant& b)
 {
@@ -135,7 +172,7 @@ ShownRecord::ShownRecord(QWidget* window, db::Connection& conn, QString table, Q
     , m_keyColumn(std::move(keyColumn))
     , m_showBook(std::move(showBook))
 {
-    window->installEventFilter(this);
+    followWhenActivated(window, this, [this] { followOnActivation(); });
 }
 
 ShownRecord* ShownRecord::ofRows(QWidget* window, db::Connection& conn, db::DataControl& rows, QString table,
@@ -406,25 +443,6 @@ bool ShownRecord::rowsChangedInBook() const
     return false;
 }
 
-bool ShownRecord::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_window)
-        return false;
-    if (event->type() == QEvent::Show && !m_areaWatched) {
-        // A child window of the main window's area is entered through its sub-window.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget()); sub && sub->mdiArea()) {
-            m_areaWatched = true;
-            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* now) {
-                if (now == sub)
-                    followOnActivation();
-            });
-        }
-    }
-    if (event->type() == QEvent::WindowActivate)
-        followOnActivation();
-    return false;
-}
-
 void ShownRecord::followOnActivation()
 {
     if (m_busy || !m_window || !m_window->isVisible())
@@ -458,6 +476,11 @@ QString stoppedWords(bool save, const QStringList& changes, const QStringList& g
         parts << QStringLiteral("deleted elsewhere meanwhile: ") + gone.join(QStringLiteral(", "));
     return (save ? QStringLiteral("Not saved: ") : QStringLiteral("Not deleted: ")) + parts.join(QStringLiteral("; "))
         + QStringLiteral(". Check it and %1 again.").arg(save ? QStringLiteral("save") : QStringLiteral("delete"));
+}
+
+void followWhenActivated(QWidget* window, QObject* owner, std::function<void()> follow)
+{
+    new ActivationFollow(window, owner, std::move(follow));
 }
 
 } // namespace ui

@@ -48,6 +48,11 @@ class Recordset;
 
 namespace ui {
 
+// Calls `follow` whenever `window` becomes the active window again: a dialog or top-level window
+// as it is activated, a child window of the main window's area as its sub-window is. The watch
+// lives as long as `owner`.
+void followWhenActivated(QWidget* window, QObject* owner, std::function<void()> follow);
+
 class ShownRecord : public QObject {
     Q_OBJECT
 public:
@@ -115,9 +120,6 @@ public:
     // Told apart by the Version the book keeps (not by the values shown).
     bool versioned() const { return m_stamp == QLatin1String("Version"); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Box {
         QPointer<QWidget> widget;
@@ -162,7 +164,6 @@ private:
     std::optional<Grid> m_grid;
     std::map<QString, Row> m_rows; // the grid's rows as shown, by key
     bool m_busy = false;
-    bool m_areaWatched = false;
 };
 
 // The words of a save or delete stopped by what another copy wrote: "Not saved: changed elsewhere
