@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "platform/db/Connection.h"
+#include "platform/db/MadeFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,16 +22,6 @@
 namespace appdb {
 
 namespace {
-
-// Whether `fd` is open on the file named `name` now: a start that removed the mark it held may
-// have taken the name away from the file another start opened meanwhile.
-bool sameFile(int fd, const QByteArray& name)
-{
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
-        && held.st_ino == named.st_ino;
-}
 
 // The mark of a bringing up under way, held from its making to its removal.
 class UpgradeMark {
@@ -54,7 +45,7 @@ public:
                 ::unlink(m_name.constData());
                 return;
             }
-            if (sameFile(fd, m_name))
+            if (db::isOpenOn(fd, m_name))
                 m_fd = fd;
             else
                 ::close(fd);
@@ -77,7 +68,7 @@ public:
         const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
             return;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, name))
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && db::isOpenOn(fd, name))
             ::unlink(name.constData());
         ::close(fd);
     }

@@ -28,15 +28,6 @@ const QString BookSteps = QStringLiteral("restoring|restore-source|compacting|co
 // What privateName adds after the step's word.
 const QString Number = QStringLiteral("-\\d+-\\d+");
 
-// Whether `fd` is open on the file named `name` now.
-bool sameFile(int fd, const QByteArray& name)
-{
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
-           && held.st_ino == named.st_ino;
-}
-
 // Opens the lock `name` to look at it, made (empty) where missing: read only, so that a lock
 // another user's step made (root's, in a user's folder) is looked at too.
 int openLock(const QByteArray& name)
@@ -69,7 +60,7 @@ void removeLeftSteps(const QString& folder, const QString& step)
         if (fd < 0)
             continue;
         // Held by its step, still running: its files stay.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, lock)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && db::isOpenOn(fd, lock)) {
             for (const QString& file : left.value())
                 QFile::remove(file);
             removeSqliteFiles(left.key());
@@ -107,7 +98,7 @@ WorkingFiles::WorkingFiles(QString path) : m_path(std::move(path))
         const int fd = openLock(lock);
         if (fd < 0)
             break;
-        if (::flock(fd, LOCK_EX) == 0 && sameFile(fd, lock))
+        if (::flock(fd, LOCK_EX) == 0 && db::isOpenOn(fd, lock))
             m_fd = fd;
         else
             ::close(fd);

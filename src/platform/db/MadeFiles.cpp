@@ -119,4 +119,18 @@ bool makeCopyFile(const QString& path, const QString& of)
 #endif
 }
 
+bool isOpenOn(int fd, const QByteArray& name)
+{
+#if defined(Q_OS_UNIX)
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
+           && held.st_ino == named.st_ino;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(name);
+    return false;
+#endif
+}
+
 } // namespace db

@@ -3,6 +3,7 @@
 // made as root belongs to the user who holds the folder, a copy of the book is no more readable
 // than the book, the book's files are judged where they are, and a probe a kill left goes.
 
+#include <QByteArray>
 #include <QString>
 
 namespace db {
@@ -31,5 +32,9 @@ void giveToFolderOwner(const QString& path);
 // mode of `of` (its owner may always read and write it); where the group cannot be given, the
 // group gets only what all users may do with `of`. False, with errno set, where it cannot be made.
 bool makeCopyFile(const QString& path, const QString& of);
+
+// Whether `fd` is open on the file that `name` names now (a lock file removed, or made again by
+// another start, since it was opened is not).
+bool isOpenOn(int fd, const QByteArray& name);
 
 } // namespace db
